@@ -1,0 +1,109 @@
+// The platform port layer: everything the CAN library core needs from the
+// operating system. The core includes only this header; port_posix.cpp and
+// port_win32.cpp implement it. Tests may install their own SerialPort to
+// stage faults that a real device cannot produce on demand.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tqr7300::port {
+
+// A serial port handle: a file descriptor or a Win32 HANDLE, held as an
+// integer so the core can keep it in an atomic. -1 is the platform's
+// invalid value on both (INVALID_HANDLE_VALUE, or fd -1).
+using SerialHandle = intptr_t;
+constexpr SerialHandle kInvalidSerialHandle = -1;
+
+// Line time-outs in milliseconds, as the Win32 COMMTIMEOUTS fields.
+struct SerialTimeouts {
+    uint32_t readInterval;
+    uint32_t readTotalMultiplier;
+    uint32_t readTotalConstant;
+    uint32_t writeTotalMultiplier;
+    uint32_t writeTotalConstant;
+};
+
+// Purge flags, same meaning as PURGE_TXABORT / RXABORT / TXCLEAR / RXCLEAR.
+enum PurgeFlags : uint32_t {
+    kPurgeTxAbort = 0x1,
+    kPurgeRxAbort = 0x2,
+    kPurgeTxClear = 0x4,
+    kPurgeRxClear = 0x8,
+};
+
+enum class ReadResult { kByte, kTimeout, kFailed };
+
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+
+    // Opens an existing device for reading and writing, exclusive, synchronous.
+    virtual SerialHandle Open(const char* name) = 0;
+    virtual void Close(SerialHandle handle) = 0;
+    // Driver queue sizes (SetupComm).
+    virtual bool SetQueueSizes(SerialHandle handle, uint32_t inputBytes, uint32_t outputBytes) = 0;
+    // Reads the line settings, changes only baud 115200, 8N1, no parity
+    // checking, DTR and RTS control disabled, and writes them back. A failed
+    // read leaves the line untouched; a failed write is ignored.
+    virtual void ConfigureLine(SerialHandle handle) = 0;
+    // Reads the time-outs and writes these back; failures are ignored.
+    virtual void ConfigureTimeouts(SerialHandle handle, const SerialTimeouts& timeouts) = 0;
+    virtual void Purge(SerialHandle handle, uint32_t flags) = 0;
+    // Number of bytes waiting in the input queue (ClearCommError's cbInQue).
+    // False when the driver cannot be asked.
+    virtual bool InputQueueBytes(SerialHandle handle, uint32_t& bytes) = 0;
+    // One synchronous one-byte read, bounded by the read time-outs.
+    virtual ReadResult ReadByte(SerialHandle handle, uint8_t& byte) = 0;
+    // One synchronous write of the whole buffer; false when the call fails.
+    virtual bool Write(SerialHandle handle, const uint8_t* bytes, size_t length) = 0;
+};
+
+// The platform's serial port, unless a test installed another.
+SerialPort& ActiveSerialPort();
+// Installs `port` (nullptr restores the platform's). For tests only.
+void InstallSerialPortForTesting(SerialPort* port);
+
+// Threads.
+using ThreadFunction = void (*)();
+struct Thread;  // opaque
+// Starts a thread with the default stack size; nullptr on failure.
+Thread* StartThread(ThreadFunction body);
+// Waits without a time limit for the thread to end and releases it.
+void JoinThread(Thread* thread);
+// Raises the thread to time-critical priority (or the highest this process
+// may set). Returns true and the priority read back on success.
+bool SetTimeCriticalPriority(Thread* thread, int& priorityReadBack);
+
+// A manual-reset event. (Names avoid the Win32 macros CreateMutex and friends.)
+struct Event;
+Event* NewManualResetEvent(bool signalled);
+void DestroyEvent(Event* event);
+void SignalEvent(Event* event);
+void UnsignalEvent(Event* event);
+// True when the event is (or becomes) signalled within timeoutMs.
+bool WaitEvent(Event* event, uint32_t timeoutMs);
+
+// A non-recursive mutual-exclusion lock.
+struct Mutex;
+Mutex* NewMutex();
+void DestroyMutex(Mutex* mutex);
+void LockMutex(Mutex* mutex);
+void UnlockMutex(Mutex* mutex);
+
+class MutexGuard {
+public:
+    explicit MutexGuard(Mutex* mutex) : mutex_(mutex) { LockMutex(mutex_); }
+    ~MutexGuard() { UnlockMutex(mutex_); }
+    MutexGuard(const MutexGuard&) = delete;
+    MutexGuard& operator=(const MutexGuard&) = delete;
+
+private:
+    Mutex* mutex_;
+};
+
+void SleepMs(uint32_t milliseconds);
+// The system's millisecond clock (timeGetTime); wraps at 2^32.
+uint32_t MillisecondClock();
+
+}  // namespace tqr7300::port
