@@ -1,0 +1,104 @@
+// Opening and closing the link to the adapter: the serial port on COM3 and
+// the receiver thread that reads it.
+#include <cstdio>
+
+#include "can_library.h"
+#include "library_state.h"
+#include "port/port.h"
+#include "receiver.h"
+#include "store_operations.h"
+#include "trace.h"
+
+namespace tqr7300::can {
+namespace {
+
+// The adapter hangs on serial port 3.
+constexpr int kAdapterPortNumber = 3;
+constexpr uint32_t kInputQueueBytes = 2048;
+constexpr uint32_t kOutputQueueBytes = 512;
+// A one-byte read returns after at most 600 ms, with or without a byte.
+constexpr port::SerialTimeouts kLineTimeouts = {500, 100, 500, 0, 1500};
+constexpr size_t kPortNameSize = 260;
+
+// Lowers the run flag and waits for the receiver thread to end.
+void StopReceiver(LibraryState& state) {
+    state.running.store(false);
+    if (state.receiverThread != nullptr) {
+        port::JoinThread(state.receiverThread);
+        state.receiverThread = nullptr;
+    }
+}
+
+port::SerialHandle OpenAdapterPort(port::SerialPort& serial) {
+    char name[kPortNameSize];
+    std::snprintf(name, sizeof(name), "COM%d", kAdapterPortNumber);
+    port::SerialHandle handle = serial.Open(name);
+    if (handle != port::kInvalidSerialHandle) return handle;
+    // The device-namespace form of the same name.
+    std::snprintf(name, sizeof(name), "\\\\.\\COM%d", kAdapterPortNumber);
+    return serial.Open(name);
+}
+
+int32_t Connect() {
+    LibraryState& state = State();
+    port::MutexGuard lifecycle(state.lifecycleLock.get());
+    port::SerialPort& serial = port::ActiveSerialPort();
+
+    ResetReceiveStore();
+    StopReceiver(state);
+    const port::SerialHandle earlier = state.portHandle.exchange(port::kInvalidSerialHandle);
+    if (earlier != port::kInvalidSerialHandle) serial.Close(earlier);
+
+    const port::SerialHandle handle = OpenAdapterPort(serial);
+    if (handle == port::kInvalidSerialHandle) return TQR7300_CAN_ERR_PORT;
+
+    if (serial.SetQueueSizes(handle, kInputQueueBytes, kOutputQueueBytes)) {
+        Trace("COM port input buffer %u bytes, output buffer %u bytes.\r\n", static_cast<unsigned>(kInputQueueBytes),
+              static_cast<unsigned>(kOutputQueueBytes));
+    }
+    serial.ConfigureLine(handle);
+    serial.ConfigureTimeouts(handle, kLineTimeouts);
+    serial.Purge(handle, port::kPurgeTxClear | port::kPurgeRxClear);
+    state.portHandle.store(handle);
+
+    state.running.store(true);
+    state.receiverThread = port::StartThread(&ReceiverThreadBody);
+    if (state.receiverThread == nullptr) {
+        state.running.store(false);
+        state.portHandle.store(port::kInvalidSerialHandle);
+        serial.Close(handle);
+        return TQR7300_CAN_ERR_THREAD;
+    }
+
+    int priority = 0;
+    if (port::SetTimeCriticalPriority(state.receiverThread, priority)) {
+        Trace("Current thread priority is 0x%x\r\n", static_cast<unsigned>(priority));
+    }
+    return TQR7300_CAN_OK;
+}
+
+void Disconnect() {
+    LibraryState& state = State();
+    port::MutexGuard lifecycle(state.lifecycleLock.get());
+    StopReceiver(state);
+    // The handle reads as not open before the port is closed, so a request
+    // that looks at it now sees -1 rather than a closed port.
+    const port::SerialHandle handle = state.portHandle.exchange(port::kInvalidSerialHandle);
+    if (handle != port::kInvalidSerialHandle) {
+        port::SerialPort& serial = port::ActiveSerialPort();
+        serial.Purge(handle, port::kPurgeTxAbort | port::kPurgeRxAbort | port::kPurgeTxClear | port::kPurgeRxClear);
+        serial.Close(handle);
+    }
+    ClearReceiveStore();
+}
+
+}  // namespace
+}  // namespace tqr7300::can
+
+extern "C" {
+
+TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Connect(void) { return tqr7300::can::Connect(); }
+
+TQR7300_CAN_API void TQR7300_CAN_CALL TQR7300_CAN_Disconnect(void) { tqr7300::can::Disconnect(); }
+
+}  // extern "C"

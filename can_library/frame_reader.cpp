@@ -1,0 +1,75 @@
+#include "frame_reader.h"
+
+#include <cstdio>
+
+#include "trace.h"
+
+namespace tqr7300::can {
+namespace {
+
+constexpr char kOverflowText[] = "\r\n   RecvBuffer is not enough\r\n";
+
+// " CRC:xx(xx)", and for an accepted frame "\r\nDecoding=> " with " xx" per
+// decoded byte. Formatted into one buffer and written once, so a busy bus
+// costs one write to the trace per frame rather than one per byte.
+void TraceFrame(const DecodedFrame& frame, bool accepted) {
+    static const char kHex[] = "0123456789abcdef";
+    static const char kDecoding[] = "\r\nDecoding=> ";
+    char text[sizeof(" CRC:xx(xx)") + sizeof(kDecoding) + 3 * kMaxBodyLength];
+    size_t length = static_cast<size_t>(std::snprintf(text, sizeof(text), " CRC:%02x(%02x)",
+                                                      frame.computedChecksum, frame.receivedChecksum));
+    if (accepted) {
+        for (const char* c = kDecoding; *c != '\0'; ++c) text[length++] = *c;
+        for (size_t i = 0; i < frame.length; ++i) {
+            text[length++] = ' ';
+            text[length++] = kHex[frame.bytes[i] >> 4];
+            text[length++] = kHex[frame.bytes[i] & 0x0F];
+        }
+    }
+    TraceText(text, length);
+}
+
+}  // namespace
+
+int ReadFrame(port::SerialPort& serial, port::SerialHandle handle, const std::atomic<bool>& running,
+              DecodedFrame& frame) {
+    // Nothing waiting (or the driver cannot say): rest for a millisecond, so a
+    // silent adapter costs one status call per millisecond.
+    uint32_t waiting = 0;
+    if (!serial.InputQueueBytes(handle, waiting) || waiting == 0) {
+        port::SleepMs(1);
+        return kFrameNothing;
+    }
+
+    FrameCollector collector;
+    for (;;) {
+        if (!running.load(std::memory_order_relaxed)) return kFrameNothing;
+        uint8_t byte = 0;
+        switch (serial.ReadByte(handle, byte)) {
+            case port::ReadResult::kByte:
+                break;
+            case port::ReadResult::kTimeout:
+                port::SleepMs(1);
+                continue;
+            case port::ReadResult::kFailed:
+                // A device that went away fails every read at once; back off so
+                // the time-critical receiver does not spin on it.
+                port::SleepMs(1);
+                continue;
+        }
+        switch (collector.Feed(byte)) {
+            case FrameCollector::Event::kNone:
+                continue;
+            case FrameCollector::Event::kOverflow:
+                TraceText(kOverflowText, sizeof(kOverflowText) - 1);
+                return kFrameTooLong;
+            case FrameCollector::Event::kFrameComplete:
+                break;
+        }
+        const int result = DecodeBody(collector.Body(), collector.BodyLength(), frame);
+        if (frame.checksumPresent) TraceFrame(frame, result == kFrameDecoded);
+        return result;
+    }
+}
+
+}  // namespace tqr7300::can

@@ -1,0 +1,78 @@
+// The library's process-wide state: one adapter, no handles or contexts.
+// Created when the library is loaded and released when it is unloaded, by a
+// static object; the members are declared in set-up order so that tear-down
+// runs in exactly the reverse order.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "port/port.h"
+#include "receive_store.h"
+
+namespace tqr7300::can {
+
+// One reply slot per request kind, in the order their events are created.
+enum class ReplySlotKind {
+    kErrorCode,
+    kSpeed,
+    kFilter,
+    kTransmit,
+    kStopTransmit,
+    kClearFifo,
+};
+constexpr int kReplySlotCount = 6;
+
+// Filled by the receiver thread, read by the waiting request after the event
+// was signalled (the event orders the writes before the reads). The words are
+// atomics because a late reply may land while the next request resets them.
+struct ReplySlot {
+    ReplySlot();
+    ~ReplySlot();
+    ReplySlot(const ReplySlot&) = delete;
+    ReplySlot& operator=(const ReplySlot&) = delete;
+
+    port::Event* event;  // manual reset, created signalled
+    std::atomic<int32_t> status{0};
+    std::atomic<int32_t> value{0};  // used by the error-code and transmit slots
+};
+
+class OwnedMutex {
+public:
+    OwnedMutex();
+    ~OwnedMutex();
+    OwnedMutex(const OwnedMutex&) = delete;
+    OwnedMutex& operator=(const OwnedMutex&) = delete;
+    port::Mutex* get() const { return mutex_; }
+
+private:
+    port::Mutex* mutex_;
+};
+
+struct LibraryState {
+    LibraryState() = default;
+    ~LibraryState();
+
+    std::atomic<port::SerialHandle> portHandle{port::kInvalidSerialHandle};
+    // Raised while the receiver thread should keep looping and the waiting
+    // receive functions should keep waiting.
+    std::atomic<bool> running{false};
+    // Written only by Connect and Disconnect, under the lifecycle lock.
+    port::Thread* receiverThread = nullptr;
+
+    // Set-up order at load: command lock, store, store lock, the six events.
+    OwnedMutex commandLock;
+    ReceiveStore store;
+    OwnedMutex storeLock;
+    ReplySlot slots[kReplySlotCount];
+    // Keeps a Connect and a Disconnect from two host threads from tearing the
+    // same receiver thread and port down twice. Only they take it.
+    OwnedMutex lifecycleLock;
+
+    ReplySlot& Slot(ReplySlotKind kind) { return slots[static_cast<int>(kind)]; }
+    bool PortOpen() const { return portHandle.load() != port::kInvalidSerialHandle; }
+};
+
+LibraryState& State();
+
+}  // namespace tqr7300::can

@@ -1,0 +1,358 @@
+// The port layer on POSIX systems: termios serial lines, pthreads, events
+// made of a mutex and a condition variable, and the monotonic clock.
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sched.h>
+#include <strings.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "port/platform_serial_port.h"
+#include "port/port.h"
+#include "port/posix_device_name.h"
+
+namespace tqr7300::port {
+
+std::string DeviceNameForPort(const char* name) {
+    const char* override = std::getenv(kPortOverrideVariable);
+    if (override != nullptr && override[0] != '\0') return override;
+    const char* rest = name;
+    if (std::strncmp(rest, "\\\\.\\", 4) == 0) rest += 4;
+    if (strncasecmp(rest, "COM", 3) == 0 && rest[3] != '\0') {
+        unsigned long number = 0;
+        const char* digit = rest + 3;
+        for (; *digit >= '0' && *digit <= '9' && number < 100000; ++digit) number = number * 10 + (*digit - '0');
+        if (*digit == '\0' && number >= 1) return "/dev/ttyS" + std::to_string(number - 1);
+    }
+    return name;
+}
+
+namespace {
+
+// Milliseconds to wait in poll() for the first byte of a one-byte read, with
+// the meaning the Win32 time-outs give it: MAXDWORD interval and zero totals
+// return at once; all zero waits for a byte without limit.
+int ReadWaitMs(const SerialTimeouts& t) {
+    constexpr uint32_t kNoWait = 0xFFFFFFFFu;
+    if (t.readInterval == kNoWait && t.readTotalMultiplier == 0 && t.readTotalConstant == 0) return 0;
+    const uint64_t total = static_cast<uint64_t>(t.readTotalMultiplier) + t.readTotalConstant;
+    if (total == 0) return -1;
+    return total > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(total);
+}
+
+int64_t MonotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Per open line: its time-outs and the bytes fetched ahead of the one-byte
+// reads. Fetching what is waiting in one read() call and handing it out a
+// byte at a time keeps a busy adapter from costing two system calls per byte.
+// The read-ahead is touched only by the reading thread; a purge from another
+// thread is passed over by the counter.
+struct Line {
+    std::atomic<uint32_t> readWaitMs{600};
+    std::atomic<uint32_t> writeMultiplier{0};
+    std::atomic<uint32_t> writeConstant{1500};
+    std::atomic<uint32_t> purges{0};
+    uint32_t purgesSeen = 0;
+    uint8_t ahead[4096] = {};
+    size_t aheadPos = 0;
+    size_t aheadLen = 0;
+
+    void DropAheadIfPurged() {
+        const uint32_t purged = purges.load(std::memory_order_acquire);
+        if (purged != purgesSeen) {
+            purgesSeen = purged;
+            aheadPos = aheadLen = 0;
+        }
+    }
+};
+
+class PosixSerialPort : public SerialPort {
+public:
+    SerialHandle Open(const char* name) override {
+        const std::string device = DeviceNameForPort(name);
+        // Non-blocking: waits are done with poll() under the line's time-outs,
+        // and opening never hangs on a modem line.
+        const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return kInvalidSerialHandle;
+        ::ioctl(fd, TIOCEXCL);  // not shared; a pty may refuse, which is fine
+        std::lock_guard<std::mutex> guard(linesMutex_);
+        lines_[fd] = std::make_unique<Line>();
+        return fd;
+    }
+
+    void Close(SerialHandle handle) override {
+        const int fd = static_cast<int>(handle);
+        {
+            std::lock_guard<std::mutex> guard(linesMutex_);
+            lines_.erase(fd);
+        }
+        ::ioctl(fd, TIOCNXCL);
+        ::close(fd);
+    }
+
+    bool SetQueueSizes(SerialHandle handle, uint32_t, uint32_t) override {
+        // The kernel sizes its own tty queues; succeed for an open terminal.
+        return ::isatty(static_cast<int>(handle)) == 1;
+    }
+
+    void ConfigureLine(SerialHandle handle) override {
+        const int fd = static_cast<int>(handle);
+        termios line{};
+        if (::tcgetattr(fd, &line) != 0) return;
+        ::cfmakeraw(&line);
+        line.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
+        line.c_cflag |= CS8 | CLOCAL | CREAD;
+        line.c_iflag &= ~static_cast<tcflag_t>(INPCK | IXON | IXOFF | IXANY);
+        line.c_cc[VMIN] = 0;
+        line.c_cc[VTIME] = 0;
+        ::cfsetispeed(&line, B115200);
+        ::cfsetospeed(&line, B115200);
+        ::tcsetattr(fd, TCSANOW, &line);
+        int modemLines = TIOCM_DTR | TIOCM_RTS;
+        ::ioctl(fd, TIOCMBIC, &modemLines);  // DTR and RTS not asserted; a pty has none
+    }
+
+    void ConfigureTimeouts(SerialHandle handle, const SerialTimeouts& timeouts) override {
+        Line* line = Find(handle);
+        if (line == nullptr) return;
+        const int wait = ReadWaitMs(timeouts);
+        line->readWaitMs.store(wait < 0 ? kWaitForever : static_cast<uint32_t>(wait));
+        line->writeMultiplier.store(timeouts.writeTotalMultiplier);
+        line->writeConstant.store(timeouts.writeTotalConstant);
+    }
+
+    void Purge(SerialHandle handle, uint32_t flags) override {
+        const int fd = static_cast<int>(handle);
+        const bool input = (flags & (kPurgeRxClear | kPurgeRxAbort)) != 0;
+        const bool output = (flags & (kPurgeTxClear | kPurgeTxAbort)) != 0;
+        if (input && output) {
+            ::tcflush(fd, TCIOFLUSH);
+        } else if (input) {
+            ::tcflush(fd, TCIFLUSH);
+        } else if (output) {
+            ::tcflush(fd, TCOFLUSH);
+        }
+        if (input) {
+            Line* line = Find(handle);
+            if (line != nullptr) line->purges.fetch_add(1, std::memory_order_release);
+        }
+    }
+
+    bool InputQueueBytes(SerialHandle handle, uint32_t& bytes) override {
+        Line* line = Find(handle);
+        if (line == nullptr) return false;
+        line->DropAheadIfPurged();
+        int waiting = 0;
+        if (::ioctl(static_cast<int>(handle), FIONREAD, &waiting) != 0) return false;
+        bytes = static_cast<uint32_t>(waiting) + static_cast<uint32_t>(line->aheadLen - line->aheadPos);
+        return true;
+    }
+
+    ReadResult ReadByte(SerialHandle handle, uint8_t& byte) override {
+        Line* line = Find(handle);
+        if (line == nullptr) return ReadResult::kFailed;
+        line->DropAheadIfPurged();
+        if (line->aheadPos < line->aheadLen) {
+            byte = line->ahead[line->aheadPos++];
+            return ReadResult::kByte;
+        }
+        const int fd = static_cast<int>(handle);
+        const uint32_t wait = line->readWaitMs.load();
+        pollfd waitFor{fd, POLLIN, 0};
+        const int ready = ::poll(&waitFor, 1, wait == kWaitForever ? -1 : static_cast<int>(wait));
+        if (ready < 0) return errno == EINTR ? ReadResult::kTimeout : ReadResult::kFailed;
+        if (ready == 0) return ReadResult::kTimeout;
+        const ssize_t got = ::read(fd, line->ahead, sizeof(line->ahead));
+        if (got < 0) {
+            return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? ReadResult::kTimeout
+                                                                               : ReadResult::kFailed;
+        }
+        // Ready but nothing to read: the other end has hung up.
+        if (got == 0) return ReadResult::kFailed;
+        line->aheadLen = static_cast<size_t>(got);
+        line->aheadPos = 1;
+        line->DropAheadIfPurged();  // a purge that came during the read wins
+        if (line->aheadLen == 0) return ReadResult::kTimeout;
+        byte = line->ahead[0];
+        return ReadResult::kByte;
+    }
+
+    bool Write(SerialHandle handle, const uint8_t* bytes, size_t length) override {
+        const int fd = static_cast<int>(handle);
+        Line* line = Find(handle);
+        if (line == nullptr) return false;
+        // Bounded like a Win32 write: multiplier per byte plus the constant.
+        const uint64_t limit = static_cast<uint64_t>(line->writeMultiplier.load()) * length + line->writeConstant.load();
+        const int64_t deadline = MonotonicMs() + static_cast<int64_t>(limit);
+        size_t done = 0;
+        while (done < length) {
+            const ssize_t wrote = ::write(fd, bytes + done, length - done);
+            if (wrote > 0) {
+                done += static_cast<size_t>(wrote);
+                continue;
+            }
+            if (wrote < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
+            int waitMs = -1;
+            if (limit != 0) {
+                const int64_t left = deadline - MonotonicMs();
+                if (left <= 0) return false;  // could not be written in time
+                waitMs = static_cast<int>(left);
+            }
+            pollfd waitFor{fd, POLLOUT, 0};
+            if (::poll(&waitFor, 1, waitMs) < 0 && errno != EINTR) return false;
+            if ((waitFor.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return false;
+        }
+        return true;
+    }
+
+private:
+    static constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
+
+    Line* Find(SerialHandle handle) {
+        std::lock_guard<std::mutex> guard(linesMutex_);
+        const auto found = lines_.find(static_cast<int>(handle));
+        return found != lines_.end() ? found->second.get() : nullptr;
+    }
+
+    std::mutex linesMutex_;
+    std::unordered_map<int, std::unique_ptr<Line>> lines_;
+};
+
+}  // namespace
+
+SerialPort& PlatformSerialPort() {
+    static PosixSerialPort* const port = new PosixSerialPort;  // never destroyed, see header
+    return *port;
+}
+
+// Threads.
+
+struct Thread {
+    pthread_t id{};
+    ThreadFunction body = nullptr;
+};
+
+namespace {
+void* RunThreadBody(void* thread) {
+    static_cast<Thread*>(thread)->body();
+    return nullptr;
+}
+}  // namespace
+
+Thread* StartThread(ThreadFunction body) {
+    auto* thread = new Thread;
+    thread->body = body;
+    if (pthread_create(&thread->id, nullptr, &RunThreadBody, thread) != 0) {
+        delete thread;
+        return nullptr;
+    }
+    return thread;
+}
+
+void JoinThread(Thread* thread) {
+    if (thread == nullptr) return;
+    pthread_join(thread->id, nullptr);
+    delete thread;
+}
+
+bool SetTimeCriticalPriority(Thread* thread, int& priorityReadBack) {
+    if (thread == nullptr) return false;
+    // The highest real-time priority this process may set: the policy's
+    // maximum, or what RLIMIT_RTPRIO allows an unprivileged process.
+    for (const int policy : {SCHED_FIFO, SCHED_RR}) {
+        const int highest = sched_get_priority_max(policy);
+        if (highest < 0) continue;
+        int candidates[2] = {highest, 0};
+        rlimit limit{};
+        if (getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+            static_cast<rlim_t>(highest) > limit.rlim_cur && limit.rlim_cur > 0) {
+            candidates[1] = static_cast<int>(limit.rlim_cur);
+        }
+        for (const int priority : candidates) {
+            if (priority <= 0) continue;
+            sched_param param{};
+            param.sched_priority = priority;
+            if (pthread_setschedparam(thread->id, policy, &param) != 0) continue;
+            int policyReadBack = 0;
+            if (pthread_getschedparam(thread->id, &policyReadBack, &param) != 0) return false;
+            priorityReadBack = param.sched_priority;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Manual-reset events.
+
+struct Event {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool signalled = false;
+};
+
+Event* NewManualResetEvent(bool signalled) {
+    auto* event = new Event;
+    event->signalled = signalled;
+    return event;
+}
+
+void DestroyEvent(Event* event) { delete event; }
+
+void SignalEvent(Event* event) {
+    {
+        std::lock_guard<std::mutex> guard(event->mutex);
+        event->signalled = true;
+    }
+    event->changed.notify_all();
+}
+
+void UnsignalEvent(Event* event) {
+    std::lock_guard<std::mutex> guard(event->mutex);
+    event->signalled = false;
+}
+
+bool WaitEvent(Event* event, uint32_t timeoutMs) {
+    std::unique_lock<std::mutex> lock(event->mutex);
+    return event->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [event] { return event->signalled; });
+}
+
+// Mutexes.
+
+struct Mutex {
+    std::mutex mutex;
+};
+
+Mutex* NewMutex() { return new Mutex; }
+void DestroyMutex(Mutex* mutex) { delete mutex; }
+void LockMutex(Mutex* mutex) { mutex->mutex.lock(); }
+void UnlockMutex(Mutex* mutex) { mutex->mutex.unlock(); }
+
+// Time.
+
+void SleepMs(uint32_t milliseconds) {
+    timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+uint32_t MillisecondClock() { return static_cast<uint32_t>(MonotonicMs()); }
+
+}  // namespace tqr7300::port

@@ -1,0 +1,119 @@
+#include "receiver.h"
+
+#include <new>
+
+#include "frame_reader.h"
+#include "library_state.h"
+#include "store_operations.h"
+
+namespace tqr7300::can {
+namespace {
+
+// A well-formed reply carries exactly one data byte. Any other length still
+// wakes the request, whose reset status (0) then stands.
+constexpr size_t kReplyDataLength = 1;
+
+void CompleteReply(ReplySlot& slot, const DecodedFrame& frame, bool keepValue) {
+    if (frame.DataLength() == kReplyDataLength) {
+        const uint8_t byte = frame.Data()[0];
+        if (keepValue) {
+            slot.value.store(byte);
+            slot.status.store(1);
+        } else {
+            slot.status.store(byte == kAckPositive ? 1 : 0);
+        }
+    }
+    port::SignalEvent(slot.event);
+}
+
+void DispatchQuery(const DecodedFrame& frame) {
+    if (frame.subCode == kSubErrorCode) CompleteReply(State().Slot(ReplySlotKind::kErrorCode), frame, true);
+}
+
+void DispatchAcknowledgement(const DecodedFrame& frame) {
+    LibraryState& state = State();
+    switch (frame.subCode) {
+        case kSubSpeed:
+            CompleteReply(state.Slot(ReplySlotKind::kSpeed), frame, false);
+            break;
+        case kSubFilter:
+            CompleteReply(state.Slot(ReplySlotKind::kFilter), frame, false);
+            break;
+        case kSubTransmit:
+            CompleteReply(state.Slot(ReplySlotKind::kTransmit), frame, true);
+            break;
+        case kSubStopTransmit:
+            CompleteReply(state.Slot(ReplySlotKind::kStopTransmit), frame, false);
+            break;
+        case kSubClearFifo:
+            CompleteReply(state.Slot(ReplySlotKind::kClearFifo), frame, false);
+            break;
+        default:
+            break;
+    }
+}
+
+void DispatchReport(const DecodedFrame& frame) {
+    if (frame.subCode != kSubReportMessage) return;
+    CANMessage message;
+    if (!DecodeReport(frame.Data(), frame.DataLength(), message)) return;
+    try {
+        PushReceivedMessage(message);
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the store could not grow. Losing this one record is
+        // the only way on; ending the process from the receiver is worse.
+    }
+}
+
+}  // namespace
+
+bool DecodeReport(const uint8_t* data, size_t length, CANMessage& message) {
+    if (length < kReportMinLength || length > kReportMaxLength) return false;
+    message = CANMessage{};
+    message.ID = static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
+                 static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[3]) << 24;
+    // Format, type and DLC bytes exactly as the adapter reported them.
+    message.IDE = data[4];
+    message.RTR = data[5];
+    message.DLC = data[6];
+    for (size_t j = 0; j < kMaxDataBytes && kReportHeaderLength + j < length; ++j) {
+        message.Data[j] = data[kReportHeaderLength + j];
+    }
+    return true;
+}
+
+void DispatchFrame(const DecodedFrame& frame) {
+    if (frame.group != kGroup) return;
+    switch (frame.command) {
+        case kCommandQuery:
+            DispatchQuery(frame);
+            break;
+        case kCommandSet:
+            DispatchAcknowledgement(frame);
+            break;
+        case kCommandReport:
+            DispatchReport(frame);
+            break;
+        default:
+            break;
+    }
+}
+
+void ReceivePass() {
+    LibraryState& state = State();
+    const port::SerialHandle handle = state.portHandle.load();
+    if (handle == port::kInvalidSerialHandle) {
+        port::SleepMs(1);  // never busy-wait on a port that is not there
+        return;
+    }
+    DecodedFrame frame;
+    if (ReadFrame(port::ActiveSerialPort(), handle, state.running, frame) != kFrameDecoded) return;
+    DispatchFrame(frame);
+}
+
+void ReceiverThreadBody() {
+    LibraryState& state = State();
+    while (state.running.load(std::memory_order_relaxed)) ReceivePass();
+}
+
+}  // namespace tqr7300::can

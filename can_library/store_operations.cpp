@@ -1,0 +1,40 @@
+#include "store_operations.h"
+
+#include "library_state.h"
+#include "trace.h"
+
+namespace tqr7300::can {
+namespace {
+// Records the store has room for after every Connect.
+constexpr size_t kStoreReservation = 1000;
+}  // namespace
+
+void ResetReceiveStore() {
+    LibraryState& state = State();
+    ClearReceiveStore();
+    port::MutexGuard guard(state.storeLock.get());
+    state.store.Reserve(kStoreReservation);
+    state.store.Clear();
+    Trace("Current capacity of ReceiveVector = %d.\r\n", static_cast<int>(state.store.Capacity()));
+}
+
+void ClearReceiveStore() {
+    LibraryState& state = State();
+    port::MutexGuard guard(state.storeLock.get());
+    state.store.Clear();
+    Trace("clearReceiveVector\r\n");
+}
+
+void PushReceivedMessage(const CANMessage& message) {
+    LibraryState& state = State();
+    port::MutexGuard guard(state.storeLock.get());
+    state.store.Push(message);
+}
+
+bool PopReceivedMessage(CANMessage& message) {
+    LibraryState& state = State();
+    port::MutexGuard guard(state.storeLock.get());
+    return state.store.Pop(message);
+}
+
+}  // namespace tqr7300::can
