@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Runs one Windows program of the Windows build under Wine in a fresh copy of
+# the template prefix, optionally with the adapter emulator on COM3 and with
+# an X display for dialogs.
+#
+#   run.sh --template DIR [--emulator EXE [--emulator-arg ARG]...]
+#          [--display] [--artifacts DIR] -- PROGRAM.exe [ARGS...]
+#
+# --artifacts DIR: a program asks for a screenshot by creating the file
+#   DIR/<name>.shot-request; the screen is saved as DIR/<name>.png and the
+#   request file removed (the program waits for that).
+set -euo pipefail
+
+template="" emulator="" display=0 artifacts=""
+emulator_args=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --template) template=$2; shift 2 ;;
+    --emulator) emulator=$2; shift 2 ;;
+    --emulator-arg) emulator_args+=("$2"); shift 2 ;;
+    --display) display=1; shift ;;
+    --artifacts) artifacts=$2; shift 2 ;;
+    --) shift; break ;;
+    *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+[ -n "$template" ] && [ $# -ge 1 ] || { echo "usage: run.sh --template DIR ... -- PROGRAM.exe [ARGS]" >&2; exit 2; }
+
+here=$(cd "$(dirname "$0")" && pwd)
+"$here/make_prefix.sh" "$template"
+
+work=$(mktemp -d /tmp/tqr7300-wine.XXXXXX)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cp -a "$template" "$work/prefix"
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEARCH=win64
+
+if [ -n "$emulator" ]; then
+  "$emulator" --link "$WINEPREFIX/dosdevices/com3" "${emulator_args[@]}" >"$work/emulator.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do [ -L "$WINEPREFIX/dosdevices/com3" ] && break; sleep 0.05; done
+  [ -L "$WINEPREFIX/dosdevices/com3" ] || { echo "run.sh: the emulator did not start:" >&2; cat "$work/emulator.log" >&2; exit 1; }
+fi
+
+if [ "$display" = 1 ]; then
+  # Xvfb picks a free display number itself and writes it to fd 3.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  [ -s "$work/display" ] || { echo "run.sh: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(head -n1 "$work/display")"
+fi
+
+if [ -n "$artifacts" ]; then
+  mkdir -p "$artifacts"
+  (
+    while true; do
+      for req in "$artifacts"/*.shot-request; do
+        [ -e "$req" ] || continue
+        name=$(basename "$req" .shot-request)
+        import -window root "$artifacts/$name.png" 2>/dev/null || true
+        rm -f "$req"
+      done
+      sleep 0.1
+    done
+  ) &
+  pids+=($!)
+fi
+
+set +e
+wine "$@"
+rc=$?
+set -e
+if [ $rc -ne 0 ] && [ -n "$emulator" ]; then
+  echo "--- emulator log ---"; tail -n 20 "$work/emulator.log"
+fi
+exit $rc
