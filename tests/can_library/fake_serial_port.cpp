@@ -1,0 +1,220 @@
+#include "fake_serial_port.h"
+
+#include <chrono>
+
+#include "frame_codec.h"
+
+namespace tqr7300::test {
+namespace {
+// How long an empty one-byte read waits for a byte before it reports a
+// time-out. Much shorter than the real 600 ms, so tests stay quick.
+constexpr auto kEmptyReadWait = std::chrono::milliseconds(5);
+}  // namespace
+
+void FakeSerialPort::RefuseName(const std::string& name) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    refused_.insert(name);
+}
+
+void FakeSerialPort::FailQueueSizes(bool fail) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    failQueueSizes_ = fail;
+}
+
+void FakeSerialPort::FailWrites(bool fail) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    failWrites_ = fail;
+}
+
+void FakeSerialPort::FailReads(bool fail) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    failReads_ = fail;
+}
+
+void FakeSerialPort::SetResponder(Responder responder) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    responder_ = std::move(responder);
+}
+
+void FakeSerialPort::QueueInput(const Bytes& bytes) {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        input_.insert(input_.end(), bytes.begin(), bytes.end());
+    }
+    inputArrived_.notify_all();
+}
+
+size_t FakeSerialPort::PendingInput() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return input_.size();
+}
+
+std::vector<std::string> FakeSerialPort::OpenAttempts() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return openAttempts_;
+}
+
+std::vector<Bytes> FakeSerialPort::WrittenFrames() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return written_;
+}
+
+std::vector<uint32_t> FakeSerialPort::Purges() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return purges_;
+}
+
+std::vector<port::SerialHandle> FakeSerialPort::ClosedHandles() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return closed_;
+}
+
+int FakeSerialPort::ConfigureLineCalls() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return configureLineCalls_;
+}
+
+port::SerialTimeouts FakeSerialPort::LastTimeouts() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return timeouts_;
+}
+
+uint32_t FakeSerialPort::LastInputQueueSize() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return inputQueueSize_;
+}
+
+uint32_t FakeSerialPort::LastOutputQueueSize() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return outputQueueSize_;
+}
+
+uint64_t FakeSerialPort::ReadCalls() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return readCalls_;
+}
+
+int FakeSerialPort::CallsOnClosedHandles() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return callsOnClosedHandles_;
+}
+
+std::set<std::thread::id> FakeSerialPort::ReaderThreads() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return readerThreads_;
+}
+
+void FakeSerialPort::ForgetReaderThreads() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    readerThreads_.clear();
+}
+
+void FakeSerialPort::CheckOpen(port::SerialHandle handle) {
+    if (open_.count(handle) == 0) ++callsOnClosedHandles_;
+}
+
+port::SerialHandle FakeSerialPort::Open(const char* name) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    openAttempts_.push_back(name);
+    if (refused_.count(name) != 0) return port::kInvalidSerialHandle;
+    const port::SerialHandle handle = nextHandle_++;
+    open_.insert(handle);
+    return handle;
+}
+
+void FakeSerialPort::Close(port::SerialHandle handle) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    CheckOpen(handle);
+    open_.erase(handle);
+    closed_.push_back(handle);
+}
+
+bool FakeSerialPort::SetQueueSizes(port::SerialHandle handle, uint32_t inputBytes, uint32_t outputBytes) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    CheckOpen(handle);
+    inputQueueSize_ = inputBytes;
+    outputQueueSize_ = outputBytes;
+    return !failQueueSizes_;
+}
+
+void FakeSerialPort::ConfigureLine(port::SerialHandle handle) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    CheckOpen(handle);
+    ++configureLineCalls_;
+}
+
+void FakeSerialPort::ConfigureTimeouts(port::SerialHandle handle, const port::SerialTimeouts& timeouts) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    CheckOpen(handle);
+    timeouts_ = timeouts;
+}
+
+void FakeSerialPort::Purge(port::SerialHandle handle, uint32_t flags) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    CheckOpen(handle);
+    purges_.push_back(flags);
+    if ((flags & (port::kPurgeRxClear | port::kPurgeRxAbort)) != 0) input_.clear();
+}
+
+bool FakeSerialPort::InputQueueBytes(port::SerialHandle handle, uint32_t& bytes) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    CheckOpen(handle);
+    readerThreads_.insert(std::this_thread::get_id());
+    bytes = failReads_ ? 1 : static_cast<uint32_t>(input_.size());
+    return true;
+}
+
+port::ReadResult FakeSerialPort::ReadByte(port::SerialHandle handle, uint8_t& byte) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    CheckOpen(handle);
+    ++readCalls_;
+    if (failReads_) return port::ReadResult::kFailed;
+    if (!inputArrived_.wait_for(lock, kEmptyReadWait, [this] { return !input_.empty(); })) {
+        return port::ReadResult::kTimeout;
+    }
+    byte = input_.front();
+    input_.pop_front();
+    return port::ReadResult::kByte;
+}
+
+bool FakeSerialPort::Write(port::SerialHandle handle, const uint8_t* bytes, size_t length) {
+    Bytes reply;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        CheckOpen(handle);
+        if (failWrites_) return false;
+        written_.emplace_back(bytes, bytes + length);
+        if (responder_) reply = responder_(written_.back());
+        input_.insert(input_.end(), reply.begin(), reply.end());
+    }
+    inputArrived_.notify_all();
+    return true;
+}
+
+Bytes Frame(const Bytes& payload) { return can::EncodeFrame(payload); }
+
+Bytes ReplyTo(const Bytes& requestFrame, const Bytes& data) {
+    // Group, command and sub-code are small values, never escaped.
+    Bytes payload = {requestFrame.at(1), requestFrame.at(2), requestFrame.at(3)};
+    payload.insert(payload.end(), data.begin(), data.end());
+    return Frame(payload);
+}
+
+FakeSerialPort::Responder AnswerWith(const Bytes& data) {
+    return [data](const Bytes& frame) { return ReplyTo(frame, data); };
+}
+
+Bytes ReportFrame(const Bytes& reportData) {
+    Bytes payload = {can::kGroup, can::kCommandReport, can::kSubReportMessage};
+    payload.insert(payload.end(), reportData.begin(), reportData.end());
+    return Frame(payload);
+}
+
+Bytes ReportData(uint32_t id, uint8_t format, uint8_t type, uint8_t dlc, const Bytes& data) {
+    Bytes bytes = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id >> 16),
+                   static_cast<uint8_t>(id >> 24), format, type, dlc};
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+}
+
+}  // namespace tqr7300::test

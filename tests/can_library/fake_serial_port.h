@@ -1,0 +1,107 @@
+// A scripted in-memory serial port for the library's tests. It records what
+// the library does to the port (names opened, settings, purges, every frame
+// written) and plays the adapter: the test queues the bytes the adapter
+// sends, or sets a responder that answers each written frame. Faults that a
+// real device cannot produce on demand are switches.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "port/port.h"
+
+namespace tqr7300::test {
+
+using Bytes = std::vector<uint8_t>;
+
+class FakeSerialPort : public port::SerialPort {
+public:
+    // Answers a written frame with the bytes the adapter sends back (may be empty).
+    using Responder = std::function<Bytes(const Bytes& frame)>;
+
+    // Faults.
+    void RefuseName(const std::string& name);
+    void FailQueueSizes(bool fail);
+    void FailWrites(bool fail);
+    // Every read fails at once, and the status call reports a byte waiting, as
+    // a device that has gone away does in the middle of a frame.
+    void FailReads(bool fail);
+
+    // The adapter's side.
+    void SetResponder(Responder responder);
+    void QueueInput(const Bytes& bytes);
+    size_t PendingInput();
+
+    // What the library did.
+    std::vector<std::string> OpenAttempts();
+    std::vector<Bytes> WrittenFrames();
+    std::vector<uint32_t> Purges();
+    std::vector<port::SerialHandle> ClosedHandles();
+    int ConfigureLineCalls();
+    port::SerialTimeouts LastTimeouts();
+    uint32_t LastInputQueueSize();
+    uint32_t LastOutputQueueSize();
+    uint64_t ReadCalls();
+    // Calls made with a handle that was not open at the time (should be none).
+    int CallsOnClosedHandles();
+    // Threads that asked for the input queue (the receiver threads), since
+    // the last ForgetReaderThreads.
+    std::set<std::thread::id> ReaderThreads();
+    void ForgetReaderThreads();
+
+    // port::SerialPort
+    port::SerialHandle Open(const char* name) override;
+    void Close(port::SerialHandle handle) override;
+    bool SetQueueSizes(port::SerialHandle handle, uint32_t inputBytes, uint32_t outputBytes) override;
+    void ConfigureLine(port::SerialHandle handle) override;
+    void ConfigureTimeouts(port::SerialHandle handle, const port::SerialTimeouts& timeouts) override;
+    void Purge(port::SerialHandle handle, uint32_t flags) override;
+    bool InputQueueBytes(port::SerialHandle handle, uint32_t& bytes) override;
+    port::ReadResult ReadByte(port::SerialHandle handle, uint8_t& byte) override;
+    bool Write(port::SerialHandle handle, const uint8_t* bytes, size_t length) override;
+
+private:
+    void CheckOpen(port::SerialHandle handle);  // with mutex_ held
+
+    std::mutex mutex_;
+    std::condition_variable inputArrived_;
+    std::set<std::string> refused_;
+    bool failQueueSizes_ = false;
+    bool failWrites_ = false;
+    bool failReads_ = false;
+    Responder responder_;
+    std::deque<uint8_t> input_;
+
+    port::SerialHandle nextHandle_ = 100;
+    std::set<port::SerialHandle> open_;
+    std::vector<std::string> openAttempts_;
+    std::vector<Bytes> written_;
+    std::vector<uint32_t> purges_;
+    std::vector<port::SerialHandle> closed_;
+    int configureLineCalls_ = 0;
+    port::SerialTimeouts timeouts_{};
+    uint32_t inputQueueSize_ = 0;
+    uint32_t outputQueueSize_ = 0;
+    uint64_t readCalls_ = 0;
+    int callsOnClosedHandles_ = 0;
+    std::set<std::thread::id> readerThreads_;
+};
+
+// Frames and responders.
+Bytes Frame(const Bytes& payload);  // checksum, escaping, F1 .. F2
+// The adapter's answer to a request: same command and sub-code, these data bytes.
+Bytes ReplyTo(const Bytes& requestFrame, const Bytes& data);
+FakeSerialPort::Responder AnswerWith(const Bytes& data);
+// A report of a received CAN message, with the given report data.
+Bytes ReportFrame(const Bytes& reportData);
+// Report data: identifier, format byte, type byte, DLC byte, data bytes.
+Bytes ReportData(uint32_t id, uint8_t format, uint8_t type, uint8_t dlc, const Bytes& data);
+
+}  // namespace tqr7300::test

@@ -1,0 +1,286 @@
+// The POSIX port on a real pseudo-terminal, and the library over it: the line
+// settings, the one-byte read time-out, the read-ahead and purge, the device
+// name mapping, and an adapter that hangs up.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "can_library.h"
+#include "fake_serial_port.h"
+#include "library_fixture.h"
+#include "port/platform_serial_port.h"
+#include "port/port.h"
+#include "port/posix_device_name.h"
+
+namespace tqr7300::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr port::SerialTimeouts kLibraryTimeouts = {500, 100, 500, 0, 1500};
+constexpr port::SerialTimeouts kReturnAtOnce = {0xFFFFFFFFu, 0, 0, 0, 1500};
+
+// A pseudo-terminal whose slave the port opens (through TQR7300_CAN_PORT)
+// and whose master plays the adapter.
+class Pty {
+public:
+    Pty() {
+        int slave = -1;
+        char name[128] = {};
+        if (openpty(&master_, &slave, name, nullptr, nullptr) != 0) return;
+        // Keep the slave open here too, so the line stays up when the port
+        // closes its descriptor.
+        slave_ = slave;
+        name_ = name;
+    }
+    ~Pty() {
+        CloseMaster();
+        if (slave_ >= 0) close(slave_);
+    }
+    bool Ok() const { return master_ >= 0; }
+    const std::string& Name() const { return name_; }
+    void Send(const Bytes& bytes) { ASSERT_EQ(static_cast<ssize_t>(bytes.size()), write(master_, bytes.data(), bytes.size())); }
+    // Reads what the port wrote, up to `count` bytes or until `limit` passes.
+    Bytes Receive(size_t count, int limitMs = 2000) {
+        Bytes got;
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+        while (got.size() < count && Clock::now() < deadline) {
+            pollfd p{master_, POLLIN, 0};
+            if (poll(&p, 1, 10) <= 0) continue;
+            uint8_t buffer[256];
+            const ssize_t n = read(master_, buffer, std::min(sizeof(buffer), count - got.size()));
+            if (n > 0) got.insert(got.end(), buffer, buffer + n);
+        }
+        return got;
+    }
+    void CloseMaster() {
+        if (master_ >= 0) close(master_);
+        master_ = -1;
+    }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string name_;
+};
+
+class ScopedPortVariable {
+public:
+    explicit ScopedPortVariable(const std::string& value) { setenv(port::kPortOverrideVariable, value.c_str(), 1); }
+    ~ScopedPortVariable() { unsetenv(port::kPortOverrideVariable); }
+};
+
+// Waits until the port reports `count` bytes in its input queue.
+bool WaitForInput(port::SerialPort& serial, port::SerialHandle handle, uint32_t count) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(2);
+    uint32_t waiting = 0;
+    while (Clock::now() < deadline) {
+        if (serial.InputQueueBytes(handle, waiting) && waiting >= count) return waiting == count;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+TEST(PortNames, ComNamesMapToTtyS) {
+    unsetenv(port::kPortOverrideVariable);
+    EXPECT_EQ("/dev/ttyS2", port::DeviceNameForPort("COM3"));
+    EXPECT_EQ("/dev/ttyS2", port::DeviceNameForPort("\\\\.\\COM3"));
+    EXPECT_EQ("/dev/ttyS0", port::DeviceNameForPort("COM1"));
+    EXPECT_EQ("/dev/ttyS11", port::DeviceNameForPort("com12"));
+    EXPECT_EQ("COM0", port::DeviceNameForPort("COM0"));
+    EXPECT_EQ("COM3x", port::DeviceNameForPort("COM3x"));
+    EXPECT_EQ("/dev/ttyUSB0", port::DeviceNameForPort("/dev/ttyUSB0"));
+}
+
+TEST(PortNames, EnvironmentVariableWins) {
+    ScopedPortVariable variable("/dev/pts/99");
+    EXPECT_EQ("/dev/pts/99", port::DeviceNameForPort("COM3"));
+    EXPECT_EQ("/dev/pts/99", port::DeviceNameForPort("\\\\.\\COM3"));
+}
+
+TEST(PosixPort, OpeningAMissingDeviceFails) {
+    ScopedPortVariable variable("/nonexistent/tty");
+    EXPECT_EQ(port::kInvalidSerialHandle, port::PlatformSerialPort().Open("COM3"));
+}
+
+TEST(PosixPort, ConfiguresTheLineRaw115200EightNOne) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    ScopedPortVariable variable(pty.Name());
+    port::SerialPort& serial = port::PlatformSerialPort();
+    const port::SerialHandle handle = serial.Open("COM3");
+    ASSERT_NE(port::kInvalidSerialHandle, handle);
+    serial.ConfigureLine(handle);
+
+    termios line{};
+    ASSERT_EQ(0, tcgetattr(static_cast<int>(handle), &line));
+    EXPECT_EQ(B115200, cfgetospeed(&line));
+    EXPECT_EQ(B115200, cfgetispeed(&line));
+    EXPECT_EQ(static_cast<tcflag_t>(CS8), line.c_cflag & CSIZE);
+    EXPECT_EQ(0u, line.c_cflag & (PARENB | CSTOPB | CRTSCTS));
+    EXPECT_NE(0u, line.c_cflag & CLOCAL);
+    EXPECT_NE(0u, line.c_cflag & CREAD);
+    EXPECT_EQ(0u, line.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
+    EXPECT_EQ(0u, line.c_iflag & (IXON | IXOFF | ICRNL | INLCR | ISTRIP | INPCK));
+    EXPECT_EQ(0u, line.c_oflag & OPOST);
+    serial.Close(handle);
+}
+
+TEST(PosixPort, EmptyOneByteReadTimesOut) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    ScopedPortVariable variable(pty.Name());
+    port::SerialPort& serial = port::PlatformSerialPort();
+    const port::SerialHandle handle = serial.Open("COM3");
+    ASSERT_NE(port::kInvalidSerialHandle, handle);
+    serial.ConfigureLine(handle);
+    serial.ConfigureTimeouts(handle, kLibraryTimeouts);
+    uint8_t byte = 0;
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(port::ReadResult::kTimeout, serial.ReadByte(handle, byte));
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(500));
+    serial.Close(handle);
+}
+
+TEST(PosixPort, ReadsWritesAndPurges) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    ScopedPortVariable variable(pty.Name());
+    port::SerialPort& serial = port::PlatformSerialPort();
+    const port::SerialHandle handle = serial.Open("\\\\.\\COM3");
+    ASSERT_NE(port::kInvalidSerialHandle, handle);
+    serial.ConfigureLine(handle);
+    serial.ConfigureTimeouts(handle, kReturnAtOnce);
+
+    // Bytes the line would mangle if it were not raw: CR, XOFF, XON, DEL.
+    pty.Send({0xF1, 0x0D, 0x13, 0x11, 0x7F, 0x0A, 0xF2});
+    ASSERT_TRUE(WaitForInput(serial, handle, 7));
+    uint8_t byte = 0;
+    ASSERT_EQ(port::ReadResult::kByte, serial.ReadByte(handle, byte));
+    EXPECT_EQ(0xF1, byte);
+    uint32_t waiting = 0;
+    ASSERT_TRUE(serial.InputQueueBytes(handle, waiting));
+    EXPECT_EQ(6u, waiting);  // the bytes read ahead still count as waiting
+    Bytes rest;
+    while (serial.ReadByte(handle, byte) == port::ReadResult::kByte) rest.push_back(byte);
+    EXPECT_EQ(Bytes({0x0D, 0x13, 0x11, 0x7F, 0x0A, 0xF2}), rest);
+
+    // A purge drops what was read ahead as well as the kernel's queue.
+    pty.Send({0x01, 0x02, 0x03});
+    ASSERT_TRUE(WaitForInput(serial, handle, 3));
+    ASSERT_EQ(port::ReadResult::kByte, serial.ReadByte(handle, byte));
+    serial.Purge(handle, port::kPurgeRxClear);
+    ASSERT_TRUE(serial.InputQueueBytes(handle, waiting));
+    EXPECT_EQ(0u, waiting);
+    EXPECT_EQ(port::ReadResult::kTimeout, serial.ReadByte(handle, byte));
+
+    const Bytes frame = {0xF1, 0x06, 0x02, 0x01, 0x62, 0xF2};
+    EXPECT_TRUE(serial.Write(handle, frame.data(), frame.size()));
+    EXPECT_EQ(frame, pty.Receive(frame.size()));
+    serial.Close(handle);
+}
+
+// The library over a pty: the test plays the adapter on the master side.
+class LibraryOverPty : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty_.Ok());
+        variable_ = std::make_unique<ScopedPortVariable>(pty_.Name());
+        StartTraceCapture();
+    }
+    void TearDown() override {
+        TQR7300_CAN_Disconnect();
+        StopTraceCapture();
+    }
+
+    Pty pty_;
+    std::unique_ptr<ScopedPortVariable> variable_;
+};
+
+TEST_F(LibraryOverPty, RequestAndReportRoundTrip) {
+    ASSERT_EQ(TQR7300_CAN_OK, TQR7300_CAN_Connect());
+    std::thread adapter([this] {
+        const Bytes request = pty_.Receive(6);
+        ASSERT_EQ(Bytes({0xF1, 0x06, 0x02, 0x01, 0x62, 0xF2}), request);
+        pty_.Send(ReplyTo(request, {0x20}));
+        pty_.Send(ReportFrame(ReportData(0x7FF, 0, 0, 2, {0x11, 0xF2})));
+    });
+    int32_t code = 0;
+    EXPECT_EQ(TQR7300_CAN_OK, TQR7300_CAN_GetCANErrorCode(&code));
+    EXPECT_EQ(3, code);
+    CANMessage message{};
+    ASSERT_EQ(TQR7300_CAN_OK, TQR7300_CAN_Receive_Wait(&message, 3000));
+    EXPECT_EQ(0x7FFu, message.ID);
+    EXPECT_EQ(2, message.DLC);
+    EXPECT_EQ(0x11, message.Data[0]);
+    EXPECT_EQ(0xF2, message.Data[1]);
+    adapter.join();
+    EXPECT_NE(std::string::npos, CapturedTrace().find("\r\nDecoding=>  06 04 01 ff 07 00 00 00 00 02 11 f2 ba"));
+}
+
+// Counts the platform port's reads while passing everything through.
+class CountingPort : public port::SerialPort {
+public:
+    explicit CountingPort(port::SerialPort& inner) : inner_(inner) {}
+    port::SerialHandle Open(const char* name) override { return inner_.Open(name); }
+    void Close(port::SerialHandle h) override { inner_.Close(h); }
+    bool SetQueueSizes(port::SerialHandle h, uint32_t i, uint32_t o) override { return inner_.SetQueueSizes(h, i, o); }
+    void ConfigureLine(port::SerialHandle h) override { inner_.ConfigureLine(h); }
+    void ConfigureTimeouts(port::SerialHandle h, const port::SerialTimeouts& t) override { inner_.ConfigureTimeouts(h, t); }
+    void Purge(port::SerialHandle h, uint32_t f) override { inner_.Purge(h, f); }
+    bool InputQueueBytes(port::SerialHandle h, uint32_t& b) override {
+        ++calls;
+        return inner_.InputQueueBytes(h, b);
+    }
+    port::ReadResult ReadByte(port::SerialHandle h, uint8_t& b) override {
+        ++calls;
+        return inner_.ReadByte(h, b);
+    }
+    bool Write(port::SerialHandle h, const uint8_t* b, size_t n) override { return inner_.Write(h, b, n); }
+
+    std::atomic<uint64_t> calls{0};
+
+private:
+    port::SerialPort& inner_;
+};
+
+// The adapter hangs up in the middle of a frame: the receiver keeps calling
+// the port only at a bounded rate, Disconnect ends it, and once a device is
+// back a new Connect works.
+TEST_F(LibraryOverPty, HangUpMidFrameDoesNotSpin) {
+    CountingPort counting(port::PlatformSerialPort());
+    port::InstallSerialPortForTesting(&counting);
+    ASSERT_EQ(TQR7300_CAN_OK, TQR7300_CAN_Connect());
+    pty_.Send({0xF1, 0x06, 0x04});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pty_.CloseMaster();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const uint64_t before = counting.calls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_LT(counting.calls - before, 500u);
+    TQR7300_CAN_Disconnect();
+    port::InstallSerialPortForTesting(nullptr);
+
+    Pty back;
+    ASSERT_TRUE(back.Ok());
+    ScopedPortVariable variable(back.Name());
+    ASSERT_EQ(TQR7300_CAN_OK, TQR7300_CAN_Connect());
+    std::thread adapter([&back] {
+        const Bytes request = back.Receive(7);
+        back.Send(ReplyTo(request, {0x01}));
+    });
+    EXPECT_EQ(TQR7300_CAN_OK, TQR7300_CAN_SetCANStopTransmit());
+    adapter.join();
+}
+
+}  // namespace
+}  // namespace tqr7300::test
