@@ -56,7 +56,9 @@ void AdapterModel::ResetNodes(Micros from) {
 // ---------------------------------------------------------------- requests
 
 void AdapterModel::ReceiveFromHost(const uint8_t* bytes, size_t length, Micros now) {
-    Advance(now);
+    // What happened before these bytes arrived comes first; at `now` itself
+    // the request goes ahead, so its reply and effects precede line events due then.
+    Advance(now - 1);
     simNow_ = std::max(simNow_, now);
     for (size_t i = 0; i < length; ++i) {
         switch (collector_.Feed(bytes[i])) {
