@@ -44,12 +44,11 @@ double CoolantCelsius(double seconds) { return 90.0 - 70.0 * std::exp(-seconds /
 }  // namespace
 
 double DriveCycleSpeed(double seconds) {
-    // Stand still, accelerate, cruise, slow down, repeat every minute.
+    // Accelerate, cruise, slow down, stand still, repeat every minute.
     const double t = std::fmod(seconds, kCycleSeconds);
-    if (t < 5) return 0;
-    if (t < 20) return (t - 5) / 15 * 80;
-    if (t < 40) return 80 + 10 * std::sin((t - 20) / 20 * 3.14159265);
-    if (t < 55) return 80 * (55 - t) / 15;
+    if (t < 15) return t / 15 * 80;
+    if (t < 35) return 80 + 10 * std::sin((t - 15) / 20 * 3.14159265);
+    if (t < 50) return 80 * (50 - t) / 15;
     return 0;
 }
 
