@@ -66,6 +66,8 @@ int64_t MonotonicMs() {
 // The read-ahead is touched only by the reading thread; a purge from another
 // thread is passed over by the counter.
 struct Line {
+    // Until ConfigureTimeouts sets them: the library's own values, so that a
+    // read never waits without limit.
     std::atomic<uint32_t> readWaitMs{600};
     std::atomic<uint32_t> writeMultiplier{0};
     std::atomic<uint32_t> writeConstant{1500};

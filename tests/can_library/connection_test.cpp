@@ -23,6 +23,16 @@ const std::regex kConnectTrace(
     "COM port input buffer 2048 bytes, output buffer 512 bytes\\.\r\n"
     "(Current thread priority is 0x[0-9a-f]+\r\n)?");
 
+// The receiver threads seen by the port, once at least one has shown up.
+std::set<std::thread::id> ReaderThreadsSeen(FakeSerialPort& fake) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (fake.ReaderThreads().empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // room for a second one to show
+    return fake.ReaderThreads();
+}
+
 size_t StoreCapacity() {
     can::LibraryState& state = can::State();
     port::MutexGuard guard(state.storeLock.get());
@@ -120,17 +130,13 @@ TEST_F(LibraryTest, FailedReconnectLeavesNotConnectedAndRetryWorks) {
 
 TEST_F(LibraryTest, ConnectTwiceLeavesOneReceiverThread) {
     Connect();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const std::set<std::thread::id> first = fake_.ReaderThreads();
-    ASSERT_EQ(1u, first.size());
+    ASSERT_EQ(1u, ReaderThreadsSeen(fake_).size());
 
     ASSERT_EQ(TQR7300_CAN_OK, TQR7300_CAN_Connect());
     // The first port was closed before the second was opened.
     EXPECT_EQ(1u, fake_.ClosedHandles().size());
     fake_.ForgetReaderThreads();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    const std::set<std::thread::id> second = fake_.ReaderThreads();
-    ASSERT_EQ(1u, second.size());
+    ASSERT_EQ(1u, ReaderThreadsSeen(fake_).size());
     // The first thread had ended: nothing touched its port after it closed.
     EXPECT_EQ(0, fake_.CallsOnClosedHandles());
     EXPECT_EQ(TQR7300_CAN_OK, TQR7300_CAN_SetCANStopTransmit());
