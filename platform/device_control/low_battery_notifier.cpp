@@ -6,19 +6,20 @@ LowBatteryNotifier::LowBatteryNotifier(std::function<void()> beforeCallback)
     : beforeCallback_(std::move(beforeCallback)) {}
 
 LowBatteryNotifier::~LowBatteryNotifier() {
+#if defined(_WIN32)
+    // The library is unloaded only at process exit, when Windows has already
+    // ended every other thread, possibly inside the condition variable's
+    // own bookkeeping: touching the mutex or the condition here could wait
+    // for ever, and joining would wait under the loader lock.
+    if (worker_.joinable()) worker_.detach();
+#else
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
         deadline_.reset();
     }
     wake_.notify_all();
-    if (!worker_.joinable()) return;
-#if defined(_WIN32)
-    // At process exit Windows has ended every other thread before the
-    // library is unloaded, and waiting here would run under the loader lock.
-    worker_.detach();
-#else
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
 #endif
 }
 
