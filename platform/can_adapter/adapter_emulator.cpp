@@ -252,10 +252,12 @@ void AdapterEmulator::ServiceLine() {
         return;
     }
     now = Now();
+    bool lineFailed = (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
     if (fds[0].revents & POLLIN) {
         uint8_t buffer[kReadChunk];
         for (int round = 0; round < 16; ++round) {
             const ssize_t count = endpoint_.Read(buffer, sizeof buffer);
+            if (count < 0) lineFailed = true;
             if (count <= 0) break;
             if (options_.verbose) LogBytes("host:", buffer, static_cast<size_t>(count));
             model_.ReceiveFromHost(buffer, static_cast<size_t>(count), now);
@@ -270,10 +272,18 @@ void AdapterEmulator::ServiceLine() {
     pending_.insert(pending_.end(), out.begin(), out.end());
     if (!pending_.empty()) {
         const ssize_t written = endpoint_.Write(pending_.data(), pending_.size());
+        if (written < 0) lineFailed = true;
         if (written > 0) pending_.erase(pending_.begin(), pending_.begin() + written);
     }
     model_.HoldLine(!pending_.empty(), now);
-    if (model_.TakeHangUpRequest()) DropLine(now, options_.hangUpMs);
+    if (model_.TakeHangUpRequest()) {
+        DropLine(now, options_.hangUpMs);
+    } else if (lineFailed) {
+        // A serial device that went away (a USB adapter unplugged): try to
+        // open it again after the hang-up time instead of spinning on errors.
+        std::fprintf(stderr, "the line failed; opening it again in %u ms\n", options_.hangUpMs);
+        DropLine(now, options_.hangUpMs == 0 ? 1000 : options_.hangUpMs);
+    }
 }
 
 }  // namespace tqr7300::can_adapter
