@@ -107,7 +107,8 @@ void VehicleTraffic::FillWheels(BusMessage& message, double seconds) {
 void VehicleTraffic::FillBody(BusMessage& message, double seconds, uint8_t counter) {
     const double charging = DriveCycleSpeed(seconds) > 0 ? 1.6 : 0.4;
     PutLe16(message.data, Clamp16((12.4 + charging + Noise(0.05)) * 1000));
-    message.data[2] = Clamp8((72.0 - seconds / 600.0) * 2);
+    // The tank empties slowly and is refilled every ten hours.
+    message.data[2] = Clamp8((72.0 - std::fmod(seconds / 600.0, 60.0)) * 2);
     message.data[3] = counter;
 }
 
@@ -116,7 +117,7 @@ void VehicleTraffic::FillBody(BusMessage& message, double seconds, uint8_t count
 void VehicleTraffic::FillTemperatures(BusMessage& message, double seconds, uint8_t counter) {
     const double coolant = CoolantCelsius(seconds) + Noise(0.3);
     message.data[0] = Clamp8(coolant + 40);
-    message.data[1] = Clamp8(25 + seconds / 60.0 + 40);
+    message.data[1] = Clamp8(coolant * 0.5 + 10 + 40);  // fuel lags behind the coolant
     PutLe16(message.data + 2, Clamp16((coolant - 5 + 273) * 32));
     message.data[4] = 0xFF;
     message.data[5] = 0xFF;
