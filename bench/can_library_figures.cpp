@@ -1,0 +1,161 @@
+// The CAN library's performance figures, each against the adapter emulator
+// on a pseudo-terminal except the store drain:
+//   receive     200,000 reports of 8 data bytes sent as fast as possible
+//   round trip  5,000 message transmissions, median and 99th percentile
+//   drain       1,000,000 stored records taken with Receive_nonblock
+//   idle        10 s connected to a silent adapter
+// The library's trace lines go to /dev/null; the figures to standard output.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "can_library.h"
+#include "emulator_process.h"
+#include "process_clock.h"
+#include "store_operations.h"
+
+namespace {
+
+FILE* figures = stdout;
+
+// The emulator's flood carries a 32-bit sequence number, LSB first, in data
+// bytes 0..3 and its complement in bytes 4..7.
+constexpr uint32_t kFloodId = 0x100;
+
+uint32_t SequenceOf(const CANMessage& m) {
+    return static_cast<uint32_t>(m.Data[0]) | static_cast<uint32_t>(m.Data[1]) << 8 |
+           static_cast<uint32_t>(m.Data[2]) << 16 | static_cast<uint32_t>(m.Data[3]) << 24;
+}
+
+bool ComplementIntact(const CANMessage& m) {
+    for (int i = 0; i < 4; ++i)
+        if (static_cast<uint8_t>(~m.Data[i]) != m.Data[4 + i]) return false;
+    return true;
+}
+
+bool Receive(int count) {
+    EmulatorProcess emulator({"--no-traffic", "--flood", std::to_string(count), "--flood-unpaced"});
+    if (!emulator.Started() || TQR7300_CAN_Connect() != 1) {
+        std::fprintf(figures, "receive: the emulator or Connect failed\n");
+        return false;
+    }
+    const double cpu0 = ProcessCpuSeconds();
+    const double wall0 = WallSeconds();
+    TQR7300_CAN_SetCANSpeed(15);  // the first request starts the flood
+
+    int received = 0, outOfOrder = 0, damaged = 0;
+    uint32_t expected = 0;
+    double lastArrival = wall0;
+    CANMessage m{};
+    while (received < count) {
+        const int32_t r = TQR7300_CAN_Receive_Wait(&m, 2000);
+        if (r != 1) break;  // nothing for 2 s: the rest is lost
+        lastArrival = WallSeconds();
+        if (m.ID != kFloodId || m.DLC != 8 || !ComplementIntact(m)) {
+            ++damaged;
+            continue;
+        }
+        if (SequenceOf(m) != expected) ++outOfOrder;
+        expected = SequenceOf(m) + 1;
+        ++received;
+    }
+    const double seconds = lastArrival - wall0;
+    const double cpu = ProcessCpuSeconds() - cpu0;
+    TQR7300_CAN_Disconnect();
+
+    std::fprintf(figures, "receive: %d of %d reports in %.3f s = %.0f messages/s (bar: 27000)\n", received,
+                 count, seconds, received / seconds);
+    std::fprintf(figures, "receive: %.4f CPU seconds per 10,000 messages\n", cpu / received * 10000.0);
+    std::fprintf(figures, "receive: lost %d, out of order or duplicated %d, damaged %d\n", count - received,
+                 outOfOrder, damaged);
+    return received == count && outOfOrder == 0 && damaged == 0;
+}
+
+bool RoundTrip(int calls) {
+    EmulatorProcess emulator({"--no-traffic"});
+    if (!emulator.Started() || TQR7300_CAN_Connect() != 1) {
+        std::fprintf(figures, "round trip: the emulator or Connect failed\n");
+        return false;
+    }
+    CANMessage m{};
+    m.ID = 0x7FF;
+    m.DLC = 8;
+    for (int i = 0; i < 8; ++i) m.Data[i] = static_cast<uint8_t>(0x19 + i);
+    std::vector<double> ms;
+    ms.reserve(calls);
+    int failures = 0;
+    for (int i = 0; i < calls; ++i) {
+        const double t0 = WallSeconds();
+        if (TQR7300_CAN_SetCANSendMessage(&m) != 1) ++failures;
+        ms.push_back((WallSeconds() - t0) * 1000.0);
+    }
+    TQR7300_CAN_Disconnect();
+    std::sort(ms.begin(), ms.end());
+    std::fprintf(figures, "round trip: %d calls, median %.3f ms, 99th percentile %.3f ms, failed %d (bar: median < 1.9 ms)\n",
+                 calls, ms[ms.size() / 2], ms[ms.size() * 99 / 100], failures);
+    return failures == 0;
+}
+
+bool Drain() {
+    // The store outside a connection: fill it through the receiver's own push
+    // and take everything with the exported non-blocking receive.
+    bool ok = true;
+    for (int count : {250000, 500000, 1000000}) {
+        CANMessage m{};
+        m.DLC = 8;
+        for (int i = 0; i < count; ++i) {
+            m.ID = static_cast<uint32_t>(i);
+            tqr7300::can::PushReceivedMessage(m);
+        }
+        const double t0 = WallSeconds();
+        int taken = 0, wrong = 0;
+        while (TQR7300_CAN_Receive_nonblock(&m) == 1) {
+            if (m.ID != static_cast<uint32_t>(taken)) ++wrong;
+            ++taken;
+        }
+        const double seconds = WallSeconds() - t0;
+        std::fprintf(figures, "drain: %d records in %.3f s (%.1f ns per record)%s\n", taken, seconds,
+                     seconds / taken * 1e9, count == 1000000 ? " (bar: 1,000,000 under 1 s)" : "");
+        ok = ok && taken == count && wrong == 0;
+    }
+    return ok;
+}
+
+bool Idle(int seconds) {
+    EmulatorProcess emulator({"--no-traffic"});
+    if (!emulator.Started() || TQR7300_CAN_Connect() != 1) {
+        std::fprintf(figures, "idle: the emulator or Connect failed\n");
+        return false;
+    }
+    const double cpu0 = ProcessCpuSeconds();
+    const double wall0 = WallSeconds();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const double share = (ProcessCpuSeconds() - cpu0) / (WallSeconds() - wall0) * 100.0;
+    TQR7300_CAN_Disconnect();
+    std::fprintf(figures, "idle: %.2f %% of one core over %d s connected to a silent adapter (bar: 2 %%)\n",
+                 share, seconds);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Figures on the real standard output; the library's trace lines to /dev/null.
+    figures = fdopen(dup(STDOUT_FILENO), "w");
+    setvbuf(figures, nullptr, _IOLBF, 0);
+    if (!freopen("/dev/null", "w", stdout)) return 2;
+
+    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    bool ok = true;
+    ok = Receive(quick ? 20000 : 200000) && ok;
+    ok = RoundTrip(quick ? 500 : 5000) && ok;
+    ok = Drain() && ok;
+    ok = Idle(quick ? 2 : 10) && ok;
+    return ok ? 0 : 1;
+}
