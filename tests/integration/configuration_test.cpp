@@ -65,10 +65,13 @@ TEST_F(ConfigurationTest, ClearingTheFifoEmptiesTheStore) {
     Emulator().SetLoopback(true);
     CANMessage message = Message(0, 0x321, 0, {1, 2, 3});
     for (int i = 0; i < 3; ++i) ASSERT_EQ(TQR7300_CAN_SetCANSendMessage(&message), TQR7300_CAN_OK);
-    // Let the echoes arrive, then clear.
-    CANMessage first{};
-    ASSERT_EQ(TQR7300_CAN_Receive_Wait(&first, 1000), TQR7300_CAN_OK);
-    usleep(50000);
+    // Once the adapter has written all three echoes, each is either in the
+    // store or still in the port's input; the clearing drops both.
+    const auto start = std::chrono::steady_clock::now();
+    while (Emulator().WithModel([](const AdapterModel& model) { return model.Counters().reportsSent; }) < 3 &&
+           ElapsedMs(start) < 5000) {
+        usleep(5000);
+    }
     EXPECT_EQ(TQR7300_CAN_SetCANClearReceiveFIFO(), TQR7300_CAN_OK);
     CANMessage left{};
     EXPECT_EQ(TQR7300_CAN_Receive_nonblock(&left), TQR7300_CAN_NEGATIVE);
