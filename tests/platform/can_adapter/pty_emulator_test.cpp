@@ -98,6 +98,36 @@ TEST(PtyEmulator, LinkPointsAtTheDeviceAndIsRemovedAtStop) {
     }
 }
 
+TEST(PtyEmulator, ServesAGivenSerialDevice) {
+    // A pseudo-terminal of the test's own stands in for a serial device: the
+    // emulator opens its slave, the test talks through its master.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    char slave[256] = {};
+    ASSERT_EQ(ptsname_r(master, slave, sizeof slave), 0);
+    EmulatorOptions options = Quiet();
+    options.device = slave;
+    AdapterEmulator emulator(options);
+    std::string error;
+    ASSERT_TRUE(emulator.Start(&error)) << error;
+    EXPECT_EQ(emulator.DevicePath(), slave);
+    const Bytes request = Hex("F1 06 03 05 01 1A F2");
+    ASSERT_EQ(write(master, request.data(), request.size()), ssize_t(request.size()));
+    Bytes reply;
+    for (int i = 0; i < 100 && reply.size() < 7; ++i) {
+        pollfd fd{master, POLLIN, 0};
+        if (poll(&fd, 1, 20) <= 0) continue;
+        uint8_t buffer[16];
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n > 0) reply.insert(reply.end(), buffer, buffer + n);
+    }
+    EXPECT_EQ(ToHex(reply), "F1 06 03 05 01 1A F2");
+    emulator.Stop();
+    close(master);
+}
+
 TEST(PtyEmulator, RefusesToReplaceAFileThatIsNoLink) {
     const std::string path = TempPath("plain-");
     close(open(path.c_str(), O_CREAT | O_WRONLY, 0600));
