@@ -10,6 +10,7 @@
 #include "dialog_kit/dialog.h"
 #include "dialog_kit/dialog_template.h"
 #include "dialog_kit/geometry.h"
+#include "dialog_kit/icon_resource.h"
 #include "dialog_kit/text_encoding.h"
 #include "dialog_kit/types.h"
 #include "dialog_kit/wnd.h"
