@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dlgkit {
@@ -109,6 +110,13 @@ struct DluRect {
 constexpr int kNoControlId = -1;
 
 struct ControlTemplate {
+    ControlTemplate() = default;
+    ControlTemplate(ControlKind kind_, int id_, std::string text_, DluRect place_, Style style_ = Style::NoStyle,
+                    std::vector<std::string> items_ = {})
+        : kind(kind_), id(id_), text(std::move(text_)), place(place_), style(style_), items(std::move(items_))
+    {
+    }
+
     ControlKind kind = ControlKind::Label;
     int id = kNoControlId;
     std::string text;                // caption or initial text (UTF-8)
@@ -118,6 +126,14 @@ struct ControlTemplate {
 };
 
 struct DialogTemplate {
+    DialogTemplate() = default;
+    DialogTemplate(int id_, std::string caption_, int width_, int height_, DialogStyle style_,
+                   std::string fontName_, int fontSize_, std::vector<ControlTemplate> controls_)
+        : id(id_), caption(std::move(caption_)), width(width_), height(height_), style(style_),
+          fontName(std::move(fontName_)), fontSize(fontSize_), controls(std::move(controls_))
+    {
+    }
+
     int id = 0;                      // template (resource) ID
     std::string caption;             // UTF-8; empty for pages
     int width = 0;                   // client size in dialog units
