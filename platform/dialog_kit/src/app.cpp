@@ -137,7 +137,6 @@ int AfxWinMain()
         return -1;
     }
     app->GetAppName();
-    dlgkit::WindowRegistry::Instance().NoteUiThread();
     if (!app->InitInstance()) {
         return app->ExitInstance();
     }

@@ -71,7 +71,6 @@ INT_PTR CDialog::DoModal()
     if (backend == nullptr || dialog == nullptr || native_ != nullptr) {
         return -1;
     }
-    dlgkit::WindowRegistry::Instance().NoteUiThread();
     dlgkit::NativeHandle owner = nullptr;
     if (parent_ != nullptr) {
         owner = parent_->GetNativeHandle();
@@ -94,7 +93,6 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
     templateId_ = templateId;
     parent_ = parent;
     m_pParentWnd = parent;
-    dlgkit::WindowRegistry::Instance().NoteUiThread();
     modal_ = false;
     return backend->CreateChildDialog(*dialog, parent ? parent->GetNativeHandle() : nullptr, this) != nullptr
         ? TRUE

@@ -27,6 +27,8 @@ HWND WindowRegistry::Attach(CWnd* object, NativeHandle native, bool temporary)
         key = nextHandle_++;
         byNative_[native] = key;
         entries_[key].native = native;
+        // Windows are created and attached on the thread that runs them.
+        entries_[key].thread = std::this_thread::get_id();
     }
     Entry& entry = entries_[key];
     entry.objects.emplace_back(object, temporary);
@@ -109,23 +111,6 @@ bool WindowRegistry::IsClosing(HWND hWnd)
     return entry == nullptr || entry->closing;
 }
 
-void WindowRegistry::NoteUiThread()
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!uiThreadKnown_ || entries_.empty()) {
-        // A new program run (no window left from an earlier one) may run on
-        // another thread, as the test harness does.
-        uiThreadKnown_ = true;
-        uiThread_ = std::this_thread::get_id();
-    }
-}
-
-bool WindowRegistry::OnUiThread()
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return !uiThreadKnown_ || uiThread_ == std::this_thread::get_id();
-}
-
 void WindowRegistry::Release(PendingCall& call, PendingCall::State state)
 {
     std::lock_guard<std::mutex> lock(call.mutex);
@@ -181,10 +166,17 @@ void WindowRegistry::RunCall(HWND hWnd, const std::shared_ptr<PendingCall>& call
 
 bool WindowRegistry::Send(HWND hWnd, std::function<void()> work)
 {
-    if (OnUiThread()) {
-        if (!IsLive(hWnd)) {
+    bool ownThread = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Entry* entry = FindEntry(hWnd);
+        if (entry == nullptr) {
             return false;
         }
+        ownThread = entry->thread == std::this_thread::get_id();
+    }
+    if (ownThread) {
+        // Sent from the window's own thread: handled at once, as SendMessage does.
         work();
         return true;
     }

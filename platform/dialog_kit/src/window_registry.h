@@ -48,10 +48,6 @@ public:
     void MarkClosing(HWND hWnd);
     bool IsClosing(HWND hWnd);
 
-    // The UI thread is the thread that creates the first window.
-    void NoteUiThread();
-    bool OnUiThread();
-
     bool Send(HWND hWnd, std::function<void()> work);
     bool Post(HWND hWnd, std::function<void()> work);
 
@@ -60,6 +56,7 @@ private:
         NativeHandle native = nullptr;
         std::vector<std::pair<CWnd*, bool>> objects; // object, temporary
         bool closing = false;
+        std::thread::id thread; // the thread the window belongs to (its creator)
         std::vector<std::shared_ptr<PendingCall>> pending;
     };
 
@@ -72,8 +69,6 @@ private:
     std::map<std::uintptr_t, Entry> entries_;
     std::unordered_map<NativeHandle, std::uintptr_t> byNative_;
     std::uintptr_t nextHandle_ = 0x10000;
-    bool uiThreadKnown_ = false;
-    std::thread::id uiThread_;
 };
 
 } // namespace dlgkit

@@ -12,13 +12,13 @@
 //   main.Close();                             // SC_CLOSE through the system menu path
 //   h.WaitForExit();
 //
-// Determinism: the UI thread runs only while the driver waits for it. Every
-// action and every read is carried out on the UI thread and returns once that
-// thread is idle again (waiting for a message, with nothing queued and no
-// timer due); an action that opens a modal dialog returns while it is open.
-// Time moves only through AdvanceTime and through Sleep on the UI thread.
-// Worker threads are real threads: their hand-offs are queued messages that
-// WaitIdle/PumpUntil let the UI thread handle.
+// Determinism: every action and every read is carried out on the UI thread
+// and returns once that thread is idle again (waiting for a message, with
+// nothing queued and no timer due); an action that opens a modal dialog
+// returns while it is open. Time moves only through AdvanceTime and through
+// Sleep on the UI thread, so timers fire only when the test lets time pass.
+// Worker threads are real threads: the UI thread handles their hand-offs as
+// they come; WaitIdle and PumpUntil wait for them.
 //
 // Failures of the harness itself (the UI thread does not become idle within
 // the real-time limit, no such dialog) throw dlgkit::headless::HarnessError.
