@@ -1,15 +1,31 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds both builds and runs the main job against
 # the simulated hardware:
-#   scripts/run.sh               the CAN example host against the adapter emulator
-#   scripts/run.sh can-example   the same
+#   scripts/run.sh                  the CAN example host (the default until the utility lands)
+#   scripts/run.sh can-utility      the same
+#   scripts/run.sh device-utility   the device utility with the simulated device library
+#   scripts/run.sh can-example      the small CAN example host, in the terminal
+# The utilities are the Windows build, run under Wine on your display
+# ($DISPLAY); the native Linux windows come later.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 what=${1:-can-example}
 
+case $what in
+  can-utility|device-utility|can-example) ;;
+  *) echo "usage: scripts/run.sh [can-utility|device-utility|can-example]" >&2; exit 2 ;;
+esac
+if [ "$what" != can-example ] && [ -z "${DISPLAY:-}" ]; then
+  echo "scripts/run.sh $what: no display. The utility is a desktop program and needs an X display" >&2
+  echo "(set DISPLAY, or start one: xvfb-run -a scripts/run.sh $what). 'scripts/run.sh can-example'" >&2
+  echo "runs the library's example host in the terminal instead." >&2
+  exit 1
+fi
+
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 bin="$root/build/native/bin"
+winbin="$root/build/windows/bin"
 
 work=$(mktemp -d /tmp/tqr7300-run.XXXXXX)
 pids=()
@@ -20,24 +36,38 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The adapter emulator: a pseudo-terminal with simulated bus traffic, reached
-# through a link that the library opens via TQR7300_CAN_PORT.
+# The adapter emulator: a pseudo-terminal with simulated bus traffic,
+# reached through a link (TQR7300_CAN_PORT, or COM3 of the Wine prefix).
 start_emulator() {
-  "$bin/tqr7300_can_adapter_emulator" --link "$work/ttyCAN" "$@" >"$work/emulator.log" 2>&1 &
+  local link=$1; shift
+  "$bin/tqr7300_can_adapter_emulator" --link "$link" "$@" >"$work/emulator.log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 100); do [ -L "$work/ttyCAN" ] && return 0; sleep 0.05; done
+  for _ in $(seq 100); do [ -L "$link" ] && return 0; sleep 0.05; done
   echo "The adapter emulator did not start:" >&2
   cat "$work/emulator.log" >&2
   exit 1
 }
 
+# A Wine prefix of the user's, kept between runs.
+wine_prefix() {
+  export WINEPREFIX="${XDG_CACHE_HOME:-$HOME/.cache}/tqr7300/wine-prefix" WINEDEBUG=-all WINEARCH=win64
+  "$root/scripts/wine/make_prefix.sh" "$WINEPREFIX" --desktop
+}
+
 case $what in
   can-example)
-    start_emulator --loopback
+    start_emulator "$work/ttyCAN" --loopback
     TQR7300_CAN_PORT="$work/ttyCAN" "$bin/can_example_host"
     ;;
-  *)
-    echo "usage: scripts/run.sh [can-example]" >&2
-    exit 2
+  can-utility)
+    wine_prefix
+    start_emulator "$WINEPREFIX/dosdevices/com3" --loopback
+    echo "TQR7300_CAN_Utility is running on COM3 = the adapter emulator; close its window to end."
+    wine "$winbin/TQR7300_CAN_Utility.exe"
+    ;;
+  device-utility)
+    wine_prefix
+    echo "TQR7300_Utility is running with the simulated device library; close its window to end."
+    wine "$winbin/TQR7300_Utility.exe"
     ;;
 esac
