@@ -66,23 +66,27 @@ HICON CWinApp::LoadIcon(UINT iconId) const
 void CWinApp::SetAppName(LPCTSTR name)
 {
     appName_ = name ? name : "";
-    m_pszAppName = appName_.empty() ? nullptr : appName_.c_str();
+    m_pszAppName = appName_.empty() ? exeName_.c_str() : appName_.c_str();
+}
+
+void CWinApp::RefreshExecutableName()
+{
+    if (dlgkit::Backend* backend = dlgkit::GetBackend()) {
+        exeName_ = backend->ProgramName();
+    }
+    m_pszExeName = exeName_.c_str();
+    m_pszAppName = appName_.empty() ? exeName_.c_str() : appName_.c_str();
 }
 
 LPCTSTR CWinApp::GetAppName() const
 {
-    if (appName_.empty()) {
-        // The executable's base name, known once a backend runs the program.
-        auto* self = const_cast<CWinApp*>(this);
-        if (dlgkit::Backend* backend = dlgkit::GetBackend()) {
-            self->exeName_ = backend->ProgramName();
-            self->m_pszExeName = exeName_.c_str();
-            if (!exeName_.empty()) {
-                self->SetAppName(exeName_.c_str());
-            }
-        }
+    if (!appName_.empty()) {
+        return appName_.c_str();
     }
-    return appName_.c_str();
+    if (exeName_.empty()) {
+        const_cast<CWinApp*>(this)->RefreshExecutableName();
+    }
+    return exeName_.c_str();
 }
 
 CWinApp* AfxGetApp()
@@ -136,7 +140,8 @@ int AfxWinMain()
     if (app == nullptr || dlgkit::GetBackend() == nullptr) {
         return -1;
     }
-    app->GetAppName();
+    // The executable's name, read afresh for each run of the program.
+    app->RefreshExecutableName();
     if (!app->InitInstance()) {
         return app->ExitInstance();
     }

@@ -129,6 +129,13 @@ void CWnd::DetachNative()
 {
     if (native_ != nullptr) {
         dlgkit::WindowRegistry::Instance().Detach(this, native_);
+        // A bound control that goes before its dialog leaves no pointer behind.
+        if (ownerDialog_ != nullptr) {
+            auto bound = ownerDialog_->boundControls_.find(native_);
+            if (bound != ownerDialog_->boundControls_.end() && bound->second == this) {
+                ownerDialog_->boundControls_.erase(bound);
+            }
+        }
     }
     native_ = nullptr;
     ownerDialog_ = nullptr;
@@ -138,16 +145,18 @@ void CWnd::DetachNative()
 
 void CWnd::ReleaseChildObjects()
 {
-    for (auto& bound : boundControls_) {
-        if (bound.second->native_ == bound.first) {
-            bound.second->DetachNative();
+    std::map<dlgkit::NativeHandle, CWnd*> bound;
+    bound.swap(boundControls_);
+    for (auto& control : bound) {
+        if (control.second->native_ == control.first) {
+            control.second->DetachNative();
         }
     }
-    boundControls_.clear();
-    for (auto& temporary : temporaries_) {
+    std::map<dlgkit::NativeHandle, std::unique_ptr<CWnd>> temporaries;
+    temporaries.swap(temporaries_);
+    for (auto& temporary : temporaries) {
         temporary.second->DetachNative();
     }
-    temporaries_.clear();
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd)

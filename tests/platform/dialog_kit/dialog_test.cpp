@@ -233,3 +233,33 @@ TEST_F(KitTest, DialogGeometryFollowsDialogUnits)
 
 } // namespace
 } // namespace kit_test
+
+namespace kit_test {
+namespace {
+
+// A dialog object destroyed while its window still exists takes its window
+// (and its pages) with it, without touching its already destroyed members.
+TEST_F(KitTest, DialogObjectDestroyedBeforeItsWindowTakesTheWindowAlong)
+{
+    bool pageAliveBefore = false;
+    h.Start([&] {
+        {
+            CTestMainDlg dlg;
+            if (!dlg.Create(kMainId, nullptr)) {
+                return 1;
+            }
+            pageAliveBefore = dlg.m_page.IsWindow() != FALSE;
+        }
+        return 0;
+    });
+    ASSERT_TRUE(h.WaitForExit());
+    EXPECT_EQ(h.ExitCode(), 0);
+    EXPECT_TRUE(pageAliveBefore);
+    EXPECT_FALSE(h.Dialog(kMainId).IsAlive());
+    EXPECT_FALSE(h.Dialog(kPageId).IsAlive());
+    // The destroyed object ran no handler: its OnDestroy would have written this.
+    EXPECT_NE(h.Dialog(kMainId).Text(kStatus), "Close.\r\n");
+}
+
+} // namespace
+} // namespace kit_test

@@ -86,6 +86,8 @@ public:
     void SetAppName(LPCTSTR name);
     // The name used as message box caption.
     LPCTSTR GetAppName() const;
+    // Reads the executable's base name from the backend (AfxWinMain does).
+    void RefreshExecutableName();
 
     afx_msg void OnHelp() {}
 

@@ -3,6 +3,7 @@
 #include "headless_backend.h"
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <future>
 #include <sstream>
@@ -111,17 +112,18 @@ struct Harness::Impl {
         }
     }
 
-    Node* Control(Node* dialog, int id) const
+    // The control `id` of `dialog` (a live one before a destroyed one); the
+    // lookup runs on the UI thread, which owns the tree.
+    Node* Control(Node* dialog, int id)
     {
         Node* found = nullptr;
-        for (Node* c : dialog->children) {
-            if (!c->isDialog && c->id == id) {
-                if (c->alive) {
-                    return c;
+        Run([&] {
+            for (Node* c : dialog->children) {
+                if (!c->isDialog && c->id == id && (found == nullptr || c->alive)) {
+                    found = c;
                 }
-                found = c;
             }
-        }
+        });
         if (found == nullptr) {
             std::ostringstream message;
             message << "dialog " << dialog->id << " has no control " << id;
@@ -199,10 +201,17 @@ void Harness::Start(std::function<int()> uiMain)
     std::promise<void> started;
     std::future<void> startedFuture = started.get_future();
     std::shared_ptr<Impl> impl = impl_;
-    impl_->ui = std::thread([impl, uiMain = std::move(uiMain), &started] {
+    impl_->ui = std::thread([impl, uiMain = std::move(uiMain), started = std::move(started)]() mutable {
         impl->backend.SetUiThread(std::this_thread::get_id());
         started.set_value();
-        const int code = uiMain();
+        int code = -1;
+        try {
+            code = uiMain();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "headless UI thread: uncaught exception: %s\n", error.what());
+        } catch (...) {
+            std::fprintf(stderr, "headless UI thread: uncaught exception\n");
+        }
         impl->backend.MarkUiFinished(code);
     });
     startedFuture.wait();
