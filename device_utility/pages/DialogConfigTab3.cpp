@@ -1,19 +1,182 @@
 #include "DialogConfigTab3.h"
 
+#include <cstdint>
+#include <cstring>
+
+#include "TQR7300.h"
+#include "gsensor_registers.h"
+#include "hex_text.h"
+#include "main_status.h"
+
 namespace {
 
+enum : int {
+    IDC_GSENSOR_READ_VALUE = 1001,
+    IDC_GSENSOR_WRITE_VALUE = 1002,
+    IDC_GSENSOR_REGISTER_INDEX = 1032,
+    IDC_GSENSOR_READ = 1033,
+    IDC_GSENSOR_WRITE = 1035,
+    IDC_GSENSOR_REFRESH = 1037,
+    IDC_GSENSOR_REGISTER_LIST = 1081,
+};
+
+using dlgkit::ControlKind;
+using dlgkit::Style;
+
+constexpr Style kEditStyle = Style::AutoHScroll | Style::Border | Style::TabStop;
+
 const dlgkit::DialogResource kPageTemplate({
-    CDialogConfigTab3::IDD, "", 466, 235, dlgkit::DialogStyle::Child, "MS Shell Dlg", 8, {}});
+    CDialogConfigTab3::IDD, "", 466, 235, dlgkit::DialogStyle::Child, "MS Shell Dlg", 8,
+    {
+        {ControlKind::Label, dlgkit::kNoControlId, "G-Sensor Reg Index :", {7, 13, 70, 8}},
+        {ControlKind::ComboBox, IDC_GSENSOR_REGISTER_INDEX, "", {82, 11, 101, 263},
+         Style::DropDown | Style::Sort | Style::VScroll | Style::TabStop},
+        {ControlKind::Button, IDC_GSENSOR_READ, "Read G-Sensor Data", {193, 7, 77, 20}, Style::TabStop},
+        {ControlKind::Edit, IDC_GSENSOR_READ_VALUE, "", {275, 10, 20, 14}, kEditStyle | Style::ReadOnly},
+        {ControlKind::Button, IDC_GSENSOR_WRITE, "Write G-Sensor Data", {300, 7, 75, 20}, Style::TabStop},
+        {ControlKind::Edit, IDC_GSENSOR_WRITE_VALUE, "", {379, 10, 20, 14}, kEditStyle},
+        {ControlKind::Label, dlgkit::kNoControlId, "Ex : 0xFF or FF", {403, 13, 50, 8}},
+        {ControlKind::ListView, IDC_GSENSOR_REGISTER_LIST, "", {7, 33, 393, 194},
+         Style::ReportView | Style::AlignLeft | Style::Border | Style::TabStop},
+        {ControlKind::Button, IDC_GSENSOR_REFRESH, "Refresh", {405, 33, 54, 28}, Style::TabStop},
+    }});
+
+// The register with this combo position is selected at first: POWER_CTL.
+constexpr int kInitialComboPosition = 17;
+constexpr const char* kInitialWriteText = "0A";
+
+// The write field counts up to seven characters.
+constexpr int kWriteTextBufferSize = 8;
+// Every read hands the library a zeroed buffer of this size.
+constexpr int kReadBufferSize = 128;
+
+struct ListColumn {
+    const char* heading;
+    int width;
+};
+constexpr ListColumn kListColumns[] = {
+    {"Num", 40}, {"Name", 110}, {"Type", 40}, {"Value", 40}, {"Description", 300},
+};
+
+CString RegisterValueText(std::uint8_t value)
+{
+    CString text;
+    text.Format("%02X ", value);
+    return text;
+}
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CDialogConfigTab3, CDialog)
+
 CDialogConfigTab3::CDialogConfigTab3(CWnd* pParent) : CDialog(IDD, pParent) {}
 
-void CDialogConfigTab3::WriteSelectedRegister() {}
+CDialogConfigTab3::~CDialogConfigTab3() = default;
 
-void CDialogConfigTab3::ReadSelectedRegister() {}
+void CDialogConfigTab3::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_GSENSOR_REGISTER_INDEX, m_registerIndex);
+    DDX_Control(pDX, IDC_GSENSOR_READ_VALUE, m_readValue);
+    DDX_Control(pDX, IDC_GSENSOR_WRITE_VALUE, m_writeValue);
+    DDX_Control(pDX, IDC_GSENSOR_REGISTER_LIST, m_registerList);
+}
 
-void CDialogConfigTab3::RefreshRegisterList() {}
+BOOL CDialogConfigTab3::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    m_registerIndex.ResetContent();
+    for (int position = 0; position < kGsensorComboItemCount; ++position) {
+        m_registerIndex.InsertString(position, kGsensorComboItems[position]);
+    }
+    m_registerIndex.SetCurSel(kInitialComboPosition);
+
+    m_writeValue.SetWindowText(kInitialWriteText);
+
+    m_registerList.DeleteAllItems();
+    int column = 0;
+    for (const ListColumn& c : kListColumns) {
+        m_registerList.InsertColumn(column++, c.heading, LVCFMT_LEFT);
+    }
+    column = 0;
+    for (const ListColumn& c : kListColumns) {
+        m_registerList.SetColumnWidth(column++, c.width);
+    }
+    return TRUE;
+}
+
+int CDialogConfigTab3::SelectedAddress() const
+{
+    return GsensorAddressOfComboPosition(m_registerIndex.GetCurSel());
+}
+
+void CDialogConfigTab3::ReadSelectedRegister()
+{
+    const int address = SelectedAddress();
+    std::uint8_t values[kReadBufferSize] = {};
+    if (address < 0 || GetGsensorData(address, values, 1) != 1) {
+        m_readValue.SetWindowText("?");
+        return;
+    }
+    m_readValue.SetWindowText(RegisterValueText(values[0]));
+}
+
+void CDialogConfigTab3::WriteSelectedRegister()
+{
+    char text[kWriteTextBufferSize] = {};
+    m_writeValue.GetWindowText(text, kWriteTextBufferSize);
+    const std::uint8_t value = static_cast<std::uint8_t>(HexTextToValue(text) & 0xFF);
+
+    const int address = SelectedAddress();
+    if (address < 0 || SetGsensorData(address, &value, 1) != 1) {
+        SetMainStatusText("Set Gsensor Data Failed!!!");
+        return;
+    }
+    SetMainStatusText("Set Gsensor Data Success.");
+}
+
+void CDialogConfigTab3::AppendRow(const CString& num, const char* name, const char* type, const CString& value,
+                                  const char* description)
+{
+    const int row = m_registerList.InsertItem(m_registerList.GetItemCount(), num);
+    m_registerList.SetItemText(row, 1, name);
+    m_registerList.SetItemText(row, 2, type);
+    m_registerList.SetItemText(row, 3, value);
+    m_registerList.SetItemText(row, 4, description);
+}
+
+void CDialogConfigTab3::RefreshRegisterList()
+{
+    m_registerList.DeleteAllItems();
+    m_registerList.UpdateWindow();
+
+    std::uint8_t values[kReadBufferSize] = {};
+    if (GetGsensorData(0, values, 1) != 1) {
+        SetMainStatusText("Get all Gsensor Data Failed!!!");
+        return;
+    }
+    for (int row = 0; row < 2; ++row) {
+        const GsensorRegisterRow& r = kGsensorRegisterRows[row];
+        AppendRow(GsensorRowNumberText(row), r.name, r.type, row == 0 ? RegisterValueText(values[0]) : CString(),
+                  r.description);
+    }
+
+    std::memset(values, 0, sizeof values);
+    if (GetGsensorData(kGsensorFirstMappedAddress, values, kGsensorMappedRegisterCount) != 1) {
+        SetMainStatusText("Get all Gsensor Data Failed!!!");
+        return;
+    }
+    for (int i = 0; i < kGsensorMappedRegisterCount; ++i) {
+        const int row = i + 2;
+        const GsensorRegisterRow& r = kGsensorRegisterRows[row];
+        AppendRow(GsensorRowNumberText(row), r.name, r.type, RegisterValueText(values[i]), r.description);
+    }
+    SetMainStatusText("Get all Gsensor Data Success.");
+}
 
 BEGIN_MESSAGE_MAP(CDialogConfigTab3, CDialog)
+    ON_BN_CLICKED(IDC_GSENSOR_READ, &CDialogConfigTab3::ReadSelectedRegister)
+    ON_BN_CLICKED(IDC_GSENSOR_WRITE, &CDialogConfigTab3::WriteSelectedRegister)
+    ON_BN_CLICKED(IDC_GSENSOR_REFRESH, &CDialogConfigTab3::RefreshRegisterList)
 END_MESSAGE_MAP()

@@ -1,21 +1,40 @@
-// The "G-Sensor" page (tab 2 of the device utility's main window).
+// The "G-Sensor" page (tab 2 of the device utility's main window): reads and
+// writes single registers of the acceleration sensor and lists them all.
 #pragma once
 
 #include "dialog_kit/dialog_kit.h"
 
 class CDialogConfigTab3 : public CDialog {
+    DECLARE_DYNAMIC(CDialogConfigTab3)
 public:
     enum { IDD = 131 };
     explicit CDialogConfigTab3(CWnd* pParent = nullptr);
+    ~CDialogConfigTab3() override;
 
-    // Actions the main window runs when the tab is first selected.
+    // Actions the main window runs when the tab is first selected; also the
+    // clicks of "Write G-Sensor Data", "Read G-Sensor Data" and "Refresh".
     void WriteSelectedRegister();
     void ReadSelectedRegister();
     void RefreshRegisterList();
 
-    // Guards the first-time action; 0 at construction.
+    // Guards the first-time action; 0 at construction. Only the main window
+    // reads and sets it.
     int m_nRefreshStarted = 0;
 
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
     DECLARE_MESSAGE_MAP()
+
+private:
+    // Address of the selected register, -1 when none is selected.
+    int SelectedAddress() const;
+    // Inserts one list row at the end.
+    void AppendRow(const CString& num, const char* name, const char* type, const CString& value,
+                   const char* description);
+
+    CComboBox m_registerIndex;
+    CEdit m_readValue;
+    CEdit m_writeValue;
+    CListCtrl m_registerList;
 };

@@ -1,20 +1,38 @@
-// The "RFID" page (tab 4 of the device utility's main window).
+// The "RFID" page (tab 4 of the device utility's main window): the card
+// reader's switch and state, storing one card number of the MCU's 10-card
+// table, and the whole table as a list.
 #pragma once
 
 #include "dialog_kit/dialog_kit.h"
 
 class CDialogConfigTab5 : public CDialog {
+    DECLARE_DYNAMIC(CDialogConfigTab5)
 public:
     enum { IDD = 133 };
     explicit CDialogConfigTab5(CWnd* pParent = nullptr);
+    ~CDialogConfigTab5() override;
 
     // Actions the main window runs when the tab is first selected.
-    void ReadRFIDStatus();
-    void RefreshCardList();
+    void ReadRFIDStatus();   // the reader's state into its box
+    void RefreshCardList();  // "Refresh"
 
-    // Guards the first-time action; 0 at construction.
+    // The other two buttons.
+    void StoreCardNumber();   // "Set RFID Card Number"
+    void ApplyRFIDControl();  // "Set"
+
+    // Guards the first-time action; 0 at construction. Only the main window
+    // reads and sets it.
     int m_nRefreshStarted = 0;
 
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
     DECLARE_MESSAGE_MAP()
+
+private:
+    CEdit m_readerState;
+    CComboBox m_cardIndex;
+    CEdit m_cardNumber;
+    CComboBox m_readerSwitch;
+    CListCtrl m_cardList;
 };

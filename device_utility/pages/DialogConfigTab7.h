@@ -1,20 +1,43 @@
-// The "GPIO" page (tab 6 of the device utility's main window).
+// The "GPIO" page (tab 6 of the device utility's main window): sets the four
+// general-purpose outputs together and shows the outputs' and inputs'
+// levels, read once by a two-step refresh cycle when the page is first shown.
 #pragma once
 
 #include "dialog_kit/dialog_kit.h"
 
 class CDialogConfigTab7 : public CDialog {
+    DECLARE_DYNAMIC(CDialogConfigTab7)
 public:
     enum { IDD = 135 };
     explicit CDialogConfigTab7(CWnd* pParent = nullptr);
+    ~CDialogConfigTab7() override;
 
-    // Actions the main window runs when the tab is first selected.
+    // Starts the refresh cycle (outputs at once, inputs 100 ms later) unless
+    // it was started before.
     void StartRefreshCycle();
 
-    // Guards the first-time action; 0 at construction.
+    // The buttons: "Get GPO" (also refresh step 0), "Get GPI" (step 1) and
+    // "Set GPO".
+    void ReadGPOStatus();
+    void ReadGPIStatus();
+    void SetOutputs();
+
+    // Refresh cycle state: started flag (0 at construction, never cleared)
+    // and the number of the next step.
     int m_nRefreshStarted = 0;
     int m_nRefreshStep = 0;
 
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
+
+private:
+    // Shows a mask read from the device in four boxes, or "?" in all four.
+    void ShowLineStates(CEdit (&boxes)[4], const char* direction, bool readOk, unsigned mask);
+
+    CEdit m_inputState[4];   // GPI 1 .. 4
+    CEdit m_outputState[4];  // GPO 1 .. 4
+    CComboBox m_outputChoice[4];
 };
