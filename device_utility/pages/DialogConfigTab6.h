@@ -1,20 +1,133 @@
-// The "Tracker" page (tab 5 of the device utility's main window).
+// The "Tracker" page (tab 5 of the device utility's main window): the
+// WWAN, server, tracker and SMS settings. Each setting has a read-only box
+// (the value last read from the device) and an editable control (the value
+// "Set" writes). The first showing reads everything once on timer 1 and
+// copies the texts into the editable controls.
 #pragma once
+
+#include <cstdint>
 
 #include "dialog_kit/dialog_kit.h"
 
 class CDialogConfigTab6 : public CDialog {
+    DECLARE_DYNAMIC(CDialogConfigTab6)
 public:
     enum { IDD = 134 };
     explicit CDialogConfigTab6(CWnd* pParent = nullptr);
+    ~CDialogConfigTab6() override;
 
-    // Actions the main window runs when the tab is first selected.
+    // Runs at every selection of the tab: (re)starts the refresh cycle from
+    // step 0 until it has once run to its end.
     void StartFirstRead();
 
-    // Guards the first-time action; 0 at construction.
+    // 0 until the refresh cycle has run to its end; then the editable
+    // controls are left to the user.
     int m_nFirstReadDone = 0;
+    // Next step of the refresh cycle: 0 .. 16 read, 17 marks the first read
+    // done, 18 the cycle is over.
     int m_nRefreshStep = 0;
 
+    // "Get" (1033): reads every value into the read-only boxes.
+    afx_msg void ReadAll();
+    // "Set" (1035): writes every editable control's value to the device.
+    afx_msg void WriteAll();
+
+    // Read routines, steps 0 .. 16 of "Get" and of the refresh cycle. A
+    // failed read shows "?" in its box.
+    void ReadAPN();
+    void ReadDNS1();
+    void ReadDNS2();
+    void ReadServerIP();
+    void ReadServerPort();
+    void ReadMachineName();
+    void ReadPhoneNumber();
+    void ReadTrackerStatus();
+    void ReadTrackerMode();
+    void ReadActivationTime();
+    void ReadSendPeriod();
+    void ReadAccelerationForce();
+    void ReadTiltAngle();
+    void ReadSMSStatus();
+    void ReadSMSCodingType();
+    void ReadSMSContent();
+    void ReadIMEI();
+
+    // Write routines, steps 0 .. 15 of "Set". Each gives false when the
+    // device refused the value (true also when there was nothing to send).
+    bool WriteAPN();
+    bool WriteDNS1();
+    bool WriteDNS2();
+    bool WriteServerIP();
+    bool WriteServerPort();
+    bool WriteMachineName();
+    bool WritePhoneNumber();
+    bool WriteTrackerControl();
+    bool WriteTrackerMode();
+    bool WriteActivationTime();
+    bool WriteSendPeriod();
+    bool WriteAccelerationForce();
+    bool WriteTiltAngle();
+    bool WriteSMSControl();
+    bool WriteSMSCodingType();
+    bool WriteSMSContent();
+
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
+
+private:
+    void ShowReadFailure(CEdit& box);
+    // The read text in its box and, during the first read, in its editable
+    // control as well.
+    void ShowReadText(CEdit& box, CWnd* editable, const CString& text);
+    void ReadDNS(int32_t dnsIndex, CEdit& box, CIPAddressCtrl& address);
+    void ReadAddressInto(CEdit& box, CIPAddressCtrl& address, int32_t result, const char* buffer, size_t size);
+    bool WriteAddress(const CIPAddressCtrl& address, int32_t dnsIndex);
+
+    // The coding type last delivered by GetSMSCodingType (0 ASCII,
+    // 1 Unicode); -1 before any, so that no content is read before the
+    // coding type is known.
+    int32_t m_nSMSCodingType = -1;
+
+    // Read-only boxes.
+    CEdit m_apnBox;
+    CEdit m_dns1Box;
+    CEdit m_dns2Box;
+    CEdit m_serverIpBox;
+    CEdit m_serverPortBox;
+    CEdit m_imeiBox;
+    CEdit m_machineNameBox;
+    CEdit m_phoneNumberBox;
+    CEdit m_trackerBox;
+    CEdit m_trackerModeBox;
+    CEdit m_activationTimeBox;
+    CEdit m_sendPeriodBox;
+    CEdit m_accelerationForceBox;
+    CEdit m_tiltAngleBox;
+    CEdit m_smsBox;
+    CEdit m_smsCodingTypeBox;
+    CEdit m_smsContentBox;
+
+    // Editable controls.
+    CEdit m_apnEdit;
+    CIPAddressCtrl m_dns1Address;
+    CIPAddressCtrl m_dns2Address;
+    CIPAddressCtrl m_serverIpAddress;
+    CEdit m_serverPortEdit;
+    CEdit m_machineNameEdit;
+    CEdit m_phoneNumberEdit;
+    CComboBox m_phoneIndexCombo;
+    CComboBox m_trackerCombo;
+    CComboBox m_trackerModeCombo;
+    CComboBox m_smsCombo;
+    CComboBox m_smsCodingTypeCombo;
+    CEdit m_smsContentEdit;
+    CComboBox m_activationTimeCombo;
+    CComboBox m_sendPeriodCombo;
+    CComboBox m_accelerationForceCombo;
+    CComboBox m_tiltAngleCombo;
+
+    CProgressCtrl m_progress;
 };
