@@ -60,6 +60,7 @@ fi
 
 if [ -n "$artifacts" ]; then
   mkdir -p "$artifacts"
+  export TQR7300_ARTIFACTS="$(cd "$artifacts" && pwd)"  # the programs reach it as Z:\...
   (
     while true; do
       for req in "$artifacts"/*.shot-request; do
