@@ -1,0 +1,28 @@
+#include "can_utility_app.h"
+
+#include "main_dialog.h"
+
+BEGIN_MESSAGE_MAP(CTQR7300_CAN_UtilityApp, CWinAppEx)
+    ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+END_MESSAGE_MAP()
+
+CTQR7300_CAN_UtilityApp::CTQR7300_CAN_UtilityApp() = default;
+
+BOOL CTQR7300_CAN_UtilityApp::InitInstance()
+{
+    INITCOMMONCONTROLSEX initControls;
+    initControls.dwSize = sizeof(initControls);
+    initControls.dwICC = ICC_WIN95_CLASSES;
+    InitCommonControlsEx(&initControls);
+
+    CWinAppEx::InitInstance();
+    AfxEnableControlContainer();
+    SetRegistryKey(_T("Local AppWizard-Generated Applications"));
+
+    CTQR7300_CAN_UtilityDlg dlg;
+    m_pMainWnd = &dlg;
+    dlg.DoModal();
+
+    // The dialog has closed: end the application instead of running a message loop.
+    return FALSE;
+}

@@ -1,0 +1,21 @@
+// The application object of TQR7300_CAN_Utility: runs the main window as a
+// modal dialog and ends when it closes.
+#ifndef TQR7300_CAN_UTILITY_APP_H
+#define TQR7300_CAN_UTILITY_APP_H
+
+#include "dialog_kit/dialog_kit.h"
+
+class CTQR7300_CAN_UtilityApp : public CWinAppEx {
+public:
+    CTQR7300_CAN_UtilityApp();
+
+    BOOL InitInstance() override;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The program's one application object (application_object.cpp; tests make
+// their own).
+extern CTQR7300_CAN_UtilityApp theApp;
+
+#endif

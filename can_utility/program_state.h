@@ -1,0 +1,22 @@
+// State the main window shares with its receive worker, program-wide.
+#ifndef TQR7300_CAN_UTILITY_PROGRAM_STATE_H
+#define TQR7300_CAN_UTILITY_PROGRAM_STATE_H
+
+#include "dialog_kit/dialog_kit.h"
+
+#include <atomic>
+#include <cstdint>
+
+// The receive worker's thread object: null until the worker has been started.
+// The worker ends keeping the object, so its handle stays valid for the
+// shutdown's wait until the program ends.
+extern CWinThread* g_pReceiveThread;
+
+// 1 while the worker is to keep polling; set before it starts, cleared only
+// by shutdown. Written by the window thread, read by the worker each turn.
+extern std::atomic<std::int32_t> g_receiveLoop;
+
+// 1 while periodic sending runs (window thread only).
+extern std::int32_t g_autoSend;
+
+#endif
