@@ -1,0 +1,6 @@
+#include "about_dialog.h"
+
+CAboutDlg::CAboutDlg() : CDialog(IDD) {}
+
+BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
+END_MESSAGE_MAP()

@@ -1,0 +1,256 @@
+// Main window: start-up (pages, library version, connection), the system
+// menu, painting and shutdown.
+#include "main_dialog.h"
+
+#include "TQR7300.h"
+#include "about_dialog.h"
+
+namespace {
+
+// Tab texts in tab order.
+const char* const kTabTexts[CTQR7300_UtilityDlg::kPageCount] = {
+    "Config 1", "Config 2", "G-Sensor", "iButton", "RFID", "Tracker", "GPIO",
+};
+
+// The tab items are made this much taller than the control would make them.
+constexpr int kTabItemExtraHeight = 20;
+
+// Margins of the page area inside the tab control's client area (pixels).
+constexpr int kPageMarginTop = 41;
+constexpr int kPageMarginLeft = 1;
+constexpr int kPageMarginRight = 1;
+constexpr int kPageMarginBottom = 1;
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CTQR7300_UtilityDlg, CDialog)
+    ON_WM_SYSCOMMAND()
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
+    ON_WM_DESTROY()
+    ON_NOTIFY(TCN_SELCHANGE, IDC_TAB_PAGES, &CTQR7300_UtilityDlg::OnTcnSelchangeTab)
+    ON_BN_CLICKED(IDC_BUTTON_SAVE, &CTQR7300_UtilityDlg::OnBnClickedSave)
+END_MESSAGE_MAP()
+
+CTQR7300_UtilityDlg::CTQR7300_UtilityDlg(CWnd* pParent)
+    : CDialog(IDD, pParent),
+      m_hIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr)
+{
+}
+
+void CTQR7300_UtilityDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_TAB_PAGES, m_tab);
+    DDX_Control(pDX, IDC_EDIT_STATUS, m_status);
+}
+
+CDialog* CTQR7300_UtilityDlg::Page(int index)
+{
+    CDialog* const pages[kPageCount] = {&m_tab1, &m_tab2, &m_tab3, &m_tab4, &m_tab5, &m_tab6, &m_tab7};
+    return (index >= 0 && index < kPageCount) ? pages[index] : nullptr;
+}
+
+BOOL CTQR7300_UtilityDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    CString aboutMenu;
+    if (aboutMenu.LoadString(IDS_ABOUTBOX) && !aboutMenu.IsEmpty()) {
+        CMenu* systemMenu = GetSystemMenu(FALSE);
+        if (systemMenu != nullptr) {
+            systemMenu->AppendMenu(MF_SEPARATOR);
+            systemMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, aboutMenu);
+        }
+    }
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+
+    for (int i = 0; i < kPageCount; ++i) {
+        m_tab.InsertItem(i, kTabTexts[i]);
+    }
+    m_tab.SetCurSel(0);
+
+    CRect itemRect;
+    m_tab.GetItemRect(0, &itemRect);
+    m_tab.SetItemSize(CSize(itemRect.Width(), itemRect.Height() + kTabItemExtraHeight));
+
+    CreatePages();
+    PlacePages();
+
+    m_tab1.ShowWindow(SW_SHOW);
+    for (int i = 1; i < kPageCount; ++i) {
+        Page(i)->ShowWindow(SW_HIDE);
+    }
+
+    int32_t major = 0;
+    int32_t minor = 0;
+    Get_DLL_Version(&major, &minor);
+    CString version;
+    version.Format("DLL ver : %d.%d", static_cast<int>(major), static_cast<int>(minor));
+    m_status.SetWindowText(version);
+
+    if (Connect() != 1) {
+        MessageBox("Connect to device failed!!!", nullptr, MB_OK);
+    }
+
+    // Config 1 reads the device at once, connected or not: a failed connect
+    // shows up as the pages' failure texts.
+    m_tab1.StartRefreshCycle();
+    return TRUE;
+}
+
+void CTQR7300_UtilityDlg::CreatePages()
+{
+    m_tab1.Create(CDialogConfigTab1::IDD, &m_tab);
+    m_tab2.Create(CDialogConfigTab2::IDD, &m_tab);
+    m_tab3.Create(CDialogConfigTab3::IDD, &m_tab);
+    m_tab4.Create(CDialogConfigTab4::IDD, &m_tab);
+    m_tab5.Create(CDialogConfigTab5::IDD, &m_tab);
+    m_tab6.Create(CDialogConfigTab6::IDD, &m_tab);
+    m_tab7.Create(CDialogConfigTab7::IDD, &m_tab);
+}
+
+// Every page fills the tab control's client area below the (enlarged) tab
+// items, one pixel in from the other edges.
+void CTQR7300_UtilityDlg::PlacePages()
+{
+    CRect pageRect;
+    m_tab.GetClientRect(&pageRect);
+    pageRect.top += kPageMarginTop;
+    pageRect.left += kPageMarginLeft;
+    pageRect.right -= kPageMarginRight;
+    pageRect.bottom -= kPageMarginBottom;
+    for (int i = 0; i < kPageCount; ++i) {
+        Page(i)->MoveWindow(pageRect.left, pageRect.top, pageRect.Width(), pageRect.Height(), TRUE);
+    }
+}
+
+void CTQR7300_UtilityDlg::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg dlgAbout;
+        dlgAbout.DoModal();
+    } else {
+        CDialog::OnSysCommand(nID, lParam);
+    }
+}
+
+// Minimised, the window shows the program icon centred in its client area.
+void CTQR7300_UtilityDlg::OnPaint()
+{
+    if (IsIconic()) {
+        CPaintDC dc(this);
+        SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+        const int cxIcon = GetSystemMetrics(SM_CXICON);
+        const int cyIcon = GetSystemMetrics(SM_CYICON);
+        CRect rect;
+        GetClientRect(&rect);
+        const int x = (rect.Width() - cxIcon + 1) / 2;
+        const int y = (rect.Height() - cyIcon + 1) / 2;
+        dc.DrawIcon(x, y, m_hIcon);
+    } else {
+        CDialog::OnPaint();
+    }
+}
+
+// The system asks for the cursor to show while the minimised window is dragged.
+HCURSOR CTQR7300_UtilityDlg::OnQueryDragIcon()
+{
+    return static_cast<HCURSOR>(m_hIcon);
+}
+
+void CTQR7300_UtilityDlg::OnDestroy()
+{
+    CDialog::OnDestroy();
+    Disconnect();
+}
+
+void CTQR7300_UtilityDlg::OnBnClickedSave()
+{
+    if (SetFlashUpdate() == 1) {
+        m_status.SetWindowText("Update Flash Success.");
+    } else {
+        m_status.SetWindowText("Update Flash Failed!!!");
+    }
+}
+
+void CTQR7300_UtilityDlg::OnTcnSelchangeTab(NMHDR* /*pNMHDR*/, LRESULT* pResult)
+{
+    for (int i = 0; i < kPageCount; ++i) {
+        Page(i)->ShowWindow(SW_HIDE);
+    }
+
+    int selection = m_tab.GetCurSel();
+    if (selection < 0 || selection >= kPageCount) {
+        // No tab selected: back to Config 1.
+        m_tab.SetCurSel(0);
+        selection = 0;
+    }
+    Page(selection)->ShowWindow(SW_SHOW);
+    RunFirstTimeAction(selection);
+
+    if (pResult != nullptr) {
+        *pResult = 0;
+    }
+}
+
+// What a page does the first time its tab is selected. The pauses let the
+// device settle between the accessory pages' requests.
+void CTQR7300_UtilityDlg::RunFirstTimeAction(int selection)
+{
+    switch (selection) {
+    case 0:
+        if (m_tab1.m_nRefreshStarted == 0) {
+            m_tab1.StartRefreshCycle();
+        }
+        break;
+    case 1:
+        if (m_tab2.m_nRefreshStarted == 0) {
+            m_tab2.StartRefreshCycle();
+        }
+        break;
+    case 2:
+        if (m_tab3.m_nRefreshStarted == 0) {
+            m_tab3.m_nRefreshStarted = 1;
+            m_tab3.WriteSelectedRegister();
+            Sleep(100);
+            m_tab3.ReadSelectedRegister();
+            Sleep(100);
+            m_tab3.RefreshRegisterList();
+        }
+        break;
+    case 3:
+        if (m_tab4.m_nRefreshStarted == 0) {
+            m_tab4.m_nRefreshStarted = 1;
+            m_tab4.ReadiButtonStatus();
+            Sleep(100);
+            m_tab4.ShowSelectedKey();
+            Sleep(100);
+            m_tab4.RefreshKeyList();
+        }
+        break;
+    case 4:
+        if (m_tab5.m_nRefreshStarted == 0) {
+            m_tab5.m_nRefreshStarted = 1;
+            m_tab5.ReadRFIDStatus();
+            Sleep(100);
+            m_tab5.RefreshCardList();
+        }
+        break;
+    case 5:
+        // Until the Tracker page has once read everything, each selection
+        // starts its read-out again from the first step.
+        if (m_tab6.m_nFirstReadDone == 0) {
+            m_tab6.StartFirstRead();
+        }
+        break;
+    case 6:
+        if (m_tab7.m_nRefreshStarted == 0) {
+            m_tab7.StartRefreshCycle();
+        }
+        break;
+    default:
+        break;
+    }
+}

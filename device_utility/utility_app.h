@@ -1,0 +1,18 @@
+// The application object of TQR7300_Utility: runs the main window as a modal
+// dialog and ends when it closes.
+#pragma once
+
+#include "dialog_kit/dialog_kit.h"
+
+class CTQR7300_UtilityApp : public CWinAppEx {
+public:
+    CTQR7300_UtilityApp();
+
+    BOOL InitInstance() override;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The program's one application object (application_object.cpp; tests make
+// their own).
+extern CTQR7300_UtilityApp theApp;
