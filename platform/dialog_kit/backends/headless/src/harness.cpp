@@ -699,6 +699,19 @@ std::pair<int, int> DialogView::ProgressRange(int id) const
     TQR_DIALOG_VIEW_READ(Range, std::make_pair(control->lower, control->upper))
 }
 
+std::vector<ProgressRecord> DialogView::ProgressHistory(int id) const
+{
+    Harness::Impl& impl = *harness_->impl_;
+    Node* control = impl.Control(N(node_), id);
+    std::vector<ProgressRecord> history;
+    impl.Run([&] {
+        for (const auto& entry : control->posHistory) {
+            history.push_back(ProgressRecord{entry.first, entry.second});
+        }
+    });
+    return history;
+}
+
 IpFields DialogView::IpAddress(int id) const
 {
     Harness::Impl& impl = *harness_->impl_;

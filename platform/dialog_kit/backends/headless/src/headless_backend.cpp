@@ -1523,6 +1523,7 @@ int HeadlessBackend::ProgressSetPos(NativeHandle bar, int pos)
     }
     const int previous = node->pos;
     node->pos = std::clamp(pos, std::min(node->lower, node->upper), std::max(node->lower, node->upper));
+    node->posHistory.emplace_back(Clock(), node->pos);
     return previous;
 }
 

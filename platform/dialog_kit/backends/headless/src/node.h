@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dlgkit {
@@ -76,6 +77,8 @@ struct Node {
     int lower = 0;
     int upper = 100;
     int pos = 0;
+    // Every position set, with the virtual time it was set at.
+    std::vector<std::pair<std::int64_t, int>> posHistory;
 };
 
 inline Node* AsNode(NativeHandle handle)

@@ -58,6 +58,12 @@ struct PauseRecord {
     std::uint32_t length = 0;
 };
 
+// One position a progress bar was set to (SetPos, clamped to its range).
+struct ProgressRecord {
+    std::int64_t time = 0;     // virtual milliseconds
+    int pos = 0;
+};
+
 struct SystemMenuItem {
     bool separator = false;
     std::uint32_t commandId = 0;
@@ -128,6 +134,7 @@ public:
     std::vector<std::string> TabTexts(int id) const;
     int ProgressPos(int id) const;
     std::pair<int, int> ProgressRange(int id) const;
+    std::vector<ProgressRecord> ProgressHistory(int id) const; // every SetPos, oldest first
     IpFields IpAddress(int id) const;
     PixelRect Rect(int id) const;            // pixels, in the dialog's client area
     PixelRect WindowRect() const;            // the dialog, screen pixels
