@@ -86,7 +86,8 @@ void CheckInitialState(const Program& program, HWND main)
     CHECK_TEXT(ClassOf(main), "#32770");
     CHECK(program.FindDialog(selftest::kMainTemplate) == main);
     CHECK(program.MessageBoxes().empty());
-    CHECK(SendMessageW(Control(main, selftest::kIcon), STM_GETICON, 0, 0) != 0);
+    LRESULT icon = 0;
+    CHECK(SendWithTimeout(Control(main, selftest::kIcon), STM_GETICON, 0, 0, &icon) && icon != 0);
 
     // Timer 1 counts five ticks and steps the progress bar each time.
     CHECK(WaitUntil([&] { return Text(Control(main, selftest::kTicks)) == "ticks: 5"; }, 5000));
@@ -210,19 +211,41 @@ void CheckWorkers(const Program& program, HWND main)
 
 void CheckAboutBox(const Program& program, HWND main)
 {
-    CHECK(PostSystemCommand(main, selftest::kAboutCommand));
-    HWND about = program.WaitForDialog(selftest::kAboutTemplate);
-    if (!CHECK(about != nullptr)) {
-        return;
+    // Opened through the system menu's command; closed once with its OK
+    // button and once with the system command SC_CLOSE (which cancels).
+    const struct {
+        bool byCloseCommand;
+        const char* status;
+    } closings[] = {{false, "about closed 1"}, {true, "about closed 2"}};
+    for (const auto& closing : closings) {
+        CHECK(PostSystemCommand(main, selftest::kAboutCommand));
+        HWND about = program.WaitForDialog(selftest::kAboutTemplate);
+        if (!CHECK(about != nullptr)) {
+            return;
+        }
+        CHECK_TEXT(Text(about), "About dialog_kit_win32_selftest");
+        CHECK(program.MessageBoxes().empty()); // a kit dialog, not a message box
+        CHECK(!IsEnabled(main));
+        if (closing.byCloseCommand) {
+            CHECK(PostSystemCommand(about, SC_CLOSE));
+        } else {
+            Screenshot("dialog_kit_win32_about");
+            CHECK(Click(Control(about, IDOK)));
+        }
+        CHECK(WaitUntil([&] { return !IsWindow(about); }, 5000));
+        CHECK(WaitUntil([&] { return Text(Control(main, selftest::kStatus)) == closing.status; }, 5000));
+        CHECK(IsEnabled(main));
     }
-    CHECK_TEXT(Text(about), "About dialog_kit_win32_selftest");
-    CHECK(program.MessageBoxes().empty()); // a kit dialog, not a message box
-    CHECK(!IsEnabled(main));
-    Screenshot("dialog_kit_win32_about");
-    CHECK(Click(Control(about, IDOK)));
-    CHECK(WaitUntil([&] { return !IsWindow(about); }, 5000));
-    CHECK(WaitUntil([&] { return Text(Control(main, selftest::kStatus)) == "about closed 1"; }, 5000));
-    CHECK(IsEnabled(main));
+}
+
+// Other system commands get the default handling: minimise and restore.
+void CheckMinimise(HWND main)
+{
+    CHECK(PostSystemCommand(main, SC_MINIMIZE));
+    CHECK(WaitUntil([&] { return IsIconic(main) != FALSE; }, 5000));
+    CHECK(PostSystemCommand(main, SC_RESTORE));
+    CHECK(WaitUntil([&] { return IsIconic(main) == FALSE; }, 5000));
+    CHECK(IsVisible(Control(main, selftest::kListView)));
 }
 
 int Drive()
@@ -247,6 +270,7 @@ int Drive()
     CheckPickTypeAndTabs(program, main);
     CheckWorkers(program, main);
     CheckAboutBox(program, main);
+    CheckMinimise(main);
 
     // Closing ends the program; its exit code is the number of checks that
     // failed inside it after start-up (handlers, workers, the end of DoModal).

@@ -2,6 +2,7 @@
 // dialog built from a template, two pages in a tab, an About box, timers,
 // workers that hand work to the UI thread, and a message box.
 #include "selftest_dialog.h"
+#include "selftest_native.h"
 
 #include "dialog_kit/dialog_kit.h"
 #include "dialog_kit/win32/win32_backend.h"
@@ -149,6 +150,45 @@ public:
     CAboutDlg() : CDialog(kAboutTemplate) {}
 };
 
+// Ends itself from its timer, in the way `endByDestroy` says: EndDialog with
+// a result, or DestroyWindow without one (DoModal then gives -1).
+class CSelfEndingDlg : public CDialog {
+public:
+    explicit CSelfEndingDlg(bool endByDestroy) : CDialog(kAboutTemplate), m_endByDestroy(endByDestroy) {}
+    int m_ticks = 0;
+    bool m_destroyed = false;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        SetTimer(7, 10);
+        return TRUE;
+    }
+    afx_msg void OnTimer(UINT_PTR)
+    {
+        if (++m_ticks < 3) {
+            return;
+        }
+        KillTimer(7);
+        if (m_endByDestroy) {
+            DestroyWindow();
+        } else {
+            EndDialog(42);
+        }
+    }
+    afx_msg void OnDestroy() { m_destroyed = true; }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool m_endByDestroy;
+};
+
+BEGIN_MESSAGE_MAP(CSelfEndingDlg, CDialog)
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
 class CPage : public CDialog {
 public:
     explicit CPage(UINT templateId) : CDialog(templateId) {}
@@ -198,6 +238,7 @@ private:
     void CheckIpAndProgress();
     void CheckEditsAndWindows();
     void CreatePages();
+    void CheckNestedDialogs();
     void SetStatus(const std::string& text) { m_status.SetWindowText(text.c_str()); }
 
     HICON m_hIcon;
@@ -471,6 +512,30 @@ void CSelfTestDlg::CreatePages()
     EXPECT(GetDlgItem(kPageOneEdit) == nullptr); // a page's control is not the dialog's
 }
 
+void CSelfTestDlg::CheckNestedDialogs()
+{
+    // Modal loops nested in this dialog's initialisation run their own timers.
+    CSelfEndingDlg ended(false);
+    EXPECT(ended.DoModal() == 42);
+    EXPECT(ended.m_ticks == 3 && ended.m_destroyed);
+    EXPECT(ended.m_hWnd == nullptr);
+    CSelfEndingDlg destroyed(true);
+    EXPECT(destroyed.DoModal() == -1);
+    EXPECT(destroyed.m_ticks == 3 && destroyed.m_destroyed);
+
+    // A child dialog destroyed on its own: its window goes, and with it the
+    // object's handle.
+    CPage page(kPageTwoTemplate);
+    EXPECT(page.Create(kPageTwoTemplate, this));
+    const HWND handle = page.m_hWnd;
+    EXPECT(::IsWindow(handle));
+    EXPECT(page.GetDlgItem(kPageTwoButton) != nullptr);
+    EXPECT(page.DestroyWindow());
+    EXPECT(!::IsWindow(handle));
+    EXPECT(page.m_hWnd == nullptr);
+    EXPECT(page.GetDlgItem(kPageTwoButton) == nullptr);
+}
+
 BOOL CSelfTestDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -486,6 +551,8 @@ BOOL CSelfTestDlg::OnInitDialog()
     }
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
+    EXPECT(HasWindowIcons(GetNativeHandle()));
+    EXPECT(AnswersDragIconWithItsIcon(GetNativeHandle()));
 
     CheckCombos();
     CheckListBox();
@@ -494,6 +561,7 @@ BOOL CSelfTestDlg::OnInitDialog()
     CheckIpAndProgress();
     CheckEditsAndWindows();
     CreatePages();
+    CheckNestedDialogs();
 
     EXPECT(SetTimer(kTickTimer, 40, nullptr) == kTickTimer);
     m_initialised = true;

@@ -1,0 +1,16 @@
+// Win32 look-ups that the self-test's dialog program makes on its own windows
+// (in-process, where the system answers messages that Wine does not pass
+// between processes). The window is the kit's native handle (an HWND).
+#ifndef TQR7300_TESTS_WINDOWS_SELFTEST_NATIVE_H
+#define TQR7300_TESTS_WINDOWS_SELFTEST_NATIVE_H
+
+namespace selftest {
+
+// Whether the window has a big and a small icon (WM_GETICON).
+bool HasWindowIcons(const void* window);
+// Whether the dialog answers WM_QUERYDRAGICON with its big icon.
+bool AnswersDragIconWithItsIcon(const void* window);
+
+} // namespace selftest
+
+#endif
