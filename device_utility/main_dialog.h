@@ -21,6 +21,15 @@ public:
     // Number of pages, one per tab.
     static constexpr int kPageCount = 7;
 
+    // The pages, for the code that works with them (window thread).
+    CDialogConfigTab1& Config1Page() { return m_tab1; }
+    CDialogConfigTab2& Config2Page() { return m_tab2; }
+    CDialogConfigTab3& GSensorPage() { return m_tab3; }
+    CDialogConfigTab4& IButtonPage() { return m_tab4; }
+    CDialogConfigTab5& RfidPage() { return m_tab5; }
+    CDialogConfigTab6& TrackerPage() { return m_tab6; }
+    CDialogConfigTab7& GpioPage() { return m_tab7; }
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
