@@ -509,28 +509,54 @@ bool SelectComboItem(HWND combo, int index, int timeoutMs)
                            timeoutMs);
 }
 
-std::vector<std::string> ListBoxLines(HWND list)
+namespace {
+
+// One pass over the list box's lines. The buffer is larger than the line's
+// length so that a line that changed in between is still read whole.
+bool ReadListBoxOnce(HWND list, std::vector<std::string>* lines)
 {
-    std::vector<std::string> lines;
+    lines->clear();
     LRESULT count = 0;
-    if (!SendWithTimeout(list, LB_GETCOUNT, 0, 0, &count)) {
-        return lines;
+    if (!SendWithTimeout(list, LB_GETCOUNT, 0, 0, &count) || count < 0) {
+        return false;
     }
     for (LRESULT i = 0; i < count; ++i) {
         LRESULT length = 0;
         if (!SendWithTimeout(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0, &length) || length < 0) {
-            break;
+            return false;
         }
-        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+        std::wstring text(static_cast<std::size_t>(std::max<LRESULT>(length, 1024)) + 1, L'\0');
         LRESULT copied = 0;
         if (!SendWithTimeout(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&text[0]), &copied) ||
             copied < 0) {
+            return false;
+        }
+        text.resize(std::min(static_cast<std::size_t>(copied), text.find(L'\0')));
+        lines->push_back(Narrow(text));
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> ListBoxLines(HWND list)
+{
+    // A list that the program changes while it is read (a scrolling log)
+    // can give a mixed pass; read until two passes agree, a few times at most.
+    std::vector<std::string> previous;
+    std::vector<std::string> current;
+    bool havePrevious = false;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (!ReadListBoxOnce(list, &current)) {
+            continue;
+        }
+        if (havePrevious && current == previous) {
             break;
         }
-        text.resize(static_cast<std::size_t>(std::min(copied, length)));
-        lines.push_back(Narrow(text));
+        previous = current;
+        havePrevious = true;
     }
-    return lines;
+    return current;
 }
 
 int ListBoxSelection(HWND list)

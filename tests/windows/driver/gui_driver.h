@@ -137,6 +137,8 @@ std::vector<std::string> ComboItems(HWND combo);
 // combo's parent; waits until the program has handled it.
 bool SelectComboItem(HWND combo, int index, int timeoutMs = kDefaultTimeoutMs);
 
+// The list box's lines. A list that changes while it is read (a log that
+// scrolls) is read again until two passes agree (a few passes at most).
 std::vector<std::string> ListBoxLines(HWND list);
 int ListBoxSelection(HWND list);
 
