@@ -122,7 +122,13 @@ TEST_F(KitTest, ListControlRowsAndColumns)
     const std::vector<Strings> rows{{"0", "name"}, {"1", ""}, {"2", "name"}};
     EXPECT_EQ(main.Rows(kTable), rows);
 
-    OnMain([](CTestMainDlg& dlg) { EXPECT_TRUE(dlg.m_table.DeleteAllItems()); });
+    OnMain([](CTestMainDlg& dlg) {
+        EXPECT_TRUE(dlg.m_table.DeleteAllItems());
+        dlg.m_table.UpdateWindow(); // repainted at once, as a page does before a long read
+        dlg.m_page.UpdateWindow();
+    });
+    EXPECT_EQ(main.UpdateCount(kTable), 1);
+    EXPECT_EQ(h.Dialog(kPageId).UpdateCount(), 1);
     EXPECT_TRUE(main.Rows(kTable).empty());
     EXPECT_EQ(main.Columns(kTable).size(), 2u); // columns stay
 }

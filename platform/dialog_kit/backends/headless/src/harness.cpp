@@ -778,6 +778,13 @@ std::vector<SystemMenuItem> DialogView::SystemMenu() const
     return items;
 }
 
+int DialogView::UpdateCount() const
+{
+    int count = 0;
+    harness_->impl_->Run([&] { count = N(node_)->updateCount; });
+    return count;
+}
+
 int DialogView::Icon(bool big) const
 {
     int icon = 0;

@@ -6,6 +6,9 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    std::unique_ptr<dlgkit::Backend> backend = dlgkit::win32::CreateBackend();
+    // The backend lives until the process ends: a worker thread that has not
+    // ended by the time the application returns (one whose wait timed out at
+    // shutdown) may still hand work to it.
+    dlgkit::Backend* backend = dlgkit::win32::CreateBackend().release();
     return dlgkit::RunProgram(*backend);
 }

@@ -142,6 +142,7 @@ public:
     std::vector<SystemMenuItem> SystemMenu() const;
     int Icon(bool big) const;
     int UpdateCount(int id) const;           // immediate repaints asked (UpdateWindow)
+    int UpdateCount() const;                 // the same for the dialog itself
 
 private:
     friend class Harness;

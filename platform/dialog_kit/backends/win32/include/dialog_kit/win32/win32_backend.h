@@ -3,8 +3,10 @@
 // their entry point (tqr7300_dialog_kit_win32_entry) creates the backend.
 // Test programs that run a dialog program in-process use it:
 //
-//   auto backend = dlgkit::win32::CreateBackend();
+//   dlgkit::Backend* backend = dlgkit::win32::CreateBackend().release();
 //   return dlgkit::RunProgram(*backend);
+//
+// (kept until the process ends: workers still running at exit may use it).
 //
 // Safe to include without <windows.h> and next to the kit's core headers.
 #ifndef DIALOG_KIT_WIN32_WIN32_BACKEND_H
