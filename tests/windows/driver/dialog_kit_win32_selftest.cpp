@@ -92,6 +92,9 @@ void CheckInitialState(const Program& program, HWND main)
     // Timer 1 counts five ticks and steps the progress bar each time.
     CHECK(WaitUntil([&] { return Text(Control(main, selftest::kTicks)) == "ticks: 5"; }, 5000));
     CHECK_EQ(ProgressPos(Control(main, selftest::kProgress)), 10);
+    int lower = -1;
+    int upper = -1;
+    CHECK(ProgressRange(Control(main, selftest::kProgress), &lower, &upper) && lower == 0 && upper == 10);
 
     HWND combo = Control(main, selftest::kCombo);
     CHECK_LIST(ComboItems(combo), "alpha", "beta", "gamma");

@@ -734,6 +734,23 @@ int ProgressPos(HWND bar)
     return SendWithTimeout(bar, PBM_GETPOS, 0, 0, &pos) ? static_cast<int>(pos) : -1;
 }
 
+bool ProgressRange(HWND bar, int* lower, int* upper)
+{
+    // PBM_GETRANGE without a structure: wParam TRUE gives the lower limit.
+    LRESULT low = 0;
+    LRESULT high = 0;
+    if (!SendWithTimeout(bar, PBM_GETRANGE, TRUE, 0, &low) || !SendWithTimeout(bar, PBM_GETRANGE, FALSE, 0, &high)) {
+        return false;
+    }
+    if (lower != nullptr) {
+        *lower = static_cast<int>(low);
+    }
+    if (upper != nullptr) {
+        *upper = static_cast<int>(high);
+    }
+    return true;
+}
+
 // ---- message boxes ---------------------------------------------------------------------------
 
 MessageBoxInfo ReadMessageBox(HWND box)

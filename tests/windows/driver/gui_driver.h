@@ -164,6 +164,8 @@ bool TabItemRect(HWND tab, int index, RECT* rect);      // relative to the tab c
 bool SelectTab(HWND tab, int index, int timeoutMs = kDefaultTimeoutMs);
 
 int ProgressPos(HWND bar);
+// The range as lower, upper; false when it cannot be read.
+bool ProgressRange(HWND bar, int* lower, int* upper);
 
 // ---- message boxes ----------------------------------------------------------------------
 

@@ -731,7 +731,8 @@ int RunSelfTestDialog()
     static CSelfTestApp app;
     std::printf("self-test dialog running\n");
     std::fflush(stdout);
-    std::unique_ptr<dlgkit::Backend> backend = dlgkit::win32::CreateBackend();
+    // Kept until the process ends, as the programs' entry point does.
+    dlgkit::Backend* backend = dlgkit::win32::CreateBackend().release();
     return dlgkit::RunProgram(*backend);
 }
 
