@@ -93,7 +93,7 @@ const dlgkit::DialogResource kPageOne({
     }});
 
 const dlgkit::DialogResource kPageTwo({
-    kPageTwoTemplate, "", 240, 44, DialogStyle::Child, "MS Shell Dlg", 8,
+    kPageTwoTemplate, "", 240, 44, DialogStyle::Child, "Tahoma", 9,
     {
         {ControlKind::Label, IDC_STATIC, "Page two", {6, 6, 60, 8}},
         {ControlKind::Button, kPageTwoButton, "Page button", {6, 18, 60, 14}, Style::TabStop},
@@ -510,6 +510,7 @@ void CSelfTestDlg::CreatePages()
     EXPECT(!m_pageOne.IsWindowVisible());
     EXPECT(m_pageOne.GetDlgItem(kPageOneEdit) != nullptr);
     EXPECT(GetDlgItem(kPageOneEdit) == nullptr); // a page's control is not the dialog's
+    EXPECT(UsesFont(m_pageTwo.GetNativeHandle(), "Tahoma", 9)); // a font of its own
 }
 
 void CSelfTestDlg::CheckNestedDialogs()
@@ -553,6 +554,9 @@ BOOL CSelfTestDlg::OnInitDialog()
     SetIcon(m_hIcon, FALSE);
     EXPECT(HasWindowIcons(GetNativeHandle()));
     EXPECT(AnswersDragIconWithItsIcon(GetNativeHandle()));
+    EXPECT(SystemMenuEndsWith(GetNativeHandle(), kAboutCommand, "&About the self-test..."));
+    // "MS Shell Dlg" is the shell's dialog font, "MS Shell Dlg 2".
+    EXPECT(UsesFont(GetNativeHandle(), "MS Shell Dlg", 8));
 
     CheckCombos();
     CheckListBox();
