@@ -81,6 +81,8 @@ public:
     // The program's visible top-level windows, topmost first.
     std::vector<HWND> TopLevelWindows() const;
     // The program's visible top-level window with exactly this caption.
+    // Message boxes carry the program's name as caption too: find the kit's
+    // dialogs by template ID (WaitForDialog) where that could mix them up.
     HWND WaitForWindow(const std::string& caption, int timeoutMs = kDefaultTimeoutMs) const;
     // The program's visible dialog made from the dialog kit's template
     // `templateId` (a top-level dialog or a page inside one).
