@@ -546,11 +546,12 @@ bool DialogView::PressEnter()
                 return;
             }
         }
+        // No default button: Enter means IDOK.
         *accepted = true;
-        Node ok;
-        ok.id = kIdOk;
-        Event event = CommandEvent(&ok, kBnClicked);
-        event.control = nullptr;
+        Event event;
+        event.kind = EventKind::Command;
+        event.controlId = kIdOk;
+        event.code = kBnClicked;
         impl.backend.Deliver(dialog, event);
     });
     return *accepted;
