@@ -1,11 +1,8 @@
 // Received-line format for reports the emulated adapter never sends (a DLC
 // above 8, a DLC that disagrees with the bytes carried): the test plays the
 // adapter itself on a pseudo-terminal and writes the report frames.
-#include "can_utility_app.h"
-#include "dialog_kit/headless/harness.h"
 #include "frame_codec.h"
-#include "program_state.h"
-#include "resource.h"
+#include "program_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +21,7 @@ class CraftedReportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ForgetEarlierProgramRun();
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_GE(master_, 0);
         ASSERT_EQ(grantpt(master_), 0);

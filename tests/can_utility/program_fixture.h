@@ -60,6 +60,18 @@ inline bool IsReceivedLine(const std::string& line)
     return line.find(" => ID:0x") != std::string::npos;
 }
 
+// The program's process-wide state starts afresh, as in a new process, when
+// several tests run in one process (ctest runs each in its own).
+inline void ForgetEarlierProgramRun()
+{
+    if (g_pReceiveThread != nullptr && WaitForSingleObject(g_pReceiveThread->m_hThread, 0) == WAIT_OBJECT_0) {
+        delete g_pReceiveThread;
+    }
+    g_pReceiveThread = nullptr;
+    g_receiveLoop = 0;
+    g_autoSend = 0;
+}
+
 class CanUtilityTest : public ::testing::Test {
 protected:
     CanUtilityTest()
@@ -70,6 +82,7 @@ protected:
 
     void SetUp() override
     {
+        ForgetEarlierProgramRun();
         emulator_ = std::make_unique<AdapterEmulator>(options_);
         std::string error;
         ASSERT_TRUE(emulator_->Start(&error)) << error;
@@ -114,6 +127,7 @@ protected:
     }
 
     AdapterEmulator& Emulator() { return *emulator_; }
+
 
     template <typename Inspect>
     auto Model(Inspect&& inspect)
