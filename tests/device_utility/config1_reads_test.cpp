@@ -130,24 +130,14 @@ const ReadCase kReadCases[] = {
 INSTANTIATE_TEST_SUITE_P(Routines, Config1ReadTest, ::testing::ValuesIn(kReadCases),
                          [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
-// Every text of the page, by control ID.
-std::map<int, std::string> PageTexts(dlgkit::headless::DialogView page)
-{
-    std::map<int, std::string> texts;
-    for (int id : page.ControlIds()) {
-        texts[id] = page.Text(id);
-    }
-    return texts;
-}
-
 TEST_F(Config1ReadTest, NvrReadChangesNoBox)
 {
-    const auto before = PageTexts(Page(kConfig1PageId));
+    const auto before = ControlTexts(Page(kConfig1PageId));
     for (std::int32_t result : {1, 0}) {
         Force("GetNVRStatus", result, {1});
         RunRead(&CDialogConfigTab1::ReadNVRStatus);
     }
-    EXPECT_EQ(PageTexts(Page(kConfig1PageId)), before);
+    EXPECT_EQ(ControlTexts(Page(kConfig1PageId)), before);
     EXPECT_EQ(CountCalls("GetNVRStatus"), 2);
 }
 

@@ -26,16 +26,6 @@ std::ostream& operator<<(std::ostream& out, const SettingCase& c)
     return out << c.name;
 }
 
-// Every text of a page, by control ID.
-std::map<int, std::string> PageTexts(dlgkit::headless::DialogView page)
-{
-    std::map<int, std::string> texts;
-    for (int id : page.ControlIds()) {
-        texts[id] = page.Text(id);
-    }
-    return texts;
-}
-
 class Config1SettingTest : public DeviceUtilityTest, public ::testing::WithParamInterface<SettingCase> {
 protected:
     void SetUp() override
@@ -57,7 +47,7 @@ TEST_P(Config1SettingTest, SuccessSendsTheSelectionPausesAndReadsBack)
 {
     const SettingCase& c = GetParam();
     Pick(c);
-    const auto before = PageTexts(Page(kConfig1PageId));
+    const auto before = ControlTexts(Page(kConfig1PageId));
     ASSERT_TRUE(Page(kConfig1PageId).Click(c.button));
 
     EXPECT_EQ(StatusText(), c.successText);
@@ -67,7 +57,7 @@ TEST_P(Config1SettingTest, SuccessSendsTheSelectionPausesAndReadsBack)
         EXPECT_EQ(PauseLengths(h), std::vector<std::uint32_t>{100u});
     } else {
         EXPECT_TRUE(h.Pauses().empty());
-        EXPECT_EQ(PageTexts(Page(kConfig1PageId)), before) << "no box changes";
+        EXPECT_EQ(ControlTexts(Page(kConfig1PageId)), before) << "no box changes";
     }
     EXPECT_EQ(LoggedCalls(), expectedCalls);
     if (c.box != 0) {
@@ -80,13 +70,13 @@ TEST_P(Config1SettingTest, FailureSendsOnceAndLeavesTheBoxesAlone)
     const SettingCase& c = GetParam();
     Pick(c);
     Force(c.setter, 0);
-    const auto before = PageTexts(Page(kConfig1PageId));
+    const auto before = ControlTexts(Page(kConfig1PageId));
     ASSERT_TRUE(Page(kConfig1PageId).Click(c.button));
 
     EXPECT_EQ(StatusText(), c.failureText);
     EXPECT_EQ(LoggedCalls(), std::vector<std::string>{c.expectedCall});
     EXPECT_TRUE(h.Pauses().empty());
-    EXPECT_EQ(PageTexts(Page(kConfig1PageId)), before);
+    EXPECT_EQ(ControlTexts(Page(kConfig1PageId)), before);
 }
 
 // Picks change the factory settings (all "Enable", watchdog off, 60 s,

@@ -126,6 +126,15 @@ int CountCalls(const char* function)
     return TQR7300Test_CountCalls(function);
 }
 
+std::map<int, std::string> ControlTexts(dlgkit::headless::DialogView dialog)
+{
+    std::map<int, std::string> texts;
+    for (int id : dialog.ControlIds()) {
+        texts[id] = dialog.Text(id);
+    }
+    return texts;
+}
+
 std::vector<std::uint32_t> PauseLengths(const dlgkit::headless::Harness& h)
 {
     std::vector<std::uint32_t> lengths;

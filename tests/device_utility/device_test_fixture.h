@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,9 @@ std::vector<std::string> LoggedCallsOf(const std::string& function);
 std::vector<std::string> LoggedFunctionNames();
 // Number of logged calls of `function`.
 int CountCalls(const char* function);
+
+// Every control text of a dialog, by control ID (to see that nothing changed).
+std::map<int, std::string> ControlTexts(dlgkit::headless::DialogView dialog);
 
 // The pauses the UI thread made, as their lengths.
 std::vector<std::uint32_t> PauseLengths(const dlgkit::headless::Harness& h);
