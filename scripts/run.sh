@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds both builds and runs the main job against
 # the simulated hardware:
-#   scripts/run.sh                  the CAN example host (the default until the utility lands)
+#   scripts/run.sh                  the CAN bus utility with the adapter emulator on COM3
 #   scripts/run.sh can-utility      the same
 #   scripts/run.sh device-utility   the device utility with the simulated device library
 #   scripts/run.sh can-example      the small CAN example host, in the terminal
@@ -9,7 +9,7 @@
 # ($DISPLAY); the native Linux windows come later.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-what=${1:-can-example}
+what=${1:-can-utility}
 
 case $what in
   can-utility|device-utility|can-example) ;;
