@@ -12,9 +12,10 @@ using dlgkit::DluRect;
 using dlgkit::Style;
 using namespace tracker;
 
-// A label just left of its control, reaching up to it.
+// A label just left of its control, reaching up to it (some texts need all
+// of that room).
 ControlTemplate Label(const char* text, int x, int y, int controlX) {
-    return {ControlKind::Label, IDC_STATIC, text, {x, y, controlX - x - 2, 8}};
+    return {ControlKind::Label, IDC_STATIC, text, {x, y, controlX - x, 8}};
 }
 
 // Shows the value last read; starts empty.
