@@ -28,3 +28,27 @@ void FillNumberComboBox(CComboBox& combo, int first, int last, int selection)
     }
     combo.SetCurSel(selection);
 }
+
+int EstimatedTextWidth(const char* text)
+{
+    int halfUnits = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        const char c = *p;
+        if (c == 'W') {
+            halfUnits += 14;
+        } else if (c == 'M' || c == 'm') {
+            halfUnits += 12;
+        } else if (c == 'w') {
+            halfUnits += 11;
+        } else if (c >= 'A' && c <= 'Z') {
+            halfUnits += 10;
+        } else if (c == 'i' || c == 'l' || c == 'j' || c == ' ' || c == ':' || c == '.') {
+            halfUnits += 4;
+        } else if (c == 'f' || c == 't' || c == 'r' || c == '-' || c == '(' || c == ')' || c == '/') {
+            halfUnits += 6;
+        } else {
+            halfUnits += 8;
+        }
+    }
+    return (halfUnits + 1) / 2;
+}

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -21,14 +20,19 @@ void FillComboBox(CComboBox& combo, std::initializer_list<const char*> items, in
 // Likewise with the numbers first..last as plain decimal text.
 void FillNumberComboBox(CComboBox& combo, int first, int last, int selection);
 
+// Estimated width of `text` in the 8-point dialog font, in dialog units:
+// wide capitals, narrow punctuation, everything else in between.
+int EstimatedTextWidth(const char* text);
+
 // A static text label ending just left of a control at (x, y) in dialog
-// units, right-aligned so that it hugs its control whatever its font.
-inline dlgkit::ControlTemplate LabelLeftOf(const char* text, int controlX, int controlY)
+// units, right-aligned so that it hugs its control whatever its font. It
+// reaches left for its text plus a margin (fonts differ between systems),
+// but not beyond `leftLimit`.
+inline dlgkit::ControlTemplate LabelLeftOf(const char* text, int controlX, int controlY, int leftLimit = 4)
 {
-    // About 3.5 dialog units per character of the 8-point dialog font.
-    const int wanted = static_cast<int>(std::strlen(text)) * 7 / 2 + 2;
+    const int wanted = EstimatedTextWidth(text) + 12;
     const int right = controlX - 2;
-    const int left = right - wanted < 4 ? 4 : right - wanted;
+    const int left = right - wanted < leftLimit ? leftLimit : right - wanted;
     return {dlgkit::ControlKind::Label, IDC_STATIC, text, {left, controlY + 3, right - left, 8},
             dlgkit::Style::RightText};
 }

@@ -48,9 +48,9 @@ const dlgkit::DialogResource kPageTemplate({
         {ControlKind::Edit, Page::IDC_EDIT_ANALOG_IN, "", {209, 24, 40, 14}, kBoxStyle},
         LabelLeftOf("Backup Battery Voltage :", 91, 42),
         {ControlKind::Edit, Page::IDC_EDIT_BATTERY_VOLTAGE, "", {91, 42, 40, 14}, kBoxStyle},
-        LabelLeftOf("Battery Temperature :", 218, 42),
+        LabelLeftOf("Battery Temperature :", 218, 42, 133),
         {ControlKind::Edit, Page::IDC_EDIT_BATTERY_TEMPERATURE, "", {218, 42, 40, 14}, kBoxStyle},
-        LabelLeftOf("Battery Status :", 322, 42),
+        LabelLeftOf("Battery Status :", 322, 42, 260),
         {ControlKind::Edit, Page::IDC_EDIT_BATTERY_STATUS, "", {322, 42, 55, 14}, kBoxStyle},
         // The low-battery notice lies exactly over the battery status box.
         {ControlKind::Edit, Page::IDC_EDIT_LOW_BATTERY, "", {322, 42, 55, 14}, kBoxStyle | Style::Hidden},

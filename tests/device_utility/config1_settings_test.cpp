@@ -183,5 +183,10 @@ TEST_F(Config1SettingTest, GetReadsTheMdiInputsWithoutAStatusText)
     EXPECT_TRUE(h.Pauses().empty());
 }
 
+TEST(Config1Layout, LabelsSitBesideTheirControlsWithoutCoveringThem)
+{
+    EXPECT_EQ(MisplacedLabels(kConfig1PageId), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace device_test

@@ -302,5 +302,10 @@ TEST_F(Config2Test, TypedTextThatSelectsNothingIsSentAsMinusOne)
     EXPECT_EQ(LoggedCallsOf("SetDelayTimeOption"), std::vector<std::string>{"SetDelayTimeOption(-1, 0, 0, 0)"});
 }
 
+TEST(Config2Layout, LabelsSitBesideTheirControlsWithoutCoveringThem)
+{
+    EXPECT_EQ(MisplacedLabels(kConfig2PageId), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace device_test

@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include "dialog_kit/dialog_template.h"
+
 namespace device_test {
 
 namespace {
@@ -133,6 +135,39 @@ std::map<int, std::string> ControlTexts(dlgkit::headless::DialogView dialog)
         texts[id] = dialog.Text(id);
     }
     return texts;
+}
+
+std::vector<std::string> MisplacedLabels(int templateId)
+{
+    std::vector<std::string> misplaced;
+    const dlgkit::DialogTemplate* dialog = dlgkit::FindDialogTemplate(templateId);
+    if (dialog == nullptr) {
+        return {"no template " + std::to_string(templateId)};
+    }
+    const auto overlap = [](const dlgkit::DluRect& a, const dlgkit::DluRect& b, bool isCombo) {
+        // A combo's height in a template is its open list; closed it is one line.
+        const int bHeight = isCombo ? 12 : b.height;
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + bHeight && b.y < a.y + a.height;
+    };
+    for (const auto& label : dialog->controls) {
+        if (label.kind != dlgkit::ControlKind::Label) {
+            continue;
+        }
+        const auto& r = label.place;
+        if (r.x < 0 || r.y < 0 || r.x + r.width > dialog->width || r.y + r.height > dialog->height) {
+            misplaced.push_back(label.text + " (outside)");
+        }
+        for (const auto& other : dialog->controls) {
+            if (&other == &label || other.kind == dlgkit::ControlKind::GroupBox) {
+                continue;
+            }
+            if (overlap(r, other.place, other.kind == dlgkit::ControlKind::ComboBox)) {
+                misplaced.push_back(label.text + " (over " + (other.text.empty() ? std::to_string(other.id) : other.text) +
+                                    ")");
+            }
+        }
+    }
+    return misplaced;
 }
 
 std::vector<std::uint32_t> PauseLengths(const dlgkit::headless::Harness& h)

@@ -117,6 +117,10 @@ int CountCalls(const char* function);
 // Every control text of a dialog, by control ID (to see that nothing changed).
 std::map<int, std::string> ControlTexts(dlgkit::headless::DialogView dialog);
 
+// Labels of a dialog template that overlap another control (group frames
+// aside) or stick out of the dialog, as "text" entries; empty when none do.
+std::vector<std::string> MisplacedLabels(int templateId);
+
 // The pauses the UI thread made, as their lengths.
 std::vector<std::uint32_t> PauseLengths(const dlgkit::headless::Harness& h);
 
