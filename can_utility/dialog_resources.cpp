@@ -26,11 +26,14 @@ const dlgkit::DialogResource kAboutBox({
     {
         {ControlKind::Icon, IDC_STATIC, "128", {14, 14, 21, 20}},
         {ControlKind::Label, IDC_STATIC, "TQR7300_CAN_Utility, Version 1.8 x64", {42, 14, 131, 8}},
-        {ControlKind::Label, IDC_STATIC, "Test program of the TQR7300 CAN bus adapter", {42, 26, 131, 8}},
+        {ControlKind::Label, IDC_STATIC, "Test program of the CAN bus adapter", {42, 26, 131, 8}},
         {ControlKind::Button, IDOK, "OK", {123, 41, 50, 14}, Style::DefaultButton | Style::TabStop},
     },
 });
 
+// The combo boxes and the data byte edits are wide enough for their longest
+// item or two hexadecimal digits also where "MS Shell Dlg" falls back to a
+// wider sans-serif face (Wine without its own fonts).
 const dlgkit::DialogResource kMainWindow({
     IDD_TQR7300_CAN_UTILITY_DIALOG,
     "TQR7300_CAN_Utility",
@@ -43,8 +46,8 @@ const dlgkit::DialogResource kMainWindow({
     {
         // Bus speed and the adapter commands.
         {ControlKind::Label, IDC_STATIC, "CAN Speed ", {7, 12, 40, 8}},
-        {ControlKind::ComboBox, IDC_COMBO_CAN_SPEED, "", {49, 10, 50, 479}, kComboStyle},
-        {ControlKind::Button, IDC_BUTTON_SET_SPEED, "Set", {103, 7, 36, 19}, Style::TabStop},
+        {ControlKind::ComboBox, IDC_COMBO_CAN_SPEED, "", {49, 10, 54, 479}, kComboStyle},
+        {ControlKind::Button, IDC_BUTTON_SET_SPEED, "Set", {106, 7, 36, 19}, Style::TabStop},
         {ControlKind::Button, IDC_BUTTON_STOP_TRANSMIT, "Stop Transmit", {189, 7, 58, 19}, Style::TabStop},
         {ControlKind::Button, IDC_BUTTON_CLEAR_FIFO, "Clear receive FIFO", {251, 7, 75, 19}, Style::TabStop},
         {ControlKind::Button, IDC_BUTTON_GET_ERROR_CODE, "Get CAN error code", {331, 7, 76, 19}, Style::TabStop},
@@ -57,12 +60,12 @@ const dlgkit::DialogResource kMainWindow({
         {ControlKind::Edit, IDC_EDIT_FILTER_ID, "", {84, 44, 41, 12}, kEditStyle},
         {ControlKind::Label, IDC_STATIC, "Mask ID", {131, 46, 28, 8}},
         {ControlKind::Edit, IDC_EDIT_FILTER_MASK_ID, "", {161, 44, 41, 12}, kEditStyle},
-        {ControlKind::Label, IDC_STATIC, "Mode", {208, 46, 20, 8}},
-        {ControlKind::ComboBox, IDC_COMBO_FILTER_MODE, "", {230, 44, 41, 453}, kComboStyle},
-        {ControlKind::Label, IDC_STATIC, "Scale", {277, 46, 20, 8}},
-        {ControlKind::ComboBox, IDC_COMBO_FILTER_SCALE, "", {299, 44, 48, 452}, kComboStyle},
-        {ControlKind::Label, IDC_STATIC, "Activation", {352, 46, 36, 8}},
-        {ControlKind::ComboBox, IDC_COMBO_FILTER_ACTIVATION, "", {390, 44, 39, 453}, kComboStyle},
+        {ControlKind::Label, IDC_STATIC, "Mode", {205, 46, 20, 8}},
+        {ControlKind::ComboBox, IDC_COMBO_FILTER_MODE, "", {227, 44, 44, 453}, kComboStyle},
+        {ControlKind::Label, IDC_STATIC, "Scale", {275, 46, 20, 8}},
+        {ControlKind::ComboBox, IDC_COMBO_FILTER_SCALE, "", {297, 44, 50, 452}, kComboStyle},
+        {ControlKind::Label, IDC_STATIC, "Activation", {351, 46, 34, 8}},
+        {ControlKind::ComboBox, IDC_COMBO_FILTER_ACTIVATION, "", {387, 44, 43, 453}, kComboStyle},
         {ControlKind::Button, IDC_BUTTON_SET_FILTER, "Set", {434, 36, 28, 28}, Style::TabStop},
 
         // Message to send.
@@ -72,18 +75,18 @@ const dlgkit::DialogResource kMainWindow({
         {ControlKind::Label, IDC_STATIC, "IDE", {92, 88, 14, 8}},
         {ControlKind::ComboBox, IDC_COMBO_MESSAGE_IDE, "", {108, 86, 87, 404}, kComboStyle},
         {ControlKind::Label, IDC_STATIC, "RTR", {214, 88, 16, 8}},
-        {ControlKind::ComboBox, IDC_COMBO_MESSAGE_RTR, "", {232, 86, 43, 402}, kComboStyle},
+        {ControlKind::ComboBox, IDC_COMBO_MESSAGE_RTR, "", {232, 86, 46, 402}, kComboStyle},
         {ControlKind::Label, IDC_STATIC, "DLC", {13, 107, 16, 8}},
         {ControlKind::ComboBox, IDC_COMBO_MESSAGE_DLC, "", {31, 105, 23, 383}, kComboStyle},
         {ControlKind::Label, IDC_STATIC, "Data (0x00 ~ 0xFF)", {60, 107, 68, 8}},
-        {ControlKind::Edit, IDC_EDIT_DATA0, "", {131, 105, 15, 14}, kEditStyle},
-        {ControlKind::Edit, IDC_EDIT_DATA1, "", {151, 105, 15, 14}, kEditStyle},
-        {ControlKind::Edit, IDC_EDIT_DATA2, "", {171, 105, 15, 14}, kEditStyle},
-        {ControlKind::Edit, IDC_EDIT_DATA3, "", {191, 105, 15, 14}, kEditStyle},
-        {ControlKind::Edit, IDC_EDIT_DATA4, "", {211, 105, 15, 14}, kEditStyle},
-        {ControlKind::Edit, IDC_EDIT_DATA5, "", {231, 105, 15, 14}, kEditStyle},
-        {ControlKind::Edit, IDC_EDIT_DATA6, "", {251, 105, 15, 14}, kEditStyle},
-        {ControlKind::Edit, IDC_EDIT_DATA7, "", {271, 105, 15, 14}, kEditStyle},
+        {ControlKind::Edit, IDC_EDIT_DATA0, "", {131, 105, 18, 14}, kEditStyle},
+        {ControlKind::Edit, IDC_EDIT_DATA1, "", {151, 105, 18, 14}, kEditStyle},
+        {ControlKind::Edit, IDC_EDIT_DATA2, "", {171, 105, 18, 14}, kEditStyle},
+        {ControlKind::Edit, IDC_EDIT_DATA3, "", {191, 105, 18, 14}, kEditStyle},
+        {ControlKind::Edit, IDC_EDIT_DATA4, "", {211, 105, 18, 14}, kEditStyle},
+        {ControlKind::Edit, IDC_EDIT_DATA5, "", {231, 105, 18, 14}, kEditStyle},
+        {ControlKind::Edit, IDC_EDIT_DATA6, "", {251, 105, 18, 14}, kEditStyle},
+        {ControlKind::Edit, IDC_EDIT_DATA7, "", {271, 105, 18, 14}, kEditStyle},
         {ControlKind::Button, IDC_BUTTON_SEND, "Send", {291, 83, 38, 38}, Style::DefaultButton | Style::TabStop},
 
         // Periodic sending.

@@ -237,14 +237,70 @@ void CheckVersionLine(HWND main)
     }
 }
 
+// The dialogs' font, 8 points of "MS Shell Dlg" as the dialog manager
+// makes it, selected into a screen device context for measuring texts.
+class DialogFontMeasure {
+public:
+    DialogFontMeasure()
+    {
+        dc_ = GetDC(nullptr);
+        font_ = CreateFontW(-MulDiv(8, GetDeviceCaps(dc_, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                            L"MS Shell Dlg");
+        previous_ = SelectObject(dc_, font_);
+    }
+    ~DialogFontMeasure()
+    {
+        SelectObject(dc_, previous_);
+        DeleteObject(font_);
+        ReleaseDC(nullptr, dc_);
+    }
+    DialogFontMeasure(const DialogFontMeasure&) = delete;
+    DialogFontMeasure& operator=(const DialogFontMeasure&) = delete;
+
+    SIZE Extent(const std::string& text) const
+    {
+        const std::wstring wide = Widen(text);
+        SIZE size{};
+        GetTextExtentPoint32W(dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
+        return size;
+    }
+
+private:
+    HDC dc_ = nullptr;
+    HFONT font_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+};
+
+// Each of `texts` fits the width of the edit field's formatting rectangle
+// (an edit of its own, or the field of a drop-down combo box).
+void CheckTextsFit(const DialogFontMeasure& measure, HWND field, const std::vector<std::string>& texts,
+                   const std::string& what)
+{
+    // The system copies EM_GETRECT's rectangle between processes.
+    RECT format{};
+    if (!CHECK(SendWithTimeout(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format)) &&
+               format.right > format.left)) {
+        return;
+    }
+    const long available = format.right - format.left;
+    for (const std::string& text : texts) {
+        // The advance of the last glyph ends in a blank column.
+        const long needed = measure.Extent(text).cx - 1;
+        if (!CHECK(needed <= available)) {
+            std::printf("  %s: \"%s\" needs %ld pixels, has %ld\n", what.c_str(), text.c_str(), needed, available);
+        }
+    }
+}
+
 // No control overlaps another (group boxes frame others by design), each
-// lies inside the window, and each label's text fits its width in the
-// dialog's font.
-void CheckLayout(HWND main)
+// lies inside the window, each label's text fits its size, and the texts of
+// the edits and every item of the combo boxes fit their fields.
+void CheckLayout(HWND dialog)
 {
     RECT client{};
-    GetClientRect(main, &client);
-    MapWindowPoints(main, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    GetClientRect(dialog, &client);
+    MapWindowPoints(dialog, nullptr, reinterpret_cast<POINT*>(&client), 2);
 
     struct Placed {
         HWND window;
@@ -252,7 +308,7 @@ void CheckLayout(HWND main)
         std::string what;
     };
     std::vector<Placed> placed;
-    for (HWND child : DirectChildren(main)) {
+    for (HWND child : DirectChildren(dialog)) {
         if (IsGroupBox(child) || !IsVisible(child)) {
             continue;
         }
@@ -274,29 +330,24 @@ void CheckLayout(HWND main)
         }
     }
 
-    // The template's font, 8 points of "MS Shell Dlg", as the dialog manager makes it.
-    HDC screen = GetDC(nullptr);
-    HFONT font = CreateFontW(-MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                             FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH, L"MS Shell Dlg");
-    HGDIOBJ previous = SelectObject(screen, font);
+    const DialogFontMeasure measure;
     for (const Placed& control : placed) {
-        if (!IsLabel(control.window)) {
-            continue;
-        }
-        const std::wstring text = Widen(Text(control.window));
-        SIZE size{};
-        RECT area{};
-        GetClientRect(control.window, &area);
-        GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
-        if (!CHECK(size.cx <= area.right && size.cy <= area.bottom)) {
-            std::printf("  label %s needs %ldx%ld pixels, has %ldx%ld\n", control.what.c_str(), size.cx, size.cy,
-                        area.right, area.bottom);
+        const std::string kind = ClassOf(control.window);
+        if (IsLabel(control.window)) {
+            RECT area{};
+            GetClientRect(control.window, &area);
+            const SIZE size = measure.Extent(Text(control.window));
+            if (!CHECK(size.cx <= area.right && size.cy <= area.bottom)) {
+                std::printf("  label %s needs %ldx%ld pixels, has %ldx%ld\n", control.what.c_str(), size.cx, size.cy,
+                            area.right, area.bottom);
+            }
+        } else if (kind == "Edit" && (GetWindowLongPtrW(control.window, GWL_STYLE) & ES_READONLY) == 0) {
+            CheckTextsFit(measure, control.window, {Text(control.window)}, "edit " + control.what);
+        } else if (kind == "ComboBox") {
+            HWND field = FindWindowExW(control.window, nullptr, L"Edit", nullptr);
+            CheckTextsFit(measure, field, ComboItems(control.window), "combo box " + control.what);
         }
     }
-    SelectObject(screen, previous);
-    DeleteObject(font);
-    ReleaseDC(nullptr, screen);
 }
 
 // ---- the log under traffic --------------------------------------------------------------
@@ -571,6 +622,7 @@ void CheckAboutBox(const Program& program, HWND main)
         CHECK_TEXT(Text(ok), "OK");
         CHECK(!IsEnabled(main));   // modal
         if (command == 0x0010u) {
+            CheckLayout(about);
             Screenshot("can_utility_about");
         }
         CHECK(PostClick(ok));
