@@ -54,7 +54,7 @@ std::vector<std::string> Numbers(int last)
     return numbers;
 }
 
-// The main window's own controls (not the edit fields inside combo boxes).
+// A dialog's own controls (not the edit fields inside combo boxes).
 std::vector<HWND> DirectChildren(HWND dialog)
 {
     std::vector<HWND> children;
@@ -101,7 +101,7 @@ std::string LineAt(HWND list, int index)
 std::string SteadyLineAt(HWND list, int index)
 {
     std::string previous = LineAt(list, index);
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
         const std::string current = LineAt(list, index);
         if (!current.empty() && current == previous) {
             return current;
