@@ -7,8 +7,9 @@
 #          [--display] [--artifacts DIR] -- PROGRAM.exe [ARGS...]
 #
 # --artifacts DIR: a program asks for a screenshot by creating the file
-#   DIR/<name>.shot-request; the screen is saved as DIR/<name>.png and the
-#   request file removed (the program waits for that).
+#   <name>.shot-request in the folder $TQR7300_ARTIFACTS (this run's own, so
+#   runs in parallel never take each other's requests); the screen is saved
+#   as DIR/<name>.png and the request file removed (the program waits for that).
 set -euo pipefail
 
 template="" emulator="" display=0 artifacts=""
@@ -59,11 +60,11 @@ if [ "$display" = 1 ]; then
 fi
 
 if [ -n "$artifacts" ]; then
-  mkdir -p "$artifacts"
-  export TQR7300_ARTIFACTS="$(cd "$artifacts" && pwd)"  # the programs reach it as Z:\...
+  mkdir -p "$artifacts" "$work/shot-requests"
+  export TQR7300_ARTIFACTS="$work/shot-requests"  # the programs reach it as Z:\...
   (
     while true; do
-      for req in "$artifacts"/*.shot-request; do
+      for req in "$TQR7300_ARTIFACTS"/*.shot-request; do
         [ -e "$req" ] || continue
         name=$(basename "$req" .shot-request)
         import -window root "$artifacts/$name.png" 2>/dev/null || true
