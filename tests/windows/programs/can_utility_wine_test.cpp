@@ -229,8 +229,11 @@ void CheckInitialControls(HWND main)
 // lines have taken its place.
 void CheckVersionLine(HWND main)
 {
-    const int count = LogCount(main);
     const std::string first = SteadyLineAt(Control(main, kReceiveLog), 0);
+    // Counted after the read: once the version line has been pushed out the
+    // log stays at fifteen lines, while a count taken before the read could
+    // still be fourteen.
+    const int count = LogCount(main);
     const bool ok = CHECK(first == kVersionLine || (count == kLogCap && ParseReceivedLine(first, nullptr)));
     if (!ok) {
         std::printf("  %d lines, the first \"%s\"\n", count, Visible(first).c_str());
