@@ -139,17 +139,7 @@ void CTQR7300_UtilityDlg::OnSysCommand(UINT nID, LPARAM lParam)
 // Minimised, the window shows the program icon centred in its client area.
 void CTQR7300_UtilityDlg::OnPaint()
 {
-    if (IsIconic()) {
-        CPaintDC dc(this);
-        SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
-        const int cxIcon = GetSystemMetrics(SM_CXICON);
-        const int cyIcon = GetSystemMetrics(SM_CYICON);
-        CRect rect;
-        GetClientRect(&rect);
-        const int x = (rect.Width() - cxIcon + 1) / 2;
-        const int y = (rect.Height() - cyIcon + 1) / 2;
-        dc.DrawIcon(x, y, m_hIcon);
-    } else {
+    if (!PaintMinimisedIcon(m_hIcon)) {
         CDialog::OnPaint();
     }
 }

@@ -252,3 +252,18 @@ void CDialog::HandleFinalDestroy()
     }
     PostNcDestroy();
 }
+
+BOOL CDialog::PaintMinimisedIcon(HICON icon)
+{
+    if (!IsIconic()) {
+        return FALSE;
+    }
+    CPaintDC dc(this);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    const int cxIcon = GetSystemMetrics(SM_CXICON);
+    const int cyIcon = GetSystemMetrics(SM_CYICON);
+    CRect rect;
+    GetClientRect(&rect);
+    dc.DrawIcon((rect.Width() - cxIcon + 1) / 2, (rect.Height() - cyIcon + 1) / 2, icon);
+    return TRUE;
+}

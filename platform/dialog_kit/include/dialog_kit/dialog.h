@@ -44,6 +44,10 @@ public:
 
     // Dialog units of this dialog's font to pixels.
     void MapDialogRect(LPRECT rect) const;
+    // What a dialog program's OnPaint does while its window is minimised:
+    // erase the icon background and draw `icon` centred in the client area.
+    // FALSE (nothing painted) when the window is not minimised.
+    BOOL PaintMinimisedIcon(HICON icon);
     UINT GetTemplateId() const { return templateId_; }
     // Whether the window is between WM_DESTROY and its end (hand-offs to it
     // then return at once).
