@@ -22,31 +22,6 @@ namespace {
 
 using namespace guidriver;
 
-std::string Joined(const std::vector<std::string>& items)
-{
-    std::string text;
-    for (const std::string& item : items) {
-        text += (text.empty() ? "" : " | ") + item;
-    }
-    return "[" + text + "]";
-}
-
-bool RecordText(const std::string& actual, const std::string& expected, const char* what, int line)
-{
-    if (actual == expected) {
-        ++wincheck::Passed();
-        return true;
-    }
-    ++wincheck::Failed();
-    std::printf("FAILED %s:%d: %s: got \"%s\", expected \"%s\"\n", __FILE__, line, what, actual.c_str(),
-                expected.c_str());
-    std::fflush(stdout);
-    return false;
-}
-
-#define CHECK_TEXT(actual, expected) RecordText((actual), (expected), #actual, __LINE__)
-#define CHECK_LIST(actual, ...) RecordText(Joined(actual), Joined({__VA_ARGS__}), #actual, __LINE__)
-
 bool ScreenshotsWanted()
 {
     const char* folder = std::getenv("TQR7300_ARTIFACTS");

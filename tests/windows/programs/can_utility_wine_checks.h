@@ -227,4 +227,5 @@ inline void Screenshot(const char* name)
 
 }  // namespace canutility
 
+#undef CHECK_TEXT  // this program shows line ends visibly in its messages
 #define CHECK_TEXT(actual, expected) ::canutility::RecordText((actual), (expected), #actual, __FILE__, __LINE__)

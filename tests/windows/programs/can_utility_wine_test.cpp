@@ -36,14 +36,7 @@ const std::vector<std::string> kSpeedLabels = {
     "80kbps",   "100kbps", "125kbps", "200kbps", "250kbps",   "400kbps", "500kbps", "1Mbps",
 };
 
-std::string Joined(const std::vector<std::string>& items)
-{
-    std::string text;
-    for (const std::string& item : items) {
-        text += (text.empty() ? "" : " | ") + item;
-    }
-    return "[" + text + "]";
-}
+using wincheck::Joined;
 
 std::vector<std::string> Numbers(int last)
 {

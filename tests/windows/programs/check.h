@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace wincheck {
 
@@ -35,6 +37,25 @@ bool RecordEqual(const A& actual, const B& expected, const char* what, const cha
     return ok;
 }
 
+// A list as one line, "[a | b | c]", so two lists compare and print as texts.
+inline std::string Joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : " | ") + item;
+    return "[" + text + "]";
+}
+
+inline bool RecordText(const std::string& actual, const std::string& expected, const char* what, const char* file,
+                       int line) {
+    if (actual == expected) {
+        ++Passed();
+        return true;
+    }
+    ++Failed();
+    std::printf("FAILED %s:%d: %s: got \"%s\", expected \"%s\"\n", file, line, what, actual.c_str(), expected.c_str());
+    std::fflush(stdout);
+    return false;
+}
+
 inline int Finish() {
     std::printf("%d passed, %d failed\n", Passed(), Failed());
     std::fflush(stdout);
@@ -46,3 +67,6 @@ inline int Finish() {
 #define CHECK(cond) ::wincheck::Record((cond), #cond, __FILE__, __LINE__)
 #define CHECK_EQ(actual, expected) \
     ::wincheck::RecordEqual((actual), (expected), #actual " == " #expected, __FILE__, __LINE__)
+#define CHECK_TEXT(actual, expected) ::wincheck::RecordText((actual), (expected), #actual, __FILE__, __LINE__)
+#define CHECK_LIST(actual, ...) \
+    ::wincheck::RecordText(::wincheck::Joined(actual), ::wincheck::Joined({__VA_ARGS__}), #actual, __FILE__, __LINE__)

@@ -24,21 +24,6 @@ constexpr int kSaveButton = 1033;
 constexpr int kConfig1Page = 129;
 constexpr int kConfig2Page = 130;
 
-bool RecordText(const std::string& actual, const std::string& expected, const char* what, int line)
-{
-    if (actual == expected) {
-        ++wincheck::Passed();
-        return true;
-    }
-    ++wincheck::Failed();
-    std::printf("FAILED %s:%d: %s: got \"%s\", expected \"%s\"\n", __FILE__, line, what, actual.c_str(),
-                expected.c_str());
-    std::fflush(stdout);
-    return false;
-}
-
-#define CHECK_TEXT(actual, expected) RecordText((actual), (expected), #actual, __LINE__)
-
 bool EndsWith(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
