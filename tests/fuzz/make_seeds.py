@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Writes the fuzz targets' seed corpora into tests/fuzz/corpus/<target>/.
+
+Each seed is a meaningful case, written the way the target reads its input:
+valid frames, escaped bytes, cut frames, oversize bodies, replies of every
+kind, settings files. Run it again after changing a target's input format;
+the fuzzers' own finds are never stored here.
+"""
+import os
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def crc8(payload):
+    crc = 0
+    for b in payload:
+        crc ^= b
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x5A) & 0xFF if crc & 0x80 else (crc << 1) & 0xFF
+    return crc
+
+
+def frame(payload):
+    out = [0xF1]
+    for b in list(payload) + [crc8(payload)]:
+        out += [0xF0, b - 0xF0] if 0xF0 <= b <= 0xF3 else [b]
+    return out + [0xF2]
+
+
+def report_payload(ident, fmt, typ, data, dlc=None):
+    return [6, 4, 1] + list(struct.pack('<I', ident)) + [fmt, typ, len(data) if dlc is None else dlc] + list(data)
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, 'corpus', target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), 'wb') as f:
+        f.write(bytes(data))
+
+
+# ---------------------------------------------------------------- hex text
+def hex_text_seeds():
+    texts = ['7FF', '7ff', '0x1A', '1 2', 'G', '123456789', 'FFFFFFFF', 'ffffffff', '', '-1', '80000000',
+             '0000000000000000000001', 'aBcDeF09', '  7 f f  ', 'zzzzzzzz1']
+    for i, text in enumerate(texts):
+        write('hex_text_fuzz', 'text_%02d' % i, text.encode())
+    write('hex_text_fuzz', 'nul_inside', b'12\x003')
+    write('hex_text_fuzz', 'high_bytes', b'\xe9\xff7F')
+
+
+# ---------------------------------------------------------------- library through the port
+# Steps of library_port_fuzz: the first byte of each, modulo 12.
+CONNECT, DISCONNECT, RAW, REPEAT, ANY_FRAME, REPORT, RESTING, REQUEST, RECEIVE, RECEIVE_WAITING, CHECK = \
+    0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11
+KINDS = {'error': 0, 'speed': 1, 'filter': 2, 'transmit': 3, 'stop': 4, 'clear': 5}
+REPLY_ONE, REPLY_NONE, REPLY_TWO = 0, 2, 3  # selectors of 1, 0, 2 reply data bytes
+
+
+def raw(data):
+    assert len(data) < 48
+    return [RAW, len(data)] + list(data)
+
+
+def repeat(byte, count):
+    return [REPEAT] + list(struct.pack('<H', count)) + [byte]
+
+
+def report(ident, fmt, typ, data, dlc=None, damage=0, cut=0):
+    header = list(struct.pack('<I', ident)) + [fmt, typ, len(data) if dlc is None else dlc]
+    shape = 0x80 | len(data) if len(data) > 8 else len(data)
+    return [REPORT] + header + [shape] + list(data) + [damage] + ([cut] if damage & 2 else [])
+
+
+def request(kind, reply=(0x01,), selector=REPLY_ONE, prefix=None, null=False, write_fails=False, args=()):
+    flags = (1 if null else 0) | (2 if write_fails else 0) | (0 if prefix else 4)
+    out = [REQUEST, KINDS[kind], flags]
+    if prefix:
+        out += [len(prefix)] + list(prefix)
+    return out + [selector] + list(reply) + list(args)
+
+
+def library_seeds():
+    t = 'library_port_fuzz'
+    connect = [CONNECT, 0]
+    write(t, 'connect_only', connect + [CHECK])
+    write(t, 'connect_refused', [CONNECT, 1, REQUEST, 1, 4, 0, 1, 9, RECEIVE, 1])
+    write(t, 'connect_twice', connect + report(0x123, 0, 0, [1, 2]) + connect + [RECEIVE, 1])
+    write(t, 'queue_sizes_refused', [CONNECT, 2] + request('stop'))
+    write(t, 'report_then_receive', connect + report(0x7FF, 0, 0, [0x11, 0xF2]) + [RECEIVE, 1])
+    write(t, 'report_escapes', connect + report(0xF0F1F2F3, 4, 2, [0xF0, 0xF1, 0xF2, 0xF3, 0, 0xFF]) + [RECEIVE, 1])
+    write(t, 'report_wire_example', connect + raw(frame(report_payload(0x7FF, 0, 0, [0x11, 0xF2]))) + [RECEIVE, 1])
+    write(t, 'report_lengths', connect + report(1, 0, 0, []) + report(2, 4, 2, [1] * 8) +
+          report(3, 0, 0, [7] * 9, dlc=8) + report(4, 0, 0, [5] * 11) + [RECEIVE, 1] * 4)
+    write(t, 'report_bad_checksum', connect + report(5, 0, 0, [1], damage=0x21) + report(6, 0, 0, [2]) + [RECEIVE, 1])
+    write(t, 'report_cut_then_whole', connect + report(7, 0, 0, [1, 2, 3], damage=2, cut=4) +
+          report(8, 0, 0, [4]) + [RECEIVE, 1, RECEIVE, 1])
+    write(t, 'restart_in_frame', connect + raw([0xF1, 0x06, 0xF1, 0x06, 0x02, 0x01, 0x30, 0xB2, 0xF2]) + [CHECK])
+    write(t, 'bad_escape', connect + raw([0xF1, 0x06, 0xF0, 0x05, 0x01, 0xF2, 0xF1, 0xF0, 0xF2]) + [CHECK])
+    write(t, 'short_bodies', connect + raw([0xF1, 0xF2, 0xF1, 0xAA, 0xF2, 0xF1, 6, 0x62 ^ 1, 0xF2]) + [CHECK])
+    write(t, 'overflow', connect + raw([0xF1]) + repeat(0x55, 1025) + report(9, 0, 0, [9]) + [RECEIVE, 1])
+    write(t, 'body_at_limit', connect + raw([0xF1]) + repeat(0x06, 1024) + raw([0xF2]) + [CHECK])
+    write(t, 'garbage_before_frame', connect + raw([0x00, 0x55, 0xAA, 0xF2, 0x7E, 0xF0, 0x13, 0xFF]) +
+          report(10, 0, 0, [1]) + [RECEIVE, 1])
+    write(t, 'read_timeouts_and_failures', connect + raw([0xF1, 6, 4]) + [RESTING, 0, RESTING, 1, RESTING, 2] +
+          raw(frame(report_payload(11, 0, 0, [3]))[1:]) + [RECEIVE, 1])
+    write(t, 'other_groups_and_commands', connect + [ANY_FRAME, 5, 4, 1, 8] + [0] * 8 + [0] +
+          [ANY_FRAME, 6, 9, 1, 1, 0, 0] + [ANY_FRAME, 6, 4, 2, 8] + [1] * 8 + [0] + [CHECK])
+    for kind, args in [('error', []), ('speed', [9]), ('filter', [0, 0x78, 0x56, 0x34, 0x12, 0, 0, 0xFF, 0xFF, 0x15]),
+                       ('transmit', [0x23, 1, 0, 0, 0, 0, 1, 0xF1, 0, 0, 0, 0, 0, 0, 0]), ('stop', []), ('clear', [])]:
+        write(t, 'request_%s' % kind, connect + request(kind, args=args))
+        write(t, 'request_%s_negative' % kind, connect + request(kind, reply=[0x00], args=args) +
+              request(kind, reply=[0x02], args=args))
+        write(t, 'request_%s_wrong_length' % kind, connect + request(kind, reply=[1, 0], selector=REPLY_TWO, args=args))
+        write(t, 'request_%s_garbage_first' % kind,
+              connect + request(kind, prefix=[0x00, 0x55, 0xAA, 0xF2, 0x7E, 0xF0, 0x13, 0xFF], args=args))
+    write(t, 'request_error_codes', connect + request('error', reply=[0x30]) + request('error', reply=[0xFF]) +
+          request('error', reply=[0x80]) + request('error', reply=[], selector=REPLY_NONE))
+    write(t, 'request_transmit_statuses', connect + sum((request('transmit', reply=[s], args=[0] * 15)
+                                                        for s in (0, 1, 2, 3, 4)), []))
+    write(t, 'request_arguments_refused', connect + request('speed', args=[16]) + request('speed', args=[0xFF]) +
+          request('filter', args=[14] + [0] * 9) + request('filter', null=True) +
+          request('transmit', args=[0, 0, 0, 0, 2, 0, 0] + [0] * 8) + request('transmit', null=True) +
+          request('error', null=True))
+    write(t, 'request_write_fails', connect + request('speed', write_fails=True, args=[3]) + request('speed', args=[3]))
+    write(t, 'request_not_connected', request('stop') + request('clear') + request('error', null=True))
+    write(t, 'request_reply_in_prefix', connect + request('speed', prefix=frame([6, 3, 1, 1]) + [0x11], args=[4]))
+    write(t, 'request_cut_reply_first', connect + request('stop', prefix=frame([6, 3, 4, 1])[:-2]))
+    write(t, 'clear_fifo_drops_store', connect + report(12, 0, 0, [1]) + report(13, 0, 0, [2]) + request('clear') +
+          [RECEIVE, 1, CHECK])
+    write(t, 'reports_around_request', connect + report(14, 0, 0, [1]) +
+          request('transmit', prefix=frame(report_payload(15, 4, 0, [2, 3])), args=[0] * 15) + [RECEIVE, 1, RECEIVE, 1])
+    write(t, 'receive_functions', connect + report(16, 0, 0, [1]) + report(17, 0, 0, [2]) + report(18, 0, 0, [3]) +
+          [RECEIVE, 0, RECEIVE_WAITING, 8, RECEIVE_WAITING, 1, RECEIVE_WAITING, 0, RECEIVE_WAITING, 8, RECEIVE, 1])
+    write(t, 'receive_after_disconnect', connect + report(19, 0, 0, [1]) + [DISCONNECT, RECEIVE, 1,
+                                                                            RECEIVE_WAITING, 1, RECEIVE_WAITING, 8])
+    write(t, 'bytes_before_connect', report(20, 0, 0, [1]) + connect + [RECEIVE, 1])
+
+
+def main():
+    hex_text_seeds()
+    library_seeds()
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
