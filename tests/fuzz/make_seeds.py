@@ -138,9 +138,66 @@ def library_seeds():
     write(t, 'bytes_before_connect', report(20, 0, 0, [1]) + connect + [RECEIVE, 1])
 
 
+# ---------------------------------------------------------------- adapter model
+# Steps of adapter_model_fuzz: the first byte of each, modulo 10.
+A_RAW, A_REQUEST, A_ADVANCE, A_FAULT, A_CONTROL, A_FLOOD, A_HOLD, A_HANGUP = 0, 1, 3, 5, 6, 7, 8, 9
+FAULTS = {'none': 0, 'no-reply': 1, 'negative': 2, 'wrong-length': 3, 'bad-checksum': 4, 'garbage': 5,
+          'cut-off': 6, 'hang-up': 7}
+
+
+def settings(loopback=False, traffic=False, speed=14, error=0, status=1, seed=1):
+    return [(1 if loopback else 0) | (2 if traffic else 0), speed, error, status, seed]
+
+
+def a_request(command, sub, data, damage=0, cut=0, delay=0):
+    return [A_REQUEST, command - 2, sub, len(data)] + list(data) + [damage] + ([cut] if damage & 2 else []) + [delay]
+
+
+def advance(us=None, ms2=None):
+    value = (0x8000 | ms2) if ms2 is not None else us // 50
+    return [A_ADVANCE] + list(struct.pack('<H', value))
+
+
+def transmit_data(ident, fmt, typ, data, dlc=None):
+    return list(struct.pack('<I', ident)) + [fmt, typ, len(data) if dlc is None else dlc] + list(data)
+
+
+def adapter_seeds():
+    t = 'adapter_model_fuzz'
+    quiet = settings()
+    write(t, 'every_request', quiet + a_request(2, 1, []) + a_request(3, 1, [9]) +
+          a_request(3, 2, [0, 0x34, 0x12, 0x78, 0x56, 0xFF, 0xFF, 0, 0, 0x83]) +
+          a_request(3, 3, transmit_data(0x123, 0, 0, [0xF1])) + a_request(3, 4, [1]) + a_request(3, 5, [1]) +
+          advance(us=20000))
+    write(t, 'refused_requests', quiet + a_request(3, 1, [16]) + a_request(3, 2, [14] + [0] * 9) +
+          a_request(3, 3, transmit_data(1, 1, 0, [1])) + a_request(3, 3, transmit_data(1, 0, 0, [1], dlc=9)) +
+          a_request(3, 4, [2]) + a_request(2, 1, [1]) + a_request(3, 6, []) + advance(us=20000))
+    write(t, 'spoiled_requests', quiet + a_request(3, 1, [3], damage=1) + a_request(3, 1, [3], damage=2, cut=3) +
+          [A_RAW, 8, 0x00, 0x55, 0xAA, 0xF2, 0x7E, 0xF0, 0x13, 0xFF, 0] + a_request(3, 4, [1]) + advance(us=5000))
+    write(t, 'loopback_transmits', settings(loopback=True) +
+          sum((a_request(3, 3, transmit_data(0x7FF + i, 4 * (i & 1), 2 * (i >> 1 & 1), [i] * (i % 9)))
+               for i in range(6)), []) + advance(ms2=100))
+    write(t, 'traffic_for_a_minute', settings(traffic=True) + advance(ms2=30000))
+    write(t, 'traffic_slow_bus_filtered', settings(traffic=True) + a_request(3, 1, [0]) +
+          a_request(3, 2, [0, 0, 0x18, 0, 0, 0, 0, 0, 0, 0x82]) + advance(ms2=2000))
+    for name, mode in FAULTS.items():
+        write(t, 'fault_' + name, quiet + [A_FAULT, mode, 2] + a_request(3, 1, [5]) + a_request(2, 1, []) +
+              advance(us=10000) + [A_HANGUP] + a_request(3, 5, [1]) + advance(us=10000))
+    write(t, 'flood_paced', quiet + [A_FLOOD, 30, 1] + advance(us=40000) + a_request(3, 5, [1]) + advance(us=40000))
+    write(t, 'flood_unpaced_held', quiet + [A_FLOOD, 39, 0, A_HOLD, 1] + advance(us=1000) + [A_HOLD, 0] +
+          advance(us=1000))
+    write(t, 'controls', settings(error=0x30, status=3) + a_request(2, 1, []) + a_request(3, 3, transmit_data(5, 0, 0, [])) +
+          [A_CONTROL, 0, 0xFF, A_CONTROL, 1, 2, A_CONTROL, 2, 1, A_CONTROL, 3, 1] + a_request(2, 1, []) +
+          a_request(3, 3, transmit_data(6, 0, 0, [1, 2])) + advance(ms2=50))
+    write(t, 'mailboxes_full', settings(speed=0) + sum((a_request(3, 3, transmit_data(i, 0, 0, [0] * 8))
+                                                       for i in range(5)), []) + a_request(3, 4, [1]) + advance(ms2=100))
+    write(t, 'invalid_power_up_speed', settings(speed=200, traffic=True) + advance(ms2=10))
+
+
 def main():
     hex_text_seeds()
     library_seeds()
+    adapter_seeds()
     return 0
 
 
