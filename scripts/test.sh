@@ -8,3 +8,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 cd "$root/build/native"
 ctest --output-on-failure --timeout 600 -j "${TQR_TEST_JOBS:-2}" "$@"
+"$root/scripts/fuzz.sh"

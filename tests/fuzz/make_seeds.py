@@ -194,10 +194,50 @@ def adapter_seeds():
     write(t, 'invalid_power_up_speed', settings(speed=200, traffic=True) + advance(ms2=10))
 
 
+# ---------------------------------------------------------------- settings file
+def settings_seeds():
+    t = 'settings_file_fuzz'
+    header, end = 'TQR7300 settings 1\n', 'end\n'
+
+    def file(name, lines, head=header, tail=end):
+        write(t, name, (head + ''.join(line + '\n' for line in lines) + tail).encode('latin-1'))
+
+    file('empty_valid', [])
+    file('switches', ['wwan=0', 'wwan.wakeup=1', 'wifi=-1', 'gps=2147483647', 'watchdog.timeout=-2147483648',
+                      'low.voltage.status=0', 'gpo=255'])
+    file('tables', ['gsensor.registers=' + 'E5' + '00' * 28 + '0A' * 29, 'ibutton.key.0=015A3C910D0000A7',
+                    'ibutton.key.49=0000000000000000', 'rfid.card.9=0004127865'])
+    file('texts', ['apn=internet.example%25', 'dns.0=8.8.8.8', 'server.ip=203.0.113.10', 'server.port=5000',
+                   'machine.name=TQR%E9', 'phone.0=+15550100001', 'sms.ascii=Vehicle alarm %0A now',
+                   'sms.unicode=Tilt alarm > 30%u00B0'])
+    file('tracker', ['tracker=1', 'tracker.mode=1', 'tracker.delay=60', 'tracker.response=600',
+                     'tracker.threshtap=64', 'tracker.angle=128', 'sms=1', 'sms.coding=1'])
+    write(t, 'crlf_lines', (header + 'wifi=0\r\n' + 'end\r\n').replace('\n', '\r\n').encode())
+    file('blank_lines_after_end', ['gps=0'], tail=end + '\n\n')
+    file('duplicate_key', ['wifi=0', 'wifi=1'])
+    file('no_end', ['wifi=0'], tail='')
+    file('after_end', ['wifi=0'], tail=end + 'wifi=1\n')
+    file('wrong_header', ['wifi=0'], head='TQR7300 settings 2\n')
+    file('unknown_key', ['colour=blue'])
+    file('no_equals', ['wifi'])
+    file('empty_key', ['=1'])
+    file('integer_too_large', ['wifi=2147483648'])
+    file('integer_sign_only', ['wifi=-'])
+    file('byte_out_of_range', ['gpo=256'])
+    file('short_table', ['ibutton.key.3=0102'])
+    file('text_too_long', ['machine.name=' + 'M' * 16])
+    file('escape_cut', ['apn=abc%4'])
+    file('escape_nul', ['apn=a%00b'])
+    file('unicode_escape_cut', ['sms.unicode=%u00'])
+    file('unicode_too_long', ['sms.unicode=' + '%u4E2D' * 64])
+    file('raw_control_byte', ['apn=a\tb'])
+
+
 def main():
     hex_text_seeds()
     library_seeds()
     adapter_seeds()
+    settings_seeds()
     return 0
 
 
