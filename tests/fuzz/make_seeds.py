@@ -105,6 +105,8 @@ def library_seeds():
           report(10, 0, 0, [1]) + [RECEIVE, 1])
     write(t, 'read_timeouts_and_failures', connect + raw([0xF1, 6, 4]) + [RESTING, 0, RESTING, 1, RESTING, 2] +
           raw(frame(report_payload(11, 0, 0, [3]))[1:]) + [RECEIVE, 1])
+    write(t, 'status_query_fails', connect + [RESTING, 2] + report(21, 0, 0, [1]) + [RESTING, 1, RESTING, 0] +
+          report(22, 0, 0, [2]) + [RECEIVE, 1, RECEIVE, 1])
     write(t, 'other_groups_and_commands', connect + [ANY_FRAME, 5, 4, 1, 8] + [0] * 8 + [0] +
           [ANY_FRAME, 6, 9, 1, 1, 0, 0] + [ANY_FRAME, 6, 4, 2, 8] + [1] * 8 + [0] + [CHECK])
     for kind, args in [('error', []), ('speed', [9]), ('filter', [0, 0x78, 0x56, 0x34, 0x12, 0, 0, 0xFF, 0xFF, 0x15]),
