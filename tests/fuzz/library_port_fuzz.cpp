@@ -88,7 +88,7 @@ public:
 
     void Run() {
         for (int step = 0; step < kMaxSteps && !in_.Empty(); ++step) {
-            switch (in_.Byte() % 12) {
+            switch (in_.Byte() % 13) {
                 case 0: Connect(); break;
                 case 1: Disconnect(); break;
                 case 2: PutOnLine(ByteEvents(in_.Bytes(in_.Byte() % 48))); break;
@@ -101,6 +101,7 @@ public:
                 case 9: ReceiveNonblock(); break;
                 case 10: ReceiveWaiting(); break;
                 case 11: CheckSettled(); break;
+                case 12: ReportBurst(); break;
             }
         }
         Disconnect();
@@ -133,6 +134,17 @@ private:
         const Bytes data = in_.Bytes(shape & 0x80 ? shape % 12 : shape % 9);
         payload.insert(payload.end(), data.begin(), data.end());
         return Damage(payload);
+    }
+
+    // The same report many times over: more than the store's first
+    // reservation, so it has to grow, possibly while records wrap around.
+    void ReportBurst() {
+        const size_t count = in_.Word16() % 1600;
+        const Bytes frame = Report();
+        Bytes bytes;
+        bytes.reserve(count * frame.size());
+        for (size_t i = 0; i < count; ++i) bytes.insert(bytes.end(), frame.begin(), frame.end());
+        PutOnLine(ByteEvents(bytes));
     }
 
     Bytes Damage(const Bytes& payload) {

@@ -51,9 +51,9 @@ def hex_text_seeds():
 
 
 # ---------------------------------------------------------------- library through the port
-# Steps of library_port_fuzz: the first byte of each, modulo 12.
-CONNECT, DISCONNECT, RAW, REPEAT, ANY_FRAME, REPORT, RESTING, REQUEST, RECEIVE, RECEIVE_WAITING, CHECK = \
-    0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11
+# Steps of library_port_fuzz: the first byte of each, modulo 13.
+CONNECT, DISCONNECT, RAW, REPEAT, ANY_FRAME, REPORT, RESTING, REQUEST, RECEIVE, RECEIVE_WAITING, CHECK, BURST = \
+    0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12
 KINDS = {'error': 0, 'speed': 1, 'filter': 2, 'transmit': 3, 'stop': 4, 'clear': 5}
 REPLY_ONE, REPLY_NONE, REPLY_TWO = 0, 2, 3  # selectors of 1, 0, 2 reply data bytes
 
@@ -105,6 +105,12 @@ def library_seeds():
           report(10, 0, 0, [1]) + [RECEIVE, 1])
     write(t, 'read_timeouts_and_failures', connect + raw([0xF1, 6, 4]) + [RESTING, 0, RESTING, 1, RESTING, 2] +
           raw(frame(report_payload(11, 0, 0, [3]))[1:]) + [RECEIVE, 1])
+    write(t, 'unknown_replies', connect + [ANY_FRAME, 6, 3, 6, 1, 1, 0, ANY_FRAME, 6, 2, 2, 1, 0x30, 0,
+                                          ANY_FRAME, 6, 3, 0, 1, 1, 0, ANY_FRAME, 6, 4, 2, 0, 0] +
+          request('speed', prefix=frame([6, 3, 6, 1]) + frame([6, 2, 2, 0x30]), args=[2]))
+    burst = report(23, 0, 0, [1, 2, 3])
+    write(t, 'store_grows_wrapped', connect + burst + [RECEIVE, 1] * 3 + [BURST] + list(struct.pack('<H', 1500)) +
+          burst[1:] + [RECEIVE, 1, CHECK])
     write(t, 'status_query_fails', connect + [RESTING, 2] + report(21, 0, 0, [1]) + [RESTING, 1, RESTING, 0] +
           report(22, 0, 0, [2]) + [RECEIVE, 1, RECEIVE, 1])
     write(t, 'other_groups_and_commands', connect + [ANY_FRAME, 5, 4, 1, 8] + [0] * 8 + [0] +
