@@ -77,8 +77,13 @@ CANMessage Untouched() {
 
 // The error code the query's reply byte stands for; 0 for a byte outside the table.
 int32_t ErrorCodeFor(uint8_t replyByte) {
-    if (replyByte == 0xFF) return 9;
-    if ((replyByte & 0x0F) == 0 && replyByte <= 0x70) return replyByte / 0x10 + 1;
+    static const struct {
+        uint8_t replyByte;
+        int32_t code;
+    } kTable[] = {{0x00, 1}, {0x10, 2}, {0x20, 3}, {0x30, 4}, {0x40, 5}, {0x50, 6}, {0x60, 7}, {0x70, 8}, {0xFF, 9}};
+    for (const auto& entry : kTable) {
+        if (entry.replyByte == replyByte) return entry.code;
+    }
     return 0;
 }
 
@@ -333,11 +338,9 @@ private:
 
         const int32_t errorCodeBefore = errorCode;
         int32_t expectedErrorCode = errorCode;
-        if (reply && kind == RequestKind::kErrorCode) {
-            const size_t length = reply->size() - 4 < 16 ? reply->size() - 4 : 0;
-            if (reply->size() >= 4 && length == 1 && ErrorCodeFor((*reply)[3]) != 0) {
-                expectedErrorCode = ErrorCodeFor((*reply)[3]);
-            }
+        // Only a well-formed reply (one data byte) with a byte from the table sets it.
+        if (reply && kind == RequestKind::kErrorCode && reply->size() == 5 && ErrorCodeFor((*reply)[3]) != 0) {
+            expectedErrorCode = ErrorCodeFor((*reply)[3]);
         }
 
         switch (kind) {
