@@ -9,6 +9,8 @@ packages=(
   g++-mingw-w64-x86-64 wine wine64
   xvfb xauth x11-utils xdotool imagemagick
   fonts-wine fonts-liberation fonts-dejavu-core xfonts-base
+  # libFuzzer, its sanitizers and the coverage tools (scripts/fuzz.sh)
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()
