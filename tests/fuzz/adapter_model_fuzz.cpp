@@ -23,6 +23,9 @@ using can_adapter::FaultMode;
 using can_adapter::Micros;
 
 constexpr int kMaxSteps = 96;
+// Virtual time one input may cover: the vehicle's traffic makes every
+// simulated second cost real work, and minutes find nothing seconds do not.
+constexpr Micros kMaxInputTime = 30 * can_adapter::kMicrosPerSecond;
 // One take hands out at most the burst limit plus the frame that crossed it.
 constexpr size_t kMaxTakeBytes = 16 * 1024 + 64;
 
@@ -94,8 +97,9 @@ private:
 
     void Advance() {
         const uint16_t amount = in_.Word16();
-        // Microseconds to a second and a half, or up to a minute.
-        now_ += (amount & 0x8000) ? static_cast<Micros>(amount & 0x7FFF) * 2000 : static_cast<Micros>(amount) * 50;
+        // Steps of 50 us up to 1.6 s, or of 200 us up to 6.5 s.
+        const Micros step = (amount & 0x8000) ? static_cast<Micros>(amount & 0x7FFF) * 200 : static_cast<Micros>(amount) * 50;
+        if (now_ + step <= kMaxInputTime) now_ += step;
         Take();
     }
 

@@ -161,8 +161,8 @@ def a_request(command, sub, data, damage=0, cut=0, delay=0):
     return [A_REQUEST, command - 2, sub, len(data)] + list(data) + [damage] + ([cut] if damage & 2 else []) + [delay]
 
 
-def advance(us=None, ms2=None):
-    value = (0x8000 | ms2) if ms2 is not None else us // 50
+def advance(us=None, ms=None):
+    value = (0x8000 | ms * 5) if ms is not None else us // 50
     return [A_ADVANCE] + list(struct.pack('<H', value))
 
 
@@ -184,10 +184,10 @@ def adapter_seeds():
           [A_RAW, 8, 0x00, 0x55, 0xAA, 0xF2, 0x7E, 0xF0, 0x13, 0xFF, 0] + a_request(3, 4, [1]) + advance(us=5000))
     write(t, 'loopback_transmits', settings(loopback=True) +
           sum((a_request(3, 3, transmit_data(0x7FF + i, 4 * (i & 1), 2 * (i >> 1 & 1), [i] * (i % 9)))
-               for i in range(6)), []) + advance(ms2=100))
-    write(t, 'traffic_for_a_minute', settings(traffic=True) + advance(ms2=30000))
+               for i in range(6)), []) + advance(ms=100))
+    write(t, 'traffic_for_24_seconds', settings(traffic=True) + advance(ms=6000) * 4)
     write(t, 'traffic_slow_bus_filtered', settings(traffic=True) + a_request(3, 1, [0]) +
-          a_request(3, 2, [0, 0, 0x18, 0, 0, 0, 0, 0, 0, 0x82]) + advance(ms2=2000))
+          a_request(3, 2, [0, 0, 0x18, 0, 0, 0, 0, 0, 0, 0x82]) + advance(ms=2000))
     for name, mode in FAULTS.items():
         write(t, 'fault_' + name, quiet + [A_FAULT, mode, 2] + a_request(3, 1, [5]) + a_request(2, 1, []) +
               advance(us=10000) + [A_HANGUP] + a_request(3, 5, [1]) + advance(us=10000))
@@ -196,10 +196,10 @@ def adapter_seeds():
           advance(us=1000))
     write(t, 'controls', settings(error=0x30, status=3) + a_request(2, 1, []) + a_request(3, 3, transmit_data(5, 0, 0, [])) +
           [A_CONTROL, 0, 0xFF, A_CONTROL, 1, 2, A_CONTROL, 2, 1, A_CONTROL, 3, 1] + a_request(2, 1, []) +
-          a_request(3, 3, transmit_data(6, 0, 0, [1, 2])) + advance(ms2=50))
+          a_request(3, 3, transmit_data(6, 0, 0, [1, 2])) + advance(ms=50))
     write(t, 'mailboxes_full', settings(speed=0) + sum((a_request(3, 3, transmit_data(i, 0, 0, [0] * 8))
-                                                       for i in range(5)), []) + a_request(3, 4, [1]) + advance(ms2=100))
-    write(t, 'invalid_power_up_speed', settings(speed=200, traffic=True) + advance(ms2=10))
+                                                       for i in range(5)), []) + a_request(3, 4, [1]) + advance(ms=100))
+    write(t, 'invalid_power_up_speed', settings(speed=200, traffic=True) + advance(ms=10))
 
 
 # ---------------------------------------------------------------- settings file
