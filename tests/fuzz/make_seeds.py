@@ -117,12 +117,10 @@ def library_seeds():
           [ANY_FRAME, 6, 9, 1, 1, 0, 0] + [ANY_FRAME, 6, 4, 2, 8] + [1] * 8 + [0] + [CHECK])
     for kind, args in [('error', []), ('speed', [9]), ('filter', [0, 0x78, 0x56, 0x34, 0x12, 0, 0, 0xFF, 0xFF, 0x15]),
                        ('transmit', [0x23, 1, 0, 0, 0, 0, 1, 0xF1, 0, 0, 0, 0, 0, 0, 0]), ('stop', []), ('clear', [])]:
-        write(t, 'request_%s' % kind, connect + request(kind, args=args))
-        write(t, 'request_%s_negative' % kind, connect + request(kind, reply=[0x00], args=args) +
-              request(kind, reply=[0x02], args=args))
-        write(t, 'request_%s_wrong_length' % kind, connect + request(kind, reply=[1, 0], selector=REPLY_TWO, args=args))
-        write(t, 'request_%s_garbage_first' % kind,
-              connect + request(kind, prefix=[0x00, 0x55, 0xAA, 0xF2, 0x7E, 0xF0, 0x13, 0xFF], args=args))
+        # Acknowledged, refused (0 and 2), wrong length, and after stray bytes.
+        write(t, 'request_%s' % kind, connect + request(kind, args=args) + request(kind, reply=[0x00], args=args) +
+              request(kind, reply=[0x02], args=args) + request(kind, reply=[1, 0], selector=REPLY_TWO, args=args) +
+              request(kind, prefix=[0x00, 0x55, 0xAA, 0xF2, 0x7E, 0xF0, 0x13, 0xFF], args=args))
     write(t, 'request_error_codes', connect + request('error', reply=[0x30]) + request('error', reply=[0xFF]) +
           request('error', reply=[0x80]) + request('error', reply=[], selector=REPLY_NONE))
     write(t, 'request_transmit_statuses', connect + sum((request('transmit', reply=[s], args=[0] * 15)
