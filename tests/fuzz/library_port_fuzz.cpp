@@ -105,7 +105,7 @@ public:
                 case 8: Request(); break;
                 case 9: ReceiveNonblock(); break;
                 case 10: ReceiveWaiting(); break;
-                case 11: CheckSettled(); break;
+                case 11: Settle(); break;
                 case 12: ReportBurst(); break;
             }
         }
@@ -174,8 +174,8 @@ private:
     }
 
     // Bytes go onto the line; while connected the receiver takes them and the
-    // model follows. Without a connection they wait for the next Connect,
-    // which discards them.
+    // model follows at once (the library catches up by the next Settle).
+    // Without a connection they wait for the next Connect, which discards them.
     void PutOnLine(const LineScript& events) {
         Port().Append(events);
         if (!connected_) return;
@@ -183,10 +183,12 @@ private:
             if (e.kind != LineEvent::kByte) continue;
             if (const auto payload = line_.Feed(e.byte)) model_.Dispatch(*payload);
         }
-        CheckSettled();
     }
 
     void Connect() {
+        // A reconnect discards what the line still holds: let the receiver
+        // take it first, as the model already has.
+        Settle();
         const uint8_t flags = in_.Byte();
         Port().RefuseOpen(flags & 0x01);
         Port().FailQueueSizes(flags & 0x02);
@@ -198,15 +200,16 @@ private:
         connected_ = result == TQR7300_CAN_OK;
         model_.store.clear();
         line_.Restart();
-        CheckSettled();
+        CheckStore();
     }
 
     void Disconnect() {
+        Settle();
         TQR7300_CAN_Disconnect();
         connected_ = false;
         model_.store.clear();
         line_.Restart();
-        CheckSettled();
+        CheckStore();
     }
 
     struct Expectation {
@@ -368,9 +371,9 @@ private:
         } else if (!writes.empty()) {
             Fail("request %d with result %d wrote %zu frames", static_cast<int>(kind), result, writes.size());
         }
-        // The FIFO clearing empties the store once its reply has come.
+        // The FIFO clearing empties the store once its reply has come; every
+        // frame before the reply was dispatched before it.
         if (reply && kind == RequestKind::kClearFifo) model_.store.clear();
-        CheckSettled();
     }
 
     // The request's result from the reply that woke it.
@@ -393,12 +396,14 @@ private:
             return;
         }
         CANMessage m = Untouched();
+        Settle();
         CheckTaken("Receive_nonblock", TQR7300_CAN_Receive_nonblock(&m), m, true);
     }
 
     void ReceiveWaiting() {
         const uint8_t choice = in_.Byte();
         CANMessage m = Untouched();
+        Settle();
         if ((choice & 0x07) == 0) {
             const int32_t a = TQR7300_CAN_Receive_Wait(nullptr, 0);
             const int32_t b = TQR7300_CAN_Receive_block(nullptr);
@@ -426,13 +431,17 @@ private:
             if (result != TQR7300_CAN_NEGATIVE) Fail("%s gave %d, expected 0", name, result);
             if (!SameMessage(m, Untouched())) Fail("%s wrote the record without taking one", name);
         }
-        CheckSettled();
+        CheckStore();
     }
 
-    // Once the receiver has taken the whole line: the store holds what the
-    // model says and each frame left its trace lines.
-    void CheckSettled() {
+    // Waits until the receiver has taken the whole line, then checks.
+    void Settle() {
         if (connected_ && !Port().WaitUntilTaken()) Fail("the receiver did not take the line's bytes within 10 s");
+        CheckStore();
+    }
+
+    // The store holds what the model says and each frame left its trace lines.
+    void CheckStore() {
         if (!connected_ && !model_.store.empty()) Fail("model: records without a connection");
         const size_t stored = StoredRecords();
         if (stored != model_.store.size()) Fail("the store holds %zu records, expected %zu", stored, model_.store.size());
