@@ -53,7 +53,7 @@ public:
                 case 4: Advance(); break;
                 case 5: SetFault(); break;
                 case 6: Control(); break;
-                case 7: model_.StartFlood(in_.Byte() % 40, in_.Byte() & 1, now_); break;
+                case 7: StartFlood(); break;
                 case 8: model_.HoldLine(in_.Byte() & 1, now_); break;
                 case 9: HangUpIfAsked(); break;
             }
@@ -122,6 +122,12 @@ private:
             case 2: model_.SetLoopback(value & 1); break;
             case 3: model_.SetTraffic(value & 1, now_); break;
         }
+    }
+
+    void StartFlood() {
+        const uint32_t count = in_.Byte() % 40;
+        const bool paced = in_.Byte() & 1;
+        model_.StartFlood(count, paced, now_);
     }
 
     void HangUpIfAsked() {

@@ -97,7 +97,7 @@ public:
                 case 0: Connect(); break;
                 case 1: Disconnect(); break;
                 case 2: PutOnLine(ByteEvents(in_.Bytes(in_.Byte() % 48))); break;
-                case 3: PutOnLine(ByteEvents(Bytes(in_.Word16() % 1400, in_.Byte()))); break;
+                case 3: PutOnLine(ByteEvents(RepeatedByte())); break;
                 case 4: PutOnLine(ByteEvents(AnyFrame())); break;
                 case 5: PutOnLine(ByteEvents(Report())); break;
                 case 6: PutOnLine(RestingEvent()); break;
@@ -119,6 +119,12 @@ private:
         LineScript events;
         for (const uint8_t b : bytes) events.push_back({LineEvent::kByte, b});
         return events;
+    }
+
+    // One byte many times over: after a start byte, a body too long to collect.
+    Bytes RepeatedByte() {
+        const size_t count = in_.Word16() % 1400;
+        return Bytes(count, in_.Byte());
     }
 
     // A frame of any payload, its checksum possibly spoiled, possibly cut short.
@@ -156,7 +162,8 @@ private:
         const uint8_t damage = in_.Byte();
         Bytes frame = EncodeReferenceFrame(payload);
         if (damage & 0x01) {
-            // Flip one bit of the checksum (it stands before F2, unescaped or escaped).
+            // Flip a bit of the byte before F2: the checksum, or the second
+            // byte of its escape pair (which may make the pair invalid).
             uint8_t& last = frame[frame.size() - 2];
             last ^= static_cast<uint8_t>(1u << (damage >> 5));
             if (last == 0xF1 || last == 0xF2) last ^= 0x08;
