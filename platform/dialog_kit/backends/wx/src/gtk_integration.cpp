@@ -13,10 +13,11 @@ namespace {
 // button fits in 14 dialog units (a Windows edit's usual height) at every
 // font size, and a combo box with its arrow stays as tall as an entry.
 const char* const kCompactCss =
-    "entry { min-height: 0; padding-top: 2px; padding-bottom: 2px; }\n"
+    "entry { min-height: 0; padding: 2px 3px; }\n"
     "button { min-height: 0; min-width: 0; padding: 2px 6px; }\n"
     "combobox entry { min-height: 0; padding: 1px 2px; }\n"
-    "combobox button { min-height: 0; min-width: 0; padding: 1px 2px; }\n"
+    "combobox button { min-height: 0; min-width: 0; padding: 1px 1px; }\n"
+    "combobox arrow { min-width: 10px; min-height: 10px; }\n"
     "progressbar trough, progressbar progress { min-height: 6px; }\n";
 
 GtkWidget* WidgetOf(wxWindow* window)
