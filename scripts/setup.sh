@@ -11,6 +11,8 @@ packages=(
   fonts-wine fonts-liberation fonts-dejavu-core xfonts-base
   # libFuzzer, its sanitizers and the coverage tools (scripts/fuzz.sh)
   clang-14 libclang-rt-14-dev llvm-14
+  # the native Linux windows: wxWidgets on GTK 3
+  libwxgtk3.2-dev libgtk-3-dev
 )
 
 missing=()
