@@ -66,5 +66,50 @@ std::string AccessibleName(wxWindow* window)
     return name != nullptr ? std::string(name) : std::string();
 }
 
+namespace {
+
+GtkWidget* FindDescendant(GtkWidget* widget, GType type)
+{
+    if (widget == nullptr) {
+        return nullptr;
+    }
+    if (G_TYPE_CHECK_INSTANCE_TYPE(widget, type)) {
+        return widget;
+    }
+    if (!GTK_IS_CONTAINER(widget)) {
+        return nullptr;
+    }
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    GtkWidget* found = nullptr;
+    for (GList* c = children; c != nullptr && found == nullptr; c = c->next) {
+        found = FindDescendant(GTK_WIDGET(c->data), type);
+    }
+    g_list_free(children);
+    return found;
+}
+
+} // namespace
+
+int TextRoomOf(wxWindow* window)
+{
+    GtkWidget* widget = WidgetOf(window);
+    if (widget == nullptr) {
+        return -1;
+    }
+    if (GtkWidget* entry = FindDescendant(widget, GTK_TYPE_ENTRY)) {
+        GdkRectangle area{};
+        gtk_entry_get_text_area(GTK_ENTRY(entry), &area);
+        return area.width;
+    }
+    for (GType type : {GTK_TYPE_CELL_VIEW, GTK_TYPE_LABEL}) {
+        if (GtkWidget* part = FindDescendant(widget, type)) {
+            GtkAllocation allocation{};
+            gtk_widget_get_allocation(part, &allocation);
+            return allocation.width;
+        }
+    }
+    return -1;
+}
+
 } // namespace wx
 } // namespace dlgkit

@@ -19,5 +19,10 @@ void InstallCompactStyle();
 void SetAccessibleName(wxWindow* window, const std::string& name);
 std::string AccessibleName(wxWindow* window);
 
+// Width in pixels the widget's text gets: an entry's text area (also the
+// field of an editable combo box), the cell of a drop-down list, the label
+// of a button; -1 when there is no such part.
+int TextRoomOf(wxWindow* window);
+
 } // namespace wx
 } // namespace dlgkit

@@ -1,6 +1,7 @@
 // The wx backend: the application side (dialogs, events, timers, message
 // boxes, the task queue, time).
 #include "gtk_integration.h"
+#include "tab_strip.h"
 #include "wx_backend_impl.h"
 
 #include <wx/app.h>
@@ -545,11 +546,36 @@ void WxBackend::ShowSystemMenu(Node* dialog)
     const int chosen = dialog->window->GetPopupMenuSelectionFromUser(menu);
     Node* n = LiveId(handle);
     if (chosen != wxID_NONE && n != nullptr) {
-        Event command;
-        command.kind = EventKind::SysCommand;
-        command.sysCommand = static_cast<std::uint32_t>(chosen);
-        Deliver(n, command);
+        ChooseSystemMenuItem(n, static_cast<std::uint32_t>(chosen));
     }
+}
+
+void WxBackend::ChooseSystemMenuItem(Node* dialog, std::uint32_t commandId)
+{
+    Event command;
+    command.kind = EventKind::SysCommand;
+    command.sysCommand = commandId;
+    Deliver(dialog, command);
+}
+
+NativeHandle WxBackend::HandleOfWindow(wxWindow* window) const
+{
+    for (const auto& entry : nodes_) {
+        if (entry.second->window == window) {
+            return AsHandle(entry.second.get());
+        }
+    }
+    return nullptr;
+}
+
+NativeHandle WxBackend::FindDialogNode(int templateId) const
+{
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        if (it->second->isDialog && it->second->id == templateId && !it->second->closing) {
+            return AsHandle(it->second.get());
+        }
+    }
+    return nullptr;
 }
 
 std::unique_ptr<Backend> CreateBackend()
@@ -562,6 +588,76 @@ wxWindow* WindowOf(NativeHandle handle)
     WxBackend* backend = WxBackend::Running();
     Node* node = backend ? backend->Live(handle) : nullptr;
     return node ? node->window : nullptr;
+}
+
+NativeHandle HandleOf(wxWindow* window)
+{
+    WxBackend* backend = WxBackend::Running();
+    return backend && window ? backend->HandleOfWindow(window) : nullptr;
+}
+
+NativeHandle FindDialog(int templateId)
+{
+    WxBackend* backend = WxBackend::Running();
+    return backend ? backend->FindDialogNode(templateId) : nullptr;
+}
+
+std::vector<WindowMenuItem> WindowMenu(NativeHandle dialog)
+{
+    std::vector<WindowMenuItem> items;
+    WxBackend* backend = WxBackend::Running();
+    if (Node* node = backend ? backend->Live(dialog) : nullptr) {
+        for (const SystemMenuItem& item : node->systemMenu) {
+            items.push_back(WindowMenuItem{item.separator, item.commandId, item.text});
+        }
+    }
+    return items;
+}
+
+bool ChooseWindowMenuItem(NativeHandle dialog, std::uint32_t commandId)
+{
+    WxBackend* backend = WxBackend::Running();
+    Node* node = backend ? backend->Live(dialog) : nullptr;
+    if (node == nullptr) {
+        return false;
+    }
+    for (const SystemMenuItem& item : node->systemMenu) {
+        if (!item.separator && item.commandId == commandId) {
+            backend->ChooseSystemMenuItem(node, commandId);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ClickTab(NativeHandle tab, int index)
+{
+    auto* strip = dynamic_cast<TabStrip*>(WindowOf(tab));
+    wxRect item;
+    if (strip == nullptr || !strip->ItemRect(index, &item)) {
+        return false;
+    }
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetPosition(wxPoint(item.x + item.width / 2, item.y + item.height / 2));
+    click.SetEventObject(strip);
+    strip->HandleWindowEvent(click);
+    return true;
+}
+
+std::vector<std::string> TabTexts(NativeHandle tab)
+{
+    std::vector<std::string> texts;
+    if (auto* strip = dynamic_cast<TabStrip*>(WindowOf(tab))) {
+        for (const wxString& text : strip->Texts()) {
+            texts.push_back(FromWx(text));
+        }
+    }
+    return texts;
+}
+
+int TextRoom(NativeHandle control)
+{
+    return TextRoomOf(WindowOf(control));
 }
 
 std::string AccessibleNameOf(NativeHandle handle)

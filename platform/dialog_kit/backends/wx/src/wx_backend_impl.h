@@ -100,6 +100,9 @@ public:
     // Asks the program for the text colour of each control of a dialog.
     void RefreshTextColours(Node* dialog);
     void RefreshTextColour(Node* control);
+    void ChooseSystemMenuItem(Node* dialog, std::uint32_t commandId);
+    NativeHandle FindDialogNode(int templateId) const;
+    NativeHandle HandleOfWindow(wxWindow* window) const;
     // Programmatic changes to a control raise no notification.
     bool Quiet() const { return quiet_ > 0; }
     struct QuietScope {
