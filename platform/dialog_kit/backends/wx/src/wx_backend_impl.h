@@ -59,6 +59,7 @@ struct Node {
     bool ended = false;
     int result = -1;
     bool movedByProgram = false;
+    int modalChildren = 0;         // modal dialogs open over this top-level one
     // Dialog units of this dialog's font (pixels per 4 horizontal / 8 vertical units).
     int baseUnitX = 6;
     int baseUnitY = 13;
