@@ -140,6 +140,20 @@ Node* WxBackend::BuildDialog(const DialogTemplate& dialog, Node* parent, Node* o
         BuildControl(node, dialog.controls[i]);
         SetAccessibleName(node->children.back()->window, AccessibleNameFor(dialog, i));
     }
+    if (!child) {
+        // A window grows to hold what its controls' rules enlarged, keeping
+        // the layout's usual 7-unit margin beyond them.
+        const PixelRect margin = MapDialogUnits(AsHandle(node), PixelRect{0, 0, 7, 7});
+        wxSize needed = window->GetClientSize();
+        for (const wxWindow* control : window->GetChildren()) {
+            const wxRect r = control->GetRect();
+            needed.x = std::max(needed.x, r.GetRight() + 1 + margin.right);
+            needed.y = std::max(needed.y, r.GetBottom() + 1 + margin.bottom);
+        }
+        if (needed != window->GetClientSize()) {
+            window->SetClientSize(needed);
+        }
+    }
     return node;
 }
 
