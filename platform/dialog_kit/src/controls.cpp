@@ -128,51 +128,51 @@ void CEdit::SetLimitText(UINT maxChars)
 int CComboBox::AddString(LPCTSTR text)
 {
     auto* b = Live(native_);
-    return b ? b->ComboAdd(native_, Str(text)) : CB_ERR;
+    return b ? b->ItemAdd(native_, Str(text)) : CB_ERR;
 }
 
 int CComboBox::InsertString(int index, LPCTSTR text)
 {
     auto* b = Live(native_);
-    return b ? b->ComboInsert(native_, index, Str(text)) : CB_ERR;
+    return b ? b->ItemInsert(native_, index, Str(text)) : CB_ERR;
 }
 
 int CComboBox::DeleteString(UINT index)
 {
     auto* b = Live(native_);
-    return b ? b->ComboDelete(native_, static_cast<int>(index)) : CB_ERR;
+    return b ? b->ItemDelete(native_, static_cast<int>(index)) : CB_ERR;
 }
 
 void CComboBox::ResetContent()
 {
     if (auto* b = Live(native_)) {
-        b->ComboReset(native_);
+        b->ItemReset(native_);
     }
 }
 
 int CComboBox::GetCount() const
 {
     auto* b = Live(native_);
-    return b ? b->ComboCount(native_) : CB_ERR;
+    return b ? b->ItemCount(native_) : CB_ERR;
 }
 
 int CComboBox::GetCurSel() const
 {
     auto* b = Live(native_);
-    return b ? b->ComboSelection(native_) : CB_ERR;
+    return b ? b->ItemSelection(native_) : CB_ERR;
 }
 
 int CComboBox::SetCurSel(int select)
 {
     auto* b = Live(native_);
-    return b ? b->ComboSelect(native_, select) : CB_ERR;
+    return b ? b->ItemSelect(native_, select) : CB_ERR;
 }
 
 int CComboBox::GetLBText(int index, LPTSTR buffer) const
 {
     auto* b = Live(native_);
     std::string text;
-    if (b == nullptr || buffer == nullptr || !b->ComboItemText(native_, index, &text)) {
+    if (b == nullptr || buffer == nullptr || !b->ItemText(native_, index, &text)) {
         return CB_ERR;
     }
     std::memcpy(buffer, text.c_str(), text.size() + 1);
@@ -183,20 +183,20 @@ void CComboBox::GetLBText(int index, CString& text) const
 {
     auto* b = Live(native_);
     std::string item;
-    text = (b && b->ComboItemText(native_, index, &item)) ? CString(item) : CString();
+    text = (b && b->ItemText(native_, index, &item)) ? CString(item) : CString();
 }
 
 int CComboBox::GetLBTextLen(int index) const
 {
     auto* b = Live(native_);
     std::string item;
-    return (b && b->ComboItemText(native_, index, &item)) ? static_cast<int>(item.size()) : CB_ERR;
+    return (b && b->ItemText(native_, index, &item)) ? static_cast<int>(item.size()) : CB_ERR;
 }
 
 int CComboBox::FindStringExact(int startAfter, LPCTSTR text) const
 {
     auto* b = Live(native_);
-    return b ? b->ComboFindExact(native_, startAfter, Str(text)) : CB_ERR;
+    return b ? b->ItemFindExact(native_, startAfter, Str(text)) : CB_ERR;
 }
 
 int CComboBox::SelectString(int startAfter, LPCTSTR text)
@@ -210,39 +210,39 @@ int CComboBox::SelectString(int startAfter, LPCTSTR text)
 int CListBox::AddString(LPCTSTR text)
 {
     auto* b = Live(native_);
-    return b ? b->ListBoxAdd(native_, Str(text)) : LB_ERR;
+    return b ? b->ItemAdd(native_, Str(text)) : LB_ERR;
 }
 
 int CListBox::InsertString(int index, LPCTSTR text)
 {
     auto* b = Live(native_);
-    return b ? b->ListBoxInsert(native_, index, Str(text)) : LB_ERR;
+    return b ? b->ItemInsert(native_, index, Str(text)) : LB_ERR;
 }
 
 int CListBox::DeleteString(UINT index)
 {
     auto* b = Live(native_);
-    return b ? b->ListBoxDelete(native_, static_cast<int>(index)) : LB_ERR;
+    return b ? b->ItemDelete(native_, static_cast<int>(index)) : LB_ERR;
 }
 
 void CListBox::ResetContent()
 {
     if (auto* b = Live(native_)) {
-        b->ListBoxReset(native_);
+        b->ItemReset(native_);
     }
 }
 
 int CListBox::GetCount() const
 {
     auto* b = Live(native_);
-    return b ? b->ListBoxCount(native_) : LB_ERR;
+    return b ? b->ItemCount(native_) : LB_ERR;
 }
 
 int CListBox::GetText(int index, LPTSTR buffer) const
 {
     auto* b = Live(native_);
     std::string text;
-    if (b == nullptr || buffer == nullptr || !b->ListBoxItemText(native_, index, &text)) {
+    if (b == nullptr || buffer == nullptr || !b->ItemText(native_, index, &text)) {
         return LB_ERR;
     }
     std::memcpy(buffer, text.c_str(), text.size() + 1);
@@ -253,26 +253,26 @@ void CListBox::GetText(int index, CString& text) const
 {
     auto* b = Live(native_);
     std::string item;
-    text = (b && b->ListBoxItemText(native_, index, &item)) ? CString(item) : CString();
+    text = (b && b->ItemText(native_, index, &item)) ? CString(item) : CString();
 }
 
 int CListBox::GetTextLen(int index) const
 {
     auto* b = Live(native_);
     std::string item;
-    return (b && b->ListBoxItemText(native_, index, &item)) ? static_cast<int>(item.size()) : LB_ERR;
+    return (b && b->ItemText(native_, index, &item)) ? static_cast<int>(item.size()) : LB_ERR;
 }
 
 int CListBox::GetCurSel() const
 {
     auto* b = Live(native_);
-    return b ? b->ListBoxSelection(native_) : LB_ERR;
+    return b ? b->ItemSelection(native_) : LB_ERR;
 }
 
 int CListBox::SetCurSel(int select)
 {
     auto* b = Live(native_);
-    return b ? b->ListBoxSelect(native_, select) : LB_ERR;
+    return b ? b->ItemSelect(native_, select) : LB_ERR;
 }
 
 int CListBox::GetTopIndex() const
@@ -349,12 +349,6 @@ LONG CTabCtrl::InsertItem(int item, LPCTSTR text)
 {
     auto* b = Live(native_);
     return b ? b->TabInsert(native_, item, Str(text)) : -1;
-}
-
-BOOL CTabCtrl::DeleteAllItems()
-{
-    auto* b = Live(native_);
-    return (b && b->TabDeleteAll(native_)) ? TRUE : FALSE;
 }
 
 int CTabCtrl::GetItemCount() const

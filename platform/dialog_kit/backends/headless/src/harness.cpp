@@ -402,13 +402,13 @@ bool DialogView::PickItem(int id, int index)
     auto accepted = std::make_shared<bool>(false);
     impl.Run([&impl, control, index, accepted] {
         const bool list = control->kind == ControlKind::ComboBox || control->kind == ControlKind::ListBox;
-        if (!list || !Reachable(control) || index < 0 || index >= static_cast<int>(control->items.size())) {
+        if (!list || !Reachable(control) || index < 0 || index >= control->items.Count()) {
             return;
         }
         *accepted = true;
-        control->selection = index;
+        control->items.Select(index);
         if (control->kind == ControlKind::ComboBox) {
-            control->text = control->items[static_cast<std::size_t>(index)];
+            control->items.Text(index, &control->text);
         }
         impl.backend.Deliver(control->parent, CommandEvent(control, kCbnSelChange));
     });
@@ -437,7 +437,7 @@ bool DialogView::TypeText(int id, const std::string& text)
             // Typing into the edit field of a closed drop-down leaves no item selected.
             *accepted = true;
             control->text = SanitizeUtf8(text);
-            control->selection = -1;
+            control->items.Select(-1);
             impl.backend.Deliver(control->parent, CommandEvent(control, kCbnEditChange));
         }
     });
@@ -497,7 +497,7 @@ bool DialogView::SelectTab(int id, int index)
             return; // the dialog refused to let the selection go
         }
         *accepted = true;
-        control->selection = index;
+        control->tabSelection = index;
         impl.backend.Deliver(control->parent, NotifyEvent(control, kTcnSelChange));
     });
     return *accepted;
@@ -656,12 +656,13 @@ bool DialogView::IsReadOnly(int id) const
 
 std::vector<std::string> DialogView::Items(int id) const
 {
-    TQR_DIALOG_VIEW_READ(std::vector<std::string>, control->items)
+    TQR_DIALOG_VIEW_READ(std::vector<std::string>, control->items.Items())
 }
 
 int DialogView::Selection(int id) const
 {
-    TQR_DIALOG_VIEW_READ(int, control->selection)
+    TQR_DIALOG_VIEW_READ(int, control->kind == ControlKind::Tab ? control->tabSelection
+                                                                : control->items.Selection())
 }
 
 std::vector<ColumnInfo> DialogView::Columns(int id) const

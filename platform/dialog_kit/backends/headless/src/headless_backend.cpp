@@ -46,31 +46,6 @@ void CivilFromDays(std::int64_t z, int& y, int& m, int& d)
     y = static_cast<int>(yoe + era * 400) + (m <= 2);
 }
 
-int ToLowerAscii(int c)
-{
-    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ToLowerAscii(static_cast<unsigned char>(a[i])) != ToLowerAscii(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool LessNoCase(const std::string& a, const std::string& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return ToLowerAscii(static_cast<unsigned char>(x)) < ToLowerAscii(static_cast<unsigned char>(y));
-    });
-}
-
 // Lines of an edit's text, separated by "\r\n".
 std::vector<std::string> SplitLines(const std::string& text)
 {
@@ -87,27 +62,11 @@ std::vector<std::string> SplitLines(const std::string& text)
     }
 }
 
-// Sorted insertion position for a list with the Sort style.
-int SortedPosition(const std::vector<std::string>& items, const std::string& text)
-{
-    const auto at = std::upper_bound(items.begin(), items.end(), text, LessNoCase);
-    return static_cast<int>(at - items.begin());
-}
-
-// Keeps a selection on the same item when an item is inserted or removed.
+// Keeps the selection on the same tab when a tab is inserted.
 void ShiftOnInsert(int& selection, int index)
 {
     if (selection >= 0 && index <= selection) {
         ++selection;
-    }
-}
-
-void ShiftOnDelete(int& selection, int index)
-{
-    if (selection == index) {
-        selection = -1;
-    } else if (selection > index) {
-        --selection;
     }
 }
 
@@ -444,10 +403,9 @@ Node* HeadlessBackend::Build(const DialogTemplate& dialog, Node* parent, Node* o
         c->enabled = !HasStyle(control.style, Style::Disabled);
         c->readOnly = HasStyle(control.style, Style::ReadOnly);
         if (control.kind == ControlKind::ComboBox || control.kind == ControlKind::ListBox) {
+            c->items = ItemList(HasStyle(control.style, Style::Sort));
             for (const std::string& item : control.items) {
-                const bool sorted = HasStyle(control.style, Style::Sort);
-                const int at = sorted ? SortedPosition(c->items, item) : static_cast<int>(c->items.size());
-                c->items.insert(c->items.begin() + at, item);
+                c->items.Add(item);
             }
         }
         node->children.push_back(c);
@@ -1045,193 +1003,96 @@ void HeadlessBackend::EditSetLimit(NativeHandle edit, int maxChars)
     }
 }
 
-// ---- combo box --------------------------------------------------------------------------
+// ---- combo box and list box ---------------------------------------------------------
 
-int HeadlessBackend::ComboAdd(NativeHandle combo, const std::string& text)
+ItemList* HeadlessBackend::ItemsOf(NativeHandle control) const
 {
-    Node* node = Live(combo);
-    if (node == nullptr) {
+    Node* node = Live(control);
+    const bool hasItems =
+        node != nullptr && (node->kind == ControlKind::ComboBox || node->kind == ControlKind::ListBox);
+    return hasItems ? &node->items : nullptr;
+}
+
+int HeadlessBackend::ItemAdd(NativeHandle control, const std::string& text)
+{
+    ItemList* items = ItemsOf(control);
+    return items ? items->Add(text) : -1;
+}
+
+int HeadlessBackend::ItemInsert(NativeHandle control, int index, const std::string& text)
+{
+    ItemList* items = ItemsOf(control);
+    return items ? items->Insert(index, text) : -1;
+}
+
+int HeadlessBackend::ItemDelete(NativeHandle control, int index)
+{
+    ItemList* items = ItemsOf(control);
+    if (items == nullptr) {
         return -1;
     }
-    const int at = HasStyle(node->style, Style::Sort) ? SortedPosition(node->items, text)
-                                                        : static_cast<int>(node->items.size());
-    return ComboInsert(combo, at, text);
+    const int left = items->Delete(index);
+    Node* node = AsNode(control);
+    node->topIndex = std::min(node->topIndex, std::max(0, items->Count() - 1));
+    return left;
 }
 
-int HeadlessBackend::ComboInsert(NativeHandle combo, int index, const std::string& text)
+void HeadlessBackend::ItemReset(NativeHandle control)
 {
-    Node* node = Live(combo);
-    if (node == nullptr || index < -1 || index > static_cast<int>(node->items.size())) {
-        return -1;
-    }
-    if (index == -1) {
-        index = static_cast<int>(node->items.size());
-    }
-    node->items.insert(node->items.begin() + index, SanitizeUtf8(text));
-    ShiftOnInsert(node->selection, index);
-    return index;
-}
-
-int HeadlessBackend::ComboDelete(NativeHandle combo, int index)
-{
-    Node* node = Live(combo);
-    if (node == nullptr || index < 0 || index >= static_cast<int>(node->items.size())) {
-        return -1;
-    }
-    node->items.erase(node->items.begin() + index);
-    ShiftOnDelete(node->selection, index);
-    return static_cast<int>(node->items.size());
-}
-
-void HeadlessBackend::ComboReset(NativeHandle combo)
-{
-    if (Node* node = Live(combo)) {
-        node->items.clear();
-        node->selection = -1;
-        node->text.clear();
-    }
-}
-
-int HeadlessBackend::ComboCount(NativeHandle combo)
-{
-    Node* node = Live(combo);
-    return node ? static_cast<int>(node->items.size()) : -1;
-}
-
-int HeadlessBackend::ComboSelection(NativeHandle combo)
-{
-    Node* node = Live(combo);
-    return node ? node->selection : -1;
-}
-
-int HeadlessBackend::ComboSelect(NativeHandle combo, int index)
-{
-    Node* node = Live(combo);
-    if (node == nullptr) {
-        return -1;
-    }
-    if (index < 0 || index >= static_cast<int>(node->items.size())) {
-        node->selection = -1;
-        node->text.clear();
-        return -1;
-    }
-    node->selection = index;
-    node->text = node->items[static_cast<std::size_t>(index)];
-    return index;
-}
-
-bool HeadlessBackend::ComboItemText(NativeHandle combo, int index, std::string* text)
-{
-    Node* node = Live(combo);
-    if (node == nullptr || index < 0 || index >= static_cast<int>(node->items.size())) {
-        return false;
-    }
-    if (text != nullptr) {
-        *text = node->items[static_cast<std::size_t>(index)];
-    }
-    return true;
-}
-
-int HeadlessBackend::ComboFindExact(NativeHandle combo, int startAfter, const std::string& text)
-{
-    Node* node = Live(combo);
-    if (node == nullptr || node->items.empty()) {
-        return -1;
-    }
-    const int count = static_cast<int>(node->items.size());
-    const int first = (startAfter < -1 || startAfter >= count) ? 0 : startAfter + 1;
-    for (int k = 0; k < count; ++k) {
-        const int i = (first + k) % count;
-        if (EqualNoCase(node->items[static_cast<std::size_t>(i)], text)) {
-            return i;
+    if (ItemList* items = ItemsOf(control)) {
+        items->Reset();
+        Node* node = AsNode(control);
+        node->topIndex = 0;
+        if (node->kind == ControlKind::ComboBox) {
+            node->text.clear();
         }
     }
-    return -1;
 }
 
-// ---- list box -----------------------------------------------------------------------------
-
-int HeadlessBackend::ListBoxAdd(NativeHandle list, const std::string& text)
+int HeadlessBackend::ItemCount(NativeHandle control)
 {
-    Node* node = Live(list);
-    if (node == nullptr) {
+    ItemList* items = ItemsOf(control);
+    return items ? items->Count() : -1;
+}
+
+bool HeadlessBackend::ItemText(NativeHandle control, int index, std::string* text)
+{
+    ItemList* items = ItemsOf(control);
+    return items != nullptr && items->Text(index, text);
+}
+
+int HeadlessBackend::ItemSelection(NativeHandle control)
+{
+    ItemList* items = ItemsOf(control);
+    return items ? items->Selection() : -1;
+}
+
+int HeadlessBackend::ItemSelect(NativeHandle control, int index)
+{
+    ItemList* items = ItemsOf(control);
+    if (items == nullptr) {
         return -1;
     }
-    const int at = HasStyle(node->style, Style::Sort) ? SortedPosition(node->items, text)
-                                                        : static_cast<int>(node->items.size());
-    return ListBoxInsert(list, at, text);
-}
-
-int HeadlessBackend::ListBoxInsert(NativeHandle list, int index, const std::string& text)
-{
-    Node* node = Live(list);
-    if (node == nullptr || index < -1 || index > static_cast<int>(node->items.size())) {
-        return -1;
+    const int selected = items->Select(index);
+    Node* node = AsNode(control);
+    if (node->kind == ControlKind::ComboBox) {
+        // The edit field shows the selected item, or nothing.
+        node->text.clear();
+        items->Text(selected, &node->text);
     }
-    if (index == -1) {
-        index = static_cast<int>(node->items.size());
-    }
-    node->items.insert(node->items.begin() + index, SanitizeUtf8(text));
-    ShiftOnInsert(node->selection, index);
-    return index;
+    return selected;
 }
 
-int HeadlessBackend::ListBoxDelete(NativeHandle list, int index)
+int HeadlessBackend::ItemFindExact(NativeHandle control, int startAfter, const std::string& text)
 {
-    Node* node = Live(list);
-    if (node == nullptr || index < 0 || index >= static_cast<int>(node->items.size())) {
-        return -1;
-    }
-    node->items.erase(node->items.begin() + index);
-    ShiftOnDelete(node->selection, index);
-    node->topIndex = std::min(node->topIndex, std::max(0, static_cast<int>(node->items.size()) - 1));
-    return static_cast<int>(node->items.size());
-}
-
-void HeadlessBackend::ListBoxReset(NativeHandle list)
-{
-    if (Node* node = Live(list)) {
-        node->items.clear();
-        node->selection = -1;
-        node->topIndex = 0;
-    }
-}
-
-int HeadlessBackend::ListBoxCount(NativeHandle list)
-{
-    Node* node = Live(list);
-    return node ? static_cast<int>(node->items.size()) : -1;
-}
-
-bool HeadlessBackend::ListBoxItemText(NativeHandle list, int index, std::string* text)
-{
-    return ComboItemText(list, index, text);
-}
-
-int HeadlessBackend::ListBoxSelection(NativeHandle list)
-{
-    Node* node = Live(list);
-    return node ? node->selection : -1;
-}
-
-int HeadlessBackend::ListBoxSelect(NativeHandle list, int index)
-{
-    Node* node = Live(list);
-    if (node == nullptr) {
-        return -1;
-    }
-    if (index < 0 || index >= static_cast<int>(node->items.size())) {
-        node->selection = -1;
-        return -1;
-    }
-    node->selection = index;
-    return index;
+    ItemList* items = ItemsOf(control);
+    return items ? items->FindExact(startAfter, text) : -1;
 }
 
 int HeadlessBackend::ListBoxTopIndex(NativeHandle list)
 {
     Node* node = Live(list);
-    return node ? node->topIndex : -1;
+    return (node != nullptr && node->kind == ControlKind::ListBox) ? node->topIndex : -1;
 }
 
 // ---- list view --------------------------------------------------------------------------
@@ -1357,23 +1218,12 @@ int HeadlessBackend::TabInsert(NativeHandle tab, int index, const std::string& t
     }
     index = std::min(index, static_cast<int>(node->tabs.size()));
     node->tabs.insert(node->tabs.begin() + index, SanitizeUtf8(text));
-    if (node->selection < 0) {
-        node->selection = 0; // the first tab inserted becomes the selected one
+    if (node->tabSelection < 0) {
+        node->tabSelection = 0; // the first tab inserted becomes the selected one
     } else {
-        ShiftOnInsert(node->selection, index);
+        ShiftOnInsert(node->tabSelection, index);
     }
     return index;
-}
-
-bool HeadlessBackend::TabDeleteAll(NativeHandle tab)
-{
-    Node* node = Live(tab);
-    if (node == nullptr) {
-        return false;
-    }
-    node->tabs.clear();
-    node->selection = -1;
-    return true;
 }
 
 int HeadlessBackend::TabCount(NativeHandle tab)
@@ -1385,7 +1235,7 @@ int HeadlessBackend::TabCount(NativeHandle tab)
 int HeadlessBackend::TabSelection(NativeHandle tab)
 {
     Node* node = Live(tab);
-    return node ? node->selection : -1;
+    return node ? node->tabSelection : -1;
 }
 
 int HeadlessBackend::TabSelect(NativeHandle tab, int index)
@@ -1394,8 +1244,8 @@ int HeadlessBackend::TabSelect(NativeHandle tab, int index)
     if (node == nullptr || index < 0 || index >= static_cast<int>(node->tabs.size())) {
         return -1;
     }
-    const int previous = node->selection;
-    node->selection = index;
+    const int previous = node->tabSelection;
+    node->tabSelection = index;
     return previous;
 }
 

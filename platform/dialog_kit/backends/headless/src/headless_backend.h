@@ -107,23 +107,15 @@ public:
     std::string EditLine(NativeHandle edit, int line) override;
     void EditSetReadOnly(NativeHandle edit, bool readOnly) override;
     void EditSetLimit(NativeHandle edit, int maxChars) override;
-    int ComboAdd(NativeHandle combo, const std::string& text) override;
-    int ComboInsert(NativeHandle combo, int index, const std::string& text) override;
-    int ComboDelete(NativeHandle combo, int index) override;
-    void ComboReset(NativeHandle combo) override;
-    int ComboCount(NativeHandle combo) override;
-    int ComboSelection(NativeHandle combo) override;
-    int ComboSelect(NativeHandle combo, int index) override;
-    bool ComboItemText(NativeHandle combo, int index, std::string* text) override;
-    int ComboFindExact(NativeHandle combo, int startAfter, const std::string& text) override;
-    int ListBoxAdd(NativeHandle list, const std::string& text) override;
-    int ListBoxInsert(NativeHandle list, int index, const std::string& text) override;
-    int ListBoxDelete(NativeHandle list, int index) override;
-    void ListBoxReset(NativeHandle list) override;
-    int ListBoxCount(NativeHandle list) override;
-    bool ListBoxItemText(NativeHandle list, int index, std::string* text) override;
-    int ListBoxSelection(NativeHandle list) override;
-    int ListBoxSelect(NativeHandle list, int index) override;
+    int ItemAdd(NativeHandle control, const std::string& text) override;
+    int ItemInsert(NativeHandle control, int index, const std::string& text) override;
+    int ItemDelete(NativeHandle control, int index) override;
+    void ItemReset(NativeHandle control) override;
+    int ItemCount(NativeHandle control) override;
+    bool ItemText(NativeHandle control, int index, std::string* text) override;
+    int ItemSelection(NativeHandle control) override;
+    int ItemSelect(NativeHandle control, int index) override;
+    int ItemFindExact(NativeHandle control, int startAfter, const std::string& text) override;
     int ListBoxTopIndex(NativeHandle list) override;
     int ReportInsertColumn(NativeHandle list, int column, const std::string& heading, int format,
                            int width) override;
@@ -137,7 +129,6 @@ public:
     bool ReportDeleteAll(NativeHandle list) override;
     int ReportItemCount(NativeHandle list) override;
     int TabInsert(NativeHandle tab, int index, const std::string& text) override;
-    bool TabDeleteAll(NativeHandle tab) override;
     int TabCount(NativeHandle tab) override;
     int TabSelection(NativeHandle tab) override;
     int TabSelect(NativeHandle tab, int index) override;
@@ -167,6 +158,8 @@ private:
     Node* NewNode();
     Node* Build(const DialogTemplate& dialog, Node* parent, Node* owner, bool child);
     Node* Live(NativeHandle handle) const;
+    // The item list of a live combo or list box, else null.
+    ItemList* ItemsOf(NativeHandle control) const;
     // Runs one queued task or due timer; waits when there is none. False when
     // the loops are to end.
     bool RunOne();
