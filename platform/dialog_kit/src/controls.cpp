@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -14,6 +15,36 @@ dlgkit::Backend* Live(dlgkit::NativeHandle native)
 std::string Str(LPCTSTR text)
 {
     return text ? std::string(text) : std::string();
+}
+
+// Text of item `index` of a combo or list box; none when there is no such item.
+std::optional<std::string> ItemTextOf(dlgkit::NativeHandle native, int index)
+{
+    auto* b = Live(native);
+    std::string text;
+    if (b == nullptr || !b->ItemText(native, index, &text)) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// Copies an item's text and its terminator into `buffer`, which must hold
+// them (as CB_GETLBTEXT and LB_GETTEXT do); returns the bytes of text or
+// `error`.
+int CopyItemText(dlgkit::NativeHandle native, int index, LPTSTR buffer, int error)
+{
+    const std::optional<std::string> text = ItemTextOf(native, index);
+    if (!text || buffer == nullptr) {
+        return error;
+    }
+    std::memcpy(buffer, text->c_str(), text->size() + 1);
+    return static_cast<int>(text->size());
+}
+
+int ItemTextLength(dlgkit::NativeHandle native, int index, int error)
+{
+    const std::optional<std::string> text = ItemTextOf(native, index);
+    return text ? static_cast<int>(text->size()) : error;
 }
 
 } // namespace
@@ -170,27 +201,17 @@ int CComboBox::SetCurSel(int select)
 
 int CComboBox::GetLBText(int index, LPTSTR buffer) const
 {
-    auto* b = Live(native_);
-    std::string text;
-    if (b == nullptr || buffer == nullptr || !b->ItemText(native_, index, &text)) {
-        return CB_ERR;
-    }
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
-    return static_cast<int>(text.size());
+    return CopyItemText(native_, index, buffer, CB_ERR);
 }
 
 void CComboBox::GetLBText(int index, CString& text) const
 {
-    auto* b = Live(native_);
-    std::string item;
-    text = (b && b->ItemText(native_, index, &item)) ? CString(item) : CString();
+    text = CString(ItemTextOf(native_, index).value_or(std::string()));
 }
 
 int CComboBox::GetLBTextLen(int index) const
 {
-    auto* b = Live(native_);
-    std::string item;
-    return (b && b->ItemText(native_, index, &item)) ? static_cast<int>(item.size()) : CB_ERR;
+    return ItemTextLength(native_, index, CB_ERR);
 }
 
 int CComboBox::FindStringExact(int startAfter, LPCTSTR text) const
@@ -240,27 +261,17 @@ int CListBox::GetCount() const
 
 int CListBox::GetText(int index, LPTSTR buffer) const
 {
-    auto* b = Live(native_);
-    std::string text;
-    if (b == nullptr || buffer == nullptr || !b->ItemText(native_, index, &text)) {
-        return LB_ERR;
-    }
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
-    return static_cast<int>(text.size());
+    return CopyItemText(native_, index, buffer, LB_ERR);
 }
 
 void CListBox::GetText(int index, CString& text) const
 {
-    auto* b = Live(native_);
-    std::string item;
-    text = (b && b->ItemText(native_, index, &item)) ? CString(item) : CString();
+    text = CString(ItemTextOf(native_, index).value_or(std::string()));
 }
 
 int CListBox::GetTextLen(int index) const
 {
-    auto* b = Live(native_);
-    std::string item;
-    return (b && b->ItemText(native_, index, &item)) ? static_cast<int>(item.size()) : LB_ERR;
+    return ItemTextLength(native_, index, LB_ERR);
 }
 
 int CListBox::GetCurSel() const

@@ -105,6 +105,11 @@ TEST_F(KitTest, ListBoxSelectionFollowsItsItemAndClearsOutOfRange)
         EXPECT_EQ(log->InsertString(0, "a"), 0);
         EXPECT_EQ(log->GetCurSel(), 2);
         EXPECT_EQ(log->GetTextLen(2), 1);
+        char buffer[4] = {'x', 'x', 'x', 'x'};
+        EXPECT_EQ(log->GetText(0, buffer), 1);
+        EXPECT_STREQ(buffer, "a");
+        EXPECT_EQ(log->GetText(3, buffer), LB_ERR);
+        EXPECT_EQ(log->GetTextLen(-1), LB_ERR);
         EXPECT_EQ(log->SetCurSel(3), LB_ERR);
         EXPECT_EQ(log->GetCurSel(), LB_ERR);
         // A list box keeps no edit field: its window text is untouched.

@@ -125,10 +125,7 @@ bool DialogView::PickItem(int id, int index)
             return;
         }
         *accepted = true;
-        control->items.Select(index);
-        if (control->kind == ControlKind::ComboBox) {
-            control->items.Text(index, &control->text);
-        }
+        impl.backend.ItemSelect(AsHandle(control), index);
         impl.backend.Deliver(control->parent, CommandEvent(control, kCbnSelChange));
     });
     return *accepted;
