@@ -36,7 +36,12 @@ port::SerialHandle OpenAdapterPort(port::SerialPort& serial) {
     if (handle != port::kInvalidSerialHandle) return handle;
     // The device-namespace form of the same name.
     std::snprintf(name, sizeof(name), "\\\\.\\COM%d", kAdapterPortNumber);
-    return serial.Open(name);
+    handle = serial.Open(name);
+    // A device that is there but is no serial line is refused by the port;
+    // say why, or the host only ever sees -1.
+    const char* refusal = serial.LastOpenFailure();
+    if (handle == port::kInvalidSerialHandle && refusal[0] != '\0') Trace("%s\r\n", refusal);
+    return handle;
 }
 
 int32_t Connect() {
