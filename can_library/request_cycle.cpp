@@ -44,8 +44,8 @@ int32_t RunRequest(const Request& request) {
 
     // The reply counts only if it came on the line the request went out on:
     // a Disconnect or a reconnect from another host thread meanwhile makes
-    // the port "no longer open" for this request.
-    if (state.portHandle.load() != handle || !port::WaitEvent(slot.event, kReplyTimeoutMs) ||
+    // the port "no longer open" for this request, and wakes it at once.
+    if (state.portHandle.load() != handle || !port::ActiveClock().WaitEvent(slot.event, kReplyTimeoutMs) ||
         state.portHandle.load() != handle) {
         return TQR7300_CAN_ERR_TIMEOUT;
     }

@@ -113,4 +113,22 @@ void SleepMs(uint32_t milliseconds);
 // The system's millisecond clock (timeGetTime); wraps at 2^32.
 uint32_t MillisecondClock();
 
+// The time the library's time-outs run on: the system's clock, or a test's
+// virtual one, so that a time-out can be tested without waiting for it.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Milliseconds; wraps at 2^32.
+    virtual uint32_t NowMs() = 0;
+    virtual void Sleep(uint32_t milliseconds) = 0;
+    // True when the event is (or becomes) signalled within timeoutMs on this
+    // clock; false when the time runs out.
+    virtual bool WaitEvent(Event* event, uint32_t timeoutMs) = 0;
+};
+
+// The system's clock, unless a test installed another.
+Clock& ActiveClock();
+// Installs `clock` (nullptr restores the system's). For tests only.
+void InstallClockForTesting(Clock* clock);
+
 }  // namespace tqr7300::port

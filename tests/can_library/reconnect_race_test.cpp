@@ -3,12 +3,14 @@
 // opened by the reconnect, whatever arrives on it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <thread>
 
 #include "library_fixture.h"
 #include "library_state.h"
 #include "port/port.h"
+#include "virtual_clock.h"
 
 namespace tqr7300::test {
 namespace {
@@ -66,6 +68,38 @@ TEST_F(LibraryTest, RequestWhoseLineWasClosedAfterItsWriteIsMinusFour) {
     EXPECT_EQ(TQR7300_CAN_ERR_TIMEOUT, result.get());
     EXPECT_EQ(TQR7300_CAN_ERR_PORT, TQR7300_CAN_SetCANSpeed(3));
 }
+
+// A request waiting for its reply when another host thread disconnects or
+// reconnects: woken at once, with "no reply", on a clock that does not move.
+struct LineChange {
+    const char* name;
+    void (*apply)();
+};
+
+void PrintTo(const LineChange& change, std::ostream* out) { *out << change.name; }
+
+class WaitingRequestTest : public LibraryTest, public ::testing::WithParamInterface<LineChange> {};
+
+TEST_P(WaitingRequestTest, IsWokenAtOnceWithMinusFour) {
+    ScopedVirtualClock clock;
+    Connect();
+    fake_.SetResponder(nullptr);
+    std::future<int32_t> result = std::async(std::launch::async, [] { return TQR7300_CAN_SetCANStopTransmit(); });
+    clock->AwaitWaiters(1);
+
+    GetParam().apply();
+    // Guards against a hang only; the time that counts is the virtual one.
+    const std::future_status woken = result.wait_for(std::chrono::seconds(10));
+    if (woken != std::future_status::ready) clock->Advance(1000);
+    ASSERT_EQ(std::future_status::ready, woken) << "the request still waited for its reply";
+    EXPECT_EQ(TQR7300_CAN_ERR_TIMEOUT, result.get());
+    EXPECT_EQ(0u, clock->NowMs()) << "the request waited out its time";
+}
+
+INSTANTIATE_TEST_SUITE_P(LineChanges, WaitingRequestTest,
+                         ::testing::Values(LineChange{"Disconnect", [] { TQR7300_CAN_Disconnect(); }},
+                                           LineChange{"Reconnect", [] { (void)TQR7300_CAN_Connect(); }}),
+                         [](const ::testing::TestParamInfo<LineChange>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tqr7300::test

@@ -24,7 +24,7 @@ protected:
 TEST_F(ReconnectStressTest, RequestsReconnectsAndReceivesFromThreeThreads) {
     const auto deadline = std::chrono::steady_clock::now() + kStressTime;
     std::atomic<bool> stop{false};
-    std::atomic<uint64_t> requests{0}, acknowledged{0}, reconnects{0}, received{0};
+    std::atomic<uint64_t> requests{0}, acknowledged{0}, timedOut{0}, writeFailed{0}, reconnects{0}, received{0};
     std::atomic<int32_t> strayRequestResult{TQR7300_CAN_OK}, strayConnectResult{TQR7300_CAN_OK},
         strayReceiveResult{TQR7300_CAN_OK};
 
@@ -37,6 +37,8 @@ TEST_F(ReconnectStressTest, RequestsReconnectsAndReceivesFromThreeThreads) {
             const int32_t result = TQR7300_CAN_SetCANSpeed(speed);
             ++requests;
             if (result == TQR7300_CAN_OK) ++acknowledged;
+            if (result == TQR7300_CAN_ERR_TIMEOUT) ++timedOut;
+            if (result == TQR7300_CAN_ERR_WRITE) ++writeFailed;
             if (allowed.count(result) == 0) strayRequestResult.store(result);
         }
     });
@@ -46,6 +48,8 @@ TEST_F(ReconnectStressTest, RequestsReconnectsAndReceivesFromThreeThreads) {
             const int32_t result = TQR7300_CAN_Connect();
             if (result != TQR7300_CAN_OK) strayConnectResult.store(result);
             ++reconnects;
+            // Room for a request to complete now and then, not only to be cut off.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
     std::thread receiver([&] {
@@ -63,15 +67,16 @@ TEST_F(ReconnectStressTest, RequestsReconnectsAndReceivesFromThreeThreads) {
     watchdog.join();
     receiver.join();
 
-    std::cout << "requests " << requests << " (acknowledged " << acknowledged << "), reconnects " << reconnects
-              << ", messages received " << received << "\n";
+    std::cout << "requests " << requests << " (acknowledged " << acknowledged << ", no reply " << timedOut
+              << ", write failed " << writeFailed << "), reconnects " << reconnects << ", messages received "
+              << received << "\n";
     RecordProperty("requests", std::to_string(requests.load()));
     RecordProperty("reconnects", std::to_string(reconnects.load()));
     EXPECT_EQ(TQR7300_CAN_OK, strayRequestResult.load());
     EXPECT_EQ(TQR7300_CAN_OK, strayConnectResult.load());
     EXPECT_EQ(TQR7300_CAN_OK, strayReceiveResult.load());
     EXPECT_GT(reconnects.load(), 10u);
-    EXPECT_GT(requests.load(), 0u);
+    EXPECT_GT(requests.load(), 10u);
 
     // The link is in step afterwards.
     ASSERT_EQ(TQR7300_CAN_OK, TQR7300_CAN_Connect());
