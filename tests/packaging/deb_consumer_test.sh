@@ -38,6 +38,12 @@ case $how in
       path=$(realpath -m "${flag#-[IL]}")
       case $path in "$stage"/*) ;; *) echo "pkg-config points outside the unpacked tree: $flag" >&2; exit 1 ;; esac
     done
+    # The header is plain C for any standard a host may use; built as C89.
+    for std in c99 c11; do
+      # shellcheck disable=SC2046
+      cc -std=$std -pedantic-errors -Wall -Wextra -Werror -fsyntax-only \
+        -DTQR7300_EXPECTED_MAJOR=0 -DTQR7300_EXPECTED_MINOR=0 "$here/loopback_consumer.c" $(pkg-config --cflags tqr7300-can)
+    done
     # shellcheck disable=SC2046
     cc -std=c89 -pedantic-errors -Wall -Wextra -Werror \
       -DTQR7300_EXPECTED_MAJOR="${version%%.*}" -DTQR7300_EXPECTED_MINOR="${version#*.}" \
