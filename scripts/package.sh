@@ -27,6 +27,7 @@ for kind in "${kinds[@]}"; do
     deb)
       need_tool dpkg-deb "builds the .deb"
       need_tool dpkg-shlibdeps "computes the package's dependencies"
+      need_tool file "finds the programs and libraries whose dependencies count"
       need_build "$root/build/native" "bin/libTQR7300_CAN.so.*" ;;
     zip)
       command -v llvm-dlltool-14 >/dev/null || command -v llvm-dlltool >/dev/null \
