@@ -14,6 +14,8 @@ packages=(
   # the Debian package's dependencies (dpkg-shlibdeps, file) and the Windows
   # zip's import library for Microsoft's linker (llvm-dlltool from llvm-14)
   dpkg-dev file
+  # the native Linux windows: wxWidgets on GTK 3
+  libwxgtk3.2-dev libgtk-3-dev
 )
 
 missing=()
