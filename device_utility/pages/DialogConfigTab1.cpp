@@ -3,7 +3,7 @@
 #include "DialogConfigTab1.h"
 
 #include "TQR7300.h"
-#include "config_page_support.h"
+#include "page_support.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // "Config 2" page: construction and the refresh cycle.
 #include "DialogConfigTab2.h"
 
-#include "config_page_support.h"
+#include "page_support.h"
 
 namespace {
 
