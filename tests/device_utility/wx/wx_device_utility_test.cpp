@@ -5,7 +5,7 @@
 #include "TQR7300.h"
 #include "resource.h"
 #include "tqr7300_test_control.h"
-#include "tracker_controls.h"
+#include "DialogConfigTab6.h"
 #include "utility_app.h"
 #include "wx_driver.h"
 
@@ -169,7 +169,7 @@ TEST_F(WxDeviceUtilityTest, TrackerGetReadsEverythingAndSaysSo)
         // The page's own first read runs on its timer before Get is offered.
         ASSERT_TRUE(session.WaitUntil([] { return TQR7300Test_CountCalls("GetIMEI") > 0; }, 8000));
         TQR7300Test_ClearLog();
-        ASSERT_TRUE(tracker.Click(tracker::kGetButton));
+        ASSERT_TRUE(tracker.Click(CDialogConfigTab6::IDC_BUTTON_GET));
         EXPECT_TRUE(session.WaitUntil([&] { return !session.MessageBoxes().empty(); }, 8000));
         const auto boxes = session.MessageBoxes();
         ASSERT_FALSE(boxes.empty());

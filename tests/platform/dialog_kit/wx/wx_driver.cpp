@@ -338,11 +338,10 @@ std::vector<std::string> DialogView::Items(int id) const
     session_->OnUi([&] {
         const NativeHandle control = Control(id);
         dlgkit::Backend& kit = Kit();
-        const bool combo = kit.KindOf(control) == dlgkit::ControlKind::ComboBox;
-        const int count = combo ? kit.ComboCount(control) : kit.ListBoxCount(control);
+        const int count = kit.ItemCount(control);
         for (int i = 0; i < count; ++i) {
             std::string text;
-            if (combo ? kit.ComboItemText(control, i, &text) : kit.ListBoxItemText(control, i, &text)) {
+            if (kit.ItemText(control, i, &text)) {
                 items.push_back(text);
             }
         }
@@ -357,8 +356,8 @@ int DialogView::Selection(int id) const
         const NativeHandle control = Control(id);
         dlgkit::Backend& kit = Kit();
         switch (kit.KindOf(control)) {
-        case dlgkit::ControlKind::ComboBox: selection = kit.ComboSelection(control); break;
-        case dlgkit::ControlKind::ListBox: selection = kit.ListBoxSelection(control); break;
+        case dlgkit::ControlKind::ComboBox:
+        case dlgkit::ControlKind::ListBox: selection = kit.ItemSelection(control); break;
         case dlgkit::ControlKind::Tab: selection = kit.TabSelection(control); break;
         default: break;
         }

@@ -163,6 +163,7 @@ void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control)
     node->kind = control.kind;
     node->id = control.id;
     node->style = control.style;
+    node->items = ItemList(HasStyle(control.style, Style::Sort));
     node->parent = dialog;
     dialog->children.push_back(node);
     const std::uintptr_t handle = node->handle;
@@ -292,11 +293,7 @@ void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control)
             SetText(AsHandle(node), control.text);
         }
         for (const std::string& item : control.items) {
-            if (control.kind == ControlKind::ComboBox) {
-                ComboAdd(AsHandle(node), item);
-            } else if (control.kind == ControlKind::ListBox) {
-                ListBoxAdd(AsHandle(node), item);
-            }
+            ItemAdd(AsHandle(node), item);
         }
     }
     window->SetSize(PlaceByKind(control.kind, style, mapped, window->GetBestSize()));
