@@ -14,12 +14,7 @@ namespace {
 
 using namespace kit_test;
 
-void ExpectWholeLayout(const wxdriver::DialogView& dialog)
-{
-    for (const std::string& fault : dialog.LayoutFaults()) {
-        ADD_FAILURE() << "dialog " << dialog.TemplateId() << ": " << fault;
-    }
-}
+using wxdriver::ExpectWholeLayout;
 
 class WxKitTest : public ::testing::Test {
 protected:

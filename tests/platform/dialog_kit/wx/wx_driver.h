@@ -36,6 +36,7 @@ public:
     int TemplateId() const { return templateId_; }
     bool IsAlive() const;
     std::string Caption() const;
+    bool IsShown() const; // the dialog and every window it lies in
     // Waits until the dialog is destroyed; false after `realMs`.
     bool WaitGone(int realMs = 5000) const;
 
@@ -103,5 +104,8 @@ public:
 private:
     bool uiRunning_ = false;
 };
+
+// Adds a test failure for each of the dialog's LayoutFaults.
+void ExpectWholeLayout(const DialogView& dialog);
 
 } // namespace wxdriver

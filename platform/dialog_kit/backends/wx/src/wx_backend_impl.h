@@ -98,6 +98,7 @@ public:
     EventResult Deliver(Node* dialog, const Event& event);
     void DeliverCommand(std::uintptr_t control, int code);
     void DeliverNotify(std::uintptr_t control, int code);
+    EventResult DeliverFromControl(std::uintptr_t control, EventKind kind, int code);
     void DeliverTimer(std::uintptr_t window, std::uintptr_t timerId);
     // Asks the program for the text colour of each control of a dialog.
     void RefreshTextColours(Node* dialog);
