@@ -254,6 +254,47 @@ TEST_F(WxKitTest, MessageBoxesCarryTheApplicationName)
     });
 }
 
+// Edit positions count bytes of UTF-8, as the ANSI edit messages count
+// characters of their code page; the text keeps the program's line ends.
+TEST_F(WxKitTest, EditSelectionCountsBytesAndKeepsLineEnds)
+{
+    RunApp([&] {
+        OnMain([](CTestMainDlg& d) {
+            CEdit& edit = d.m_page.m_edit;
+            edit.SetWindowText("T\xC3\xBCr");
+            edit.SetSel(0, -1);
+            int start = -1;
+            int end = -1;
+            edit.GetSel(start, end);
+            EXPECT_EQ(start, 0);
+            EXPECT_EQ(end, 4);
+            edit.SetSel(1, 3);
+            edit.ReplaceSel("o");
+            CString text;
+            edit.GetWindowText(text);
+            EXPECT_EQ(text.str(), "Tor");
+            d.m_status.SetWindowText("done.\r\n");
+            d.m_status.GetWindowText(text);
+            EXPECT_EQ(text.str(), "done.\r\n");
+        });
+    });
+}
+
+// A message box asked for on a worker thread is shown by the window thread;
+// the worker gets the answer.
+TEST_F(WxKitTest, MessageBoxFromWorkerIsShownByTheWindowThread)
+{
+    RunApp([&] {
+        int answer = 0;
+        std::thread worker([&] { answer = AfxMessageBox("From a worker", MB_YESNO); });
+        worker.join();
+        EXPECT_EQ(answer, IDYES);
+        const auto boxes = session.MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "From a worker");
+    });
+}
+
 TEST_F(WxKitTest, DisabledAndHiddenControlsIgnoreTheUser)
 {
     RunApp([&] {
