@@ -7,7 +7,9 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <chrono>
 #include <deque>
+#include <map>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -21,12 +23,29 @@ namespace tqr7300::test {
 
 using Bytes = std::vector<uint8_t>;
 
+// The operations a test can make fail, one switch each.
+enum class PortOperation {
+    kOpen,          // every name is refused
+    kConfigure,     // queue sizes, line settings and time-outs cannot be set
+    kWrite,         // the write call fails, nothing is sent
+    kPartialWrite,  // the first half of the frame is sent, then the call fails
+    kRead,          // every read fails at once (a device gone mid-frame)
+    kStatusQuery,   // the input queue size cannot be asked
+    kPurge,         // the buffers are not purged
+    kClose,         // the close call fails; the device stays open
+};
+
 class FakeSerialPort : public port::SerialPort {
 public:
     // Answers a written frame with the bytes the adapter sends back (may be empty).
     using Responder = std::function<Bytes(const Bytes& frame)>;
 
     // Faults.
+    void Fail(PortOperation operation, bool fail);
+    // Calls of the operation that failed, and the shortest time between two
+    // of them in a row: a caller that backs off keeps this at its pause.
+    uint64_t FailedCalls(PortOperation operation);
+    std::chrono::steady_clock::duration ShortestGapBetweenFailures(PortOperation operation);
     void RefuseName(const std::string& name);
     void FailQueueSizes(bool fail);
     void FailWrites(bool fail);
@@ -80,13 +99,20 @@ public:
 private:
     // With mutex_ held: notes the call and whether its handle is open.
     bool CheckOpen(port::SerialHandle handle);
+    // With mutex_ held: true when the operation is to fail, and notes it.
+    bool Failing(PortOperation operation);
 
     std::mutex mutex_;
     std::condition_variable inputArrived_;
     std::set<std::string> refused_;
     bool failQueueSizes_ = false;
-    bool failWrites_ = false;
-    bool failReads_ = false;
+    struct FaultRecord {
+        bool on = false;
+        uint64_t failures = 0;
+        std::chrono::steady_clock::time_point last{};
+        std::chrono::steady_clock::duration shortestGap = std::chrono::steady_clock::duration::max();
+    };
+    std::map<PortOperation, FaultRecord> faults_;
     Responder responder_;
     std::deque<uint8_t> input_;
 
