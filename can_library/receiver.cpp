@@ -103,7 +103,10 @@ void ReceivePass() {
     LibraryState& state = State();
     const port::SerialHandle handle = state.portHandle.load();
     if (handle == port::kInvalidSerialHandle) {
-        port::SleepMs(1);  // never busy-wait on a port that is not there
+        // Never busy-wait on a port that is not there. The receiver's pauses
+        // pace its polling and are no time-out: they stay on the system's
+        // clock, so that a virtual clock moves only for the waits under test.
+        port::SleepMs(1);
         return;
     }
     DecodedFrame frame;

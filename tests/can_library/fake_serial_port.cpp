@@ -41,6 +41,11 @@ std::chrono::steady_clock::duration FakeSerialPort::ShortestGapBetweenFailures(P
     return faults_[operation].shortestGap;
 }
 
+void FakeSerialPort::AwaitFailedCalls(PortOperation operation, uint64_t count) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    faultMet_.wait(lock, [&] { return faults_[operation].failures >= count; });
+}
+
 bool FakeSerialPort::Failing(PortOperation operation) {
     FaultRecord& fault = faults_[operation];
     if (!fault.on) return false;
@@ -48,6 +53,7 @@ bool FakeSerialPort::Failing(PortOperation operation) {
     if (fault.failures > 0 && now - fault.last < fault.shortestGap) fault.shortestGap = now - fault.last;
     fault.last = now;
     ++fault.failures;
+    faultMet_.notify_all();
     return true;
 }
 
@@ -138,6 +144,17 @@ std::vector<port::SerialHandle> FakeSerialPort::HandlesUsedBy(std::thread::id th
     return handles;
 }
 
+size_t FakeSerialPort::CallsAfterClose(port::SerialHandle handle) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    const auto closed = closedAtCall_.find(handle);
+    if (closed == closedAtCall_.end()) return 0;
+    size_t after = 0;
+    for (size_t i = closed->second; i < calls_.size(); ++i) {
+        if (calls_[i].second == handle) ++after;
+    }
+    return after;
+}
+
 void FakeSerialPort::HoldAfterNextWrite() {
     std::lock_guard<std::mutex> guard(mutex_);
     holdNextWrite_ = true;
@@ -179,6 +196,7 @@ void FakeSerialPort::Close(port::SerialHandle handle) {
     if (!CheckOpen(handle) || Failing(PortOperation::kClose)) return;
     open_.erase(handle);
     closed_.push_back(handle);
+    closedAtCall_[handle] = calls_.size();
 }
 
 bool FakeSerialPort::SetQueueSizes(port::SerialHandle handle, uint32_t inputBytes, uint32_t outputBytes) {

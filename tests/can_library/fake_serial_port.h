@@ -46,6 +46,8 @@ public:
     // of them in a row: a caller that backs off keeps this at its pause.
     uint64_t FailedCalls(PortOperation operation);
     std::chrono::steady_clock::duration ShortestGapBetweenFailures(PortOperation operation);
+    // Blocks until the operation has failed `count` times.
+    void AwaitFailedCalls(PortOperation operation, uint64_t count);
     void RefuseName(const std::string& name);
     void FailQueueSizes(bool fail);
     void FailWrites(bool fail);
@@ -80,6 +82,9 @@ public:
     int CallsOnClosedHandles();
     // The handles a thread passed to the port, in the order of its calls.
     std::vector<port::SerialHandle> HandlesUsedBy(std::thread::id thread);
+    // Calls made with the handle after it was closed (a receiver that should
+    // have ended with its line makes none).
+    size_t CallsAfterClose(port::SerialHandle handle);
     // Threads that asked for the input queue (the receiver threads), since
     // the last ForgetReaderThreads.
     std::set<std::thread::id> ReaderThreads();
@@ -113,6 +118,7 @@ private:
         std::chrono::steady_clock::duration shortestGap = std::chrono::steady_clock::duration::max();
     };
     std::map<PortOperation, FaultRecord> faults_;
+    std::condition_variable faultMet_;
     Responder responder_;
     std::deque<uint8_t> input_;
 
@@ -130,6 +136,7 @@ private:
     int callsOnClosedHandles_ = 0;
     std::set<std::thread::id> readerThreads_;
     std::vector<std::pair<std::thread::id, port::SerialHandle>> calls_;
+    std::map<port::SerialHandle, size_t> closedAtCall_;
     std::condition_variable holdChanged_;
     bool holdNextWrite_ = false;
     bool writeHeld_ = false;
