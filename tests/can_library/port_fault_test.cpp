@@ -9,12 +9,13 @@
 #include <string>
 
 #include "library_fixture.h"
+#include "request_cycle.h"
 #include "virtual_clock.h"
 
 namespace tqr7300::test {
 namespace {
 
-constexpr uint32_t kReplyTimeoutMs = 1000;
+using can::kReplyTimeoutMs;
 
 struct PortFaultCase {
     const char* name;
