@@ -15,6 +15,8 @@ packages=(
   # zip's import library for Microsoft's linker (llvm-dlltool from llvm-14,
   # tried with lld-link)
   dpkg-dev file lld-14
+  # the native Linux windows: wxWidgets on GTK 3
+  libwxgtk3.2-dev libgtk-3-dev
 )
 
 missing=()
