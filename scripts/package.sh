@@ -45,6 +45,8 @@ for kind in "${kinds[@]}"; do
 done
 
 mkdir -p "$out"
+# Work folders of runs that were killed before they could clean up.
+find "$out" -maxdepth 1 -name '.work.*' -mmin +60 -exec rm -rf {} +
 work=$(mktemp -d "$out/.work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
