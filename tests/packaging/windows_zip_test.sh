@@ -58,3 +58,9 @@ echo "== a C host linked with the MinGW import library: loopback on COM3"
 echo "== a host linked by lld-link with TQR7300_CAN.lib: loopback on COM3"
 "${run[@]}" --emulator-arg --loopback --emulator-arg --no-traffic -- "$bin\\msvc_linked_host.exe"
 echo "msvc_linked_host: loopback passed"
+
+# The command-line tool, where the kit has it, from the same folder.
+if [ -f "$sdk/bin/tqr7300-can.exe" ]; then
+  echo "== tqr7300-can info on COM3"
+  "${run[@]}" -- "$bin\\tqr7300-can.exe" info
+fi
