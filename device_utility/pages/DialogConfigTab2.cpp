@@ -1,7 +1,7 @@
 // "Config 2" page: construction and the refresh cycle.
 #include "DialogConfigTab2.h"
 
-#include "config_page_support.h"
+#include "page_support.h"
 
 namespace {
 
@@ -112,7 +112,9 @@ void CDialogConfigTab2::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent == kRefreshTimer) {
         KillTimer(kRefreshTimer);
         if (m_nRefreshStep >= 0 && m_nRefreshStep < kRefreshStepCount) {
-            (this->*kRefreshSteps[m_nRefreshStep])();
+            // A local copy: see CDialogConfigTab1::RunRefreshStep.
+            const ReadRoutine r = kRefreshSteps[m_nRefreshStep];
+            (this->*r)();
             ++m_nRefreshStep;
         }
         if (m_nRefreshStep < kRefreshStepCount) {

@@ -5,16 +5,9 @@
 
 #include "DialogConfigTab1.h"
 #include "TQR7300.h"
-#include "config_page_support.h"
+#include "page_support.h"
 
 namespace {
-
-constexpr const char* kFailureText = "?";
-
-const char* SwitchText(std::int32_t value)
-{
-    return CodeText(value, {"Disable", "Enable"});
-}
 
 const char* LevelText(std::int32_t value)
 {
@@ -56,7 +49,7 @@ void CDialogConfigTab1::ReadMCUVersion()
 {
     std::int32_t version = 0;
     if (GetMCUVersion(&version) != 1) {
-        m_editMcuVersion.SetWindowText(kFailureText);
+        m_editMcuVersion.SetWindowText(kReadFailureText);
         return;
     }
     CString text;
@@ -68,7 +61,7 @@ void CDialogConfigTab1::ReadIgnitionStatus()
 {
     std::int32_t state = 0;
     if (GetIgnitionStatus(&state) != 1) {
-        m_editIgnition.SetWindowText(kFailureText);
+        m_editIgnition.SetWindowText(kReadFailureText);
         return;
     }
     m_editIgnition.SetWindowText(CodeText(state, {"OFF", "ON"}));
@@ -78,7 +71,7 @@ void CDialogConfigTab1::ReadSupplyVoltage()
 {
     std::int32_t millivolts = 0;
     if (GetSupplyVoltage(&millivolts) != 1) {
-        m_editSupplyVoltage.SetWindowText(kFailureText);
+        m_editSupplyVoltage.SetWindowText(kReadFailureText);
         return;
     }
     m_editSupplyVoltage.SetWindowText(VoltsText(millivolts));
@@ -111,32 +104,32 @@ void CDialogConfigTab1::ReadWWANStatus()
     std::int32_t wwan = 0;
     std::int32_t wakeup = 0;
     if (GetWWANStatus(&wwan, &wakeup) != 1) {
-        m_editWwan.SetWindowText(kFailureText);
-        m_editWwanWakeup.SetWindowText(kFailureText);
+        m_editWwan.SetWindowText(kReadFailureText);
+        m_editWwanWakeup.SetWindowText(kReadFailureText);
         return;
     }
-    m_editWwan.SetWindowText(SwitchText(wwan));
-    m_editWwanWakeup.SetWindowText(SwitchText(wakeup));
+    m_editWwan.SetWindowText(SwitchStateText(wwan));
+    m_editWwanWakeup.SetWindowText(SwitchStateText(wakeup));
 }
 
 void CDialogConfigTab1::ReadWiFiStatus()
 {
     std::int32_t state = 0;
     if (GetWiFiStatus(&state) != 1) {
-        m_editWifi.SetWindowText(kFailureText);
+        m_editWifi.SetWindowText(kReadFailureText);
         return;
     }
-    m_editWifi.SetWindowText(SwitchText(state));
+    m_editWifi.SetWindowText(SwitchStateText(state));
 }
 
 void CDialogConfigTab1::ReadGPSStatus()
 {
     std::int32_t state = 0;
     if (GetGPSStatus(&state) != 1) {
-        m_editGps.SetWindowText(kFailureText);
+        m_editGps.SetWindowText(kReadFailureText);
         return;
     }
-    m_editGps.SetWindowText(SwitchText(state));
+    m_editGps.SetWindowText(SwitchStateText(state));
 }
 
 void CDialogConfigTab1::ReadWatchdogConfig()
@@ -144,11 +137,11 @@ void CDialogConfigTab1::ReadWatchdogConfig()
     std::int32_t state = 0;
     std::int32_t timeoutSeconds = 0;
     if (GetWatchdogConfig(&state, &timeoutSeconds) != 1) {
-        m_editWdt.SetWindowText(kFailureText);
-        m_editWdtTimeout.SetWindowText(kFailureText);
+        m_editWdt.SetWindowText(kReadFailureText);
+        m_editWdtTimeout.SetWindowText(kReadFailureText);
         return;
     }
-    m_editWdt.SetWindowText(SwitchText(state));
+    m_editWdt.SetWindowText(SwitchStateText(state));
     CString text;
     text.Format("%d Sec", static_cast<int>(timeoutSeconds));
     m_editWdtTimeout.SetWindowText(text);
@@ -160,7 +153,7 @@ void CDialogConfigTab1::ReadMDOStatus()
     std::int32_t output1 = 0;
     std::int32_t output2 = 0;
     if (GetMDOStatus(&output1, &output2) != 1) {
-        m_editMdo2.SetWindowText(kFailureText);
+        m_editMdo2.SetWindowText(kReadFailureText);
         return;
     }
     m_editMdo2.SetWindowText(LevelText(output2));
@@ -171,8 +164,8 @@ void CDialogConfigTab1::ReadMDIStatus()
     std::int32_t input1 = 0;
     std::int32_t input2 = 0;
     if (GetMDIStatus(&input1, &input2) != 1) {
-        m_editMdi1.SetWindowText(kFailureText);
-        m_editMdi2.SetWindowText(kFailureText);
+        m_editMdi1.SetWindowText(kReadFailureText);
+        m_editMdi2.SetWindowText(kReadFailureText);
         return;
     }
     m_editMdi1.SetWindowText(LevelText(input1));
@@ -191,7 +184,7 @@ void CDialogConfigTab1::ReadSIMCardStatus()
 {
     std::int32_t simIndex = 0;
     if (GetSIMCardStatus(&simIndex) != 1) {
-        m_editSimCard.SetWindowText(kFailureText);
+        m_editSimCard.SetWindowText(kReadFailureText);
         return;
     }
     m_editSimCard.SetWindowText(CodeText(simIndex, {"1", "2"}));
@@ -201,7 +194,7 @@ void CDialogConfigTab1::ReadBackupBatteryVoltage()
 {
     std::int32_t millivolts = 0;
     if (GetBackupBatteryVoltage(&millivolts) != 1) {
-        m_editBatteryVoltage.SetWindowText(kFailureText);
+        m_editBatteryVoltage.SetWindowText(kReadFailureText);
         return;
     }
     m_editBatteryVoltage.SetWindowText(VoltsText(millivolts));
@@ -211,7 +204,7 @@ void CDialogConfigTab1::ReadBackupBatteryTemperature()
 {
     std::int32_t celsius = 0;
     if (GetBackupBatteryTemperature(&celsius) != 1) {
-        m_editBatteryTemperature.SetWindowText(kFailureText);
+        m_editBatteryTemperature.SetWindowText(kReadFailureText);
         return;
     }
     char16_t text[kTemperatureTextUnits] = {};
@@ -223,7 +216,7 @@ void CDialogConfigTab1::ReadPOEPowerStatus()
 {
     std::int32_t state = 0;
     if (GetPOEPowerStatus(&state) != 1) {
-        m_editPoe.SetWindowText(kFailureText);
+        m_editPoe.SetWindowText(kReadFailureText);
         return;
     }
     m_editPoe.SetWindowText(CodeText(state, {"Power off", "Power on"}));
@@ -238,7 +231,7 @@ void CDialogConfigTab1::ReadBackupBatteryStatus()
     }
     std::int32_t chargeState = 0;
     if (GetBackupBatteryStatus(&chargeState) != 1) {
-        m_editBatteryStatus.SetWindowText(kFailureText);
+        m_editBatteryStatus.SetWindowText(kReadFailureText);
         return;
     }
     m_editBatteryStatus.SetWindowText(

@@ -2,7 +2,7 @@
 // low-battery callback and "Clear".
 #include "DialogConfigTab1.h"
 #include "TQR7300.h"
-#include "main_status.h"
+#include "page_support.h"
 
 std::atomic<std::int32_t> g_nLowBattery{0};
 CDialogConfigTab1* g_pConfigTab1 = nullptr;
@@ -12,9 +12,6 @@ namespace {
 // The page's window, for the callback, which may run on a thread of the
 // library's own. Handles are never reused, so a stale one is harmless.
 std::atomic<HWND> g_hConfigTab1Window{nullptr};
-
-// The device settles for this long before a setting is read back.
-constexpr DWORD kReadBackPauseMs = 100;
 
 // The watchdog timeout combo lists 3, 4, ... 255 from index 0.
 constexpr std::int32_t kWatchdogTimeoutFirstSeconds = 3;
@@ -38,20 +35,6 @@ void ForgetLowBatteryPage(CDialogConfigTab1* page)
     }
 }
 
-void CDialogConfigTab1::ReportSetting(std::int32_t result, const char* successText, const char* failureText,
-                                      void (CDialogConfigTab1::*readBack)())
-{
-    if (result != 1) {
-        SetMainStatusText(failureText);
-        return;
-    }
-    SetMainStatusText(successText);
-    if (readBack != nullptr) {
-        Sleep(kReadBackPauseMs);
-        (this->*readBack)();
-    }
-}
-
 // A combo box's selection index is the value sent; a typed text that
 // selects no item gives -1, which goes to the device unchanged.
 
@@ -59,57 +42,57 @@ void CDialogConfigTab1::OnBnClickedSetWWAN()
 {
     const std::int32_t wwan = m_comboWwan.GetCurSel();
     const std::int32_t wakeup = m_comboWwanWakeup.GetCurSel();
-    ReportSetting(SetWWANControl(wwan, wakeup), "Set WWAN Control Success.", "Set WWAN Control Failed!!!",
+    ReportSetting(*this, SetWWANControl(wwan, wakeup), "Set WWAN Control Success.", "Set WWAN Control Failed!!!",
                   &CDialogConfigTab1::ReadWWANStatus);
 }
 
 void CDialogConfigTab1::OnBnClickedSetWiFi()
 {
-    ReportSetting(SetWiFiControl(m_comboWifi.GetCurSel()), "Set WiFi Control Success.", "Set WiFi Control Failed!!!",
+    ReportSetting(*this, SetWiFiControl(m_comboWifi.GetCurSel()), "Set WiFi Control Success.", "Set WiFi Control Failed!!!",
                   &CDialogConfigTab1::ReadWiFiStatus);
 }
 
 void CDialogConfigTab1::OnBnClickedSetGPS()
 {
-    ReportSetting(SetGPSControl(m_comboGps.GetCurSel()), "Set GPS Control Success.", "Set GPS Control Failed!!!",
+    ReportSetting(*this, SetGPSControl(m_comboGps.GetCurSel()), "Set GPS Control Success.", "Set GPS Control Failed!!!",
                   &CDialogConfigTab1::ReadGPSStatus);
 }
 
 void CDialogConfigTab1::OnBnClickedSetWatchdog()
 {
-    ReportSetting(SetWatchdogControl(m_comboWdt.GetCurSel()), "Set Watchdog Control Success.",
+    ReportSetting(*this, SetWatchdogControl(m_comboWdt.GetCurSel()), "Set Watchdog Control Success.",
                   "Set Watchdog Control Failed!!!", &CDialogConfigTab1::ReadWatchdogConfig);
 }
 
 void CDialogConfigTab1::OnBnClickedSetWatchdogTimeout()
 {
     const std::int32_t seconds = m_comboWdtTimeout.GetCurSel() + kWatchdogTimeoutFirstSeconds;
-    ReportSetting(SetWatchdogTimer(seconds), "Set Watchdog Timer Success.", "Set Watchdog Timer Failed!!!",
+    ReportSetting(*this, SetWatchdogTimer(seconds), "Set Watchdog Timer Success.", "Set Watchdog Timer Failed!!!",
                   &CDialogConfigTab1::ReadWatchdogConfig);
 }
 
 void CDialogConfigTab1::OnBnClickedSetMDO()
 {
-    ReportSetting(SetMDOControl(m_comboMdo2.GetCurSel()), "Set MDO Control Success.", "Set MDO Control Failed!!!",
+    ReportSetting(*this, SetMDOControl(m_comboMdo2.GetCurSel()), "Set MDO Control Success.", "Set MDO Control Failed!!!",
                   &CDialogConfigTab1::ReadMDOStatus);
 }
 
 // Nothing on the page shows the CAN board's power, so nothing is read back.
 void CDialogConfigTab1::OnBnClickedSetCANPower()
 {
-    ReportSetting(SetCANPowerControl(m_comboCanPower.GetCurSel()), "Set CAN Power Control Success.",
+    ReportSetting(*this, SetCANPowerControl(m_comboCanPower.GetCurSel()), "Set CAN Power Control Success.",
                   "Set CAN Power Control Failed!!!", nullptr);
 }
 
 void CDialogConfigTab1::OnBnClickedSelectSIMCard()
 {
-    ReportSetting(SetSIMCardSelect(m_comboSimCard.GetCurSel()), "Set SIM Card Select Success.",
+    ReportSetting(*this, SetSIMCardSelect(m_comboSimCard.GetCurSel()), "Set SIM Card Select Success.",
                   "Set SIM Card Select Failed!!!", &CDialogConfigTab1::ReadSIMCardStatus);
 }
 
 void CDialogConfigTab1::OnBnClickedSetPOE()
 {
-    ReportSetting(SetPOEPowerControl(m_comboPoe.GetCurSel()), "Set POE Power Success.", "Set POE Power Failed!!!",
+    ReportSetting(*this, SetPOEPowerControl(m_comboPoe.GetCurSel()), "Set POE Power Success.", "Set POE Power Failed!!!",
                   &CDialogConfigTab1::ReadPOEPowerStatus);
 }
 

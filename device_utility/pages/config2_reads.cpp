@@ -4,16 +4,9 @@
 // combo items on purpose: they are the device's own wording.
 #include "DialogConfigTab2.h"
 #include "TQR7300.h"
-#include "config_page_support.h"
+#include "page_support.h"
 
 namespace {
-
-constexpr const char* kFailureText = "?";
-
-const char* SwitchText(std::int32_t value)
-{
-    return CodeText(value, {"Disable", "Enable"});
-}
 
 CString NumberText(std::int32_t value)
 {
@@ -28,7 +21,7 @@ void CDialogConfigTab2::ReadStartupShutdownOption()
 {
     std::int32_t thresholdIndex = 0;
     if (GetStartupShutdownOption(&thresholdIndex) != 1) {
-        m_editVoltageLevel.SetWindowText(kFailureText);
+        m_editVoltageLevel.SetWindowText(kReadFailureText);
         return;
     }
     m_editVoltageLevel.SetWindowText(CodeText(
@@ -39,7 +32,7 @@ void CDialogConfigTab2::ReadPowerType()
 {
     std::int32_t typeIndex = 0;
     if (GetPowerType(&typeIndex) != 1) {
-        m_editPowerType.SetWindowText(kFailureText);
+        m_editPowerType.SetWindowText(kReadFailureText);
         return;
     }
     m_editPowerType.SetWindowText(CodeText(typeIndex, {"9~36V(default)", "Reserved(9~36)", "24V", "12V"}));
@@ -53,18 +46,18 @@ void CDialogConfigTab2::ReadDelayTimeOption()
     std::int32_t delayOff = 0;
     std::int32_t delayOn = 0;
     if (GetDelayTimeOption(&powerOffTime, &powerOnTime, &delayOff, &delayOn) != 1) {
-        m_editPowerOffTime.SetWindowText(kFailureText);
-        m_editPowerOnTime.SetWindowText(kFailureText);
-        m_editDelayOff.SetWindowText(kFailureText);
-        m_editDelayOn.SetWindowText(kFailureText);
+        m_editPowerOffTime.SetWindowText(kReadFailureText);
+        m_editPowerOnTime.SetWindowText(kReadFailureText);
+        m_editDelayOff.SetWindowText(kReadFailureText);
+        m_editDelayOn.SetWindowText(kReadFailureText);
         return;
     }
     m_editPowerOffTime.SetWindowText(CodeText(
         powerOffTime, {"20 sec", "1 Min", "5 Mins", "10 Mins", "30 Mins", "1 Hour", "6 Hours", "18 Hours"}));
     m_editPowerOnTime.SetWindowText(
         CodeText(powerOnTime, {"10 sec", "30 sec", "1 Min", "5 Mins", "10 Mins", "15 Mins", "30 Mins", "1 Hour"}));
-    m_editDelayOff.SetWindowText(SwitchText(delayOff));
-    m_editDelayOn.SetWindowText(SwitchText(delayOn));
+    m_editDelayOff.SetWindowText(SwitchStateText(delayOff));
+    m_editDelayOn.SetWindowText(SwitchStateText(delayOn));
 }
 
 // Shown as reported, without a range check.
@@ -74,9 +67,9 @@ void CDialogConfigTab2::ReadAlarmTimer()
     std::int32_t minute = 0;
     std::int32_t second = 0;
     if (GetAlarmTimer(&hour, &minute, &second) != 1) {
-        m_editAlarmHour.SetWindowText(kFailureText);
-        m_editAlarmMinute.SetWindowText(kFailureText);
-        m_editAlarmSecond.SetWindowText(kFailureText);
+        m_editAlarmHour.SetWindowText(kReadFailureText);
+        m_editAlarmMinute.SetWindowText(kReadFailureText);
+        m_editAlarmSecond.SetWindowText(kReadFailureText);
         return;
     }
     m_editAlarmHour.SetWindowText(NumberText(hour));
@@ -88,7 +81,7 @@ void CDialogConfigTab2::ReadRTCStatus()
 {
     std::int32_t wakeup = 0;
     if (GetRTCStatus(&wakeup) != 1) {
-        m_editRtcWakeup.SetWindowText(kFailureText);
+        m_editRtcWakeup.SetWindowText(kReadFailureText);
         return;
     }
     m_editRtcWakeup.SetWindowText(CodeText(wakeup, {"Deiable", "Enable"}));
@@ -98,7 +91,7 @@ void CDialogConfigTab2::ReadLowVoltageStatus()
 {
     std::int32_t status = 0;
     if (GetLowVoltageStatus(&status) != 1) {
-        m_editLowVoltageStatus.SetWindowText(kFailureText);
+        m_editLowVoltageStatus.SetWindowText(kReadFailureText);
         return;
     }
     m_editLowVoltageStatus.SetWindowText(
