@@ -24,7 +24,7 @@ public:
         payload.Append(static_cast<uint8_t>(speedCode_));
         return payload;
     }
-    int32_t FormResult(const ReplySlot& slot) const override { return AcknowledgementResult(slot); }
+    int32_t FormResult(const ReplySlot& slot, port::SerialHandle) const override { return AcknowledgementResult(slot); }
 
 private:
     uint32_t speedCode_;
@@ -54,7 +54,7 @@ public:
         payload.Append(flags);
         return payload;
     }
-    int32_t FormResult(const ReplySlot& slot) const override { return AcknowledgementResult(slot); }
+    int32_t FormResult(const ReplySlot& slot, port::SerialHandle) const override { return AcknowledgementResult(slot); }
 
 private:
     // The adapter takes identifier and mask as two 16-bit halves, upper half
@@ -77,7 +77,7 @@ public:
         payload.Append(kRequestFlagOn);
         return payload;
     }
-    int32_t FormResult(const ReplySlot& slot) const override { return AcknowledgementResult(slot); }
+    int32_t FormResult(const ReplySlot& slot, port::SerialHandle) const override { return AcknowledgementResult(slot); }
 };
 
 class ClearReceiveFifoRequest : public Request {
@@ -90,10 +90,11 @@ public:
     }
     // Whatever the adapter answered, its FIFO is being emptied: drop what the
     // port and the store still hold from before, still under the command lock.
-    int32_t FormResult(const ReplySlot& slot) const override {
+    // The purge goes to the line the request was sent on: after a reconnect
+    // in the meantime that handle is closed and the purge does nothing.
+    int32_t FormResult(const ReplySlot& slot, port::SerialHandle handle) const override {
         Trace("PURGE_RXCLEAR\r\n");
-        const port::SerialHandle handle = State().portHandle.load();
-        if (handle != port::kInvalidSerialHandle) port::ActiveSerialPort().Purge(handle, port::kPurgeRxClear);
+        port::ActiveSerialPort().Purge(handle, port::kPurgeRxClear);
         ClearReceiveStore();
         return AcknowledgementResult(slot);
     }
@@ -125,7 +126,7 @@ public:
     }
     RequestPayload BuildPayload() const override { return RequestPayload(kCommandQuery, kSubErrorCode); }
     // A reply byte outside the table leaves the caller's value as it was.
-    int32_t FormResult(const ReplySlot& slot) const override {
+    int32_t FormResult(const ReplySlot& slot, port::SerialHandle) const override {
         const int32_t status = slot.status.load();
         if (status == 1) {
             const int32_t replyByte = slot.value.load();

@@ -29,6 +29,17 @@ void StopReceiver(LibraryState& state) {
     }
 }
 
+// Takes the port handle away and wakes a request waiting for its reply: it
+// finds the handle changed and gives up with "no reply" at once rather than
+// after its full wait. The next request resets its event before it writes.
+port::SerialHandle TakePortHandle(LibraryState& state) {
+    const port::SerialHandle handle = state.portHandle.exchange(port::kInvalidSerialHandle);
+    if (handle != port::kInvalidSerialHandle) {
+        for (ReplySlot& slot : state.slots) port::SignalEvent(slot.event);
+    }
+    return handle;
+}
+
 port::SerialHandle OpenAdapterPort(port::SerialPort& serial) {
     char name[kPortNameSize];
     std::snprintf(name, sizeof(name), "COM%d", kAdapterPortNumber);
@@ -36,7 +47,12 @@ port::SerialHandle OpenAdapterPort(port::SerialPort& serial) {
     if (handle != port::kInvalidSerialHandle) return handle;
     // The device-namespace form of the same name.
     std::snprintf(name, sizeof(name), "\\\\.\\COM%d", kAdapterPortNumber);
-    return serial.Open(name);
+    handle = serial.Open(name);
+    // A device that is there but is no serial line is refused by the port;
+    // say why, or the host only ever sees -1.
+    const char* refusal = serial.LastOpenFailure();
+    if (handle == port::kInvalidSerialHandle && refusal[0] != '\0') Trace("%s\r\n", refusal);
+    return handle;
 }
 
 int32_t Connect() {
@@ -46,7 +62,7 @@ int32_t Connect() {
 
     ResetReceiveStore();
     StopReceiver(state);
-    const port::SerialHandle earlier = state.portHandle.exchange(port::kInvalidSerialHandle);
+    const port::SerialHandle earlier = TakePortHandle(state);
     if (earlier != port::kInvalidSerialHandle) serial.Close(earlier);
 
     const port::SerialHandle handle = OpenAdapterPort(serial);
@@ -83,7 +99,7 @@ void Disconnect() {
     StopReceiver(state);
     // The handle reads as not open before the port is closed, so a request
     // that looks at it now sees -1 rather than a closed port.
-    const port::SerialHandle handle = state.portHandle.exchange(port::kInvalidSerialHandle);
+    const port::SerialHandle handle = TakePortHandle(state);
     if (handle != port::kInvalidSerialHandle) {
         port::SerialPort& serial = port::ActiveSerialPort();
         serial.Purge(handle, port::kPurgeTxAbort | port::kPurgeRxAbort | port::kPurgeTxClear | port::kPurgeRxClear);

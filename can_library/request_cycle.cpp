@@ -42,9 +42,15 @@ int32_t RunRequest(const Request& request) {
 
     if (!WriteRequestFrame(handle, request.BuildPayload())) return TQR7300_CAN_ERR_WRITE;
 
-    if (!state.PortOpen() || !port::WaitEvent(slot.event, kReplyTimeoutMs)) return TQR7300_CAN_ERR_TIMEOUT;
+    // The reply counts only if it came on the line the request went out on:
+    // a Disconnect or a reconnect from another host thread meanwhile makes
+    // the port "no longer open" for this request, and wakes it at once.
+    if (state.portHandle.load() != handle || !port::ActiveClock().WaitEvent(slot.event, kReplyTimeoutMs) ||
+        state.portHandle.load() != handle) {
+        return TQR7300_CAN_ERR_TIMEOUT;
+    }
 
-    return request.FormResult(slot);
+    return request.FormResult(slot, handle);
 }
 
 }  // namespace tqr7300::can

@@ -36,8 +36,9 @@ public:
     virtual int32_t CheckArguments() const { return kArgumentsAccepted; }
     // Called only after CheckArguments accepted the arguments.
     virtual RequestPayload BuildPayload() const = 0;
-    // Called with the command lock still held, once the reply has come.
-    virtual int32_t FormResult(const ReplySlot& slot) const = 0;
+    // Called with the command lock still held, once the reply has come on
+    // the line `handle` names.
+    virtual int32_t FormResult(const ReplySlot& slot, port::SerialHandle handle) const = 0;
 };
 
 // Runs the whole cycle; the result is the request's, or -1, -2 or -4.

@@ -52,7 +52,7 @@ public:
         return payload;
     }
     // Status 0 here means the reply had a wrong data length.
-    int32_t FormResult(const ReplySlot& slot) const override {
+    int32_t FormResult(const ReplySlot& slot, port::SerialHandle) const override {
         const int32_t status = slot.status.load();
         if (status != 1) return status;
         return TransmitStatus(slot.value.load());

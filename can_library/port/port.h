@@ -9,9 +9,10 @@
 
 namespace tqr7300::port {
 
-// A serial port handle: a file descriptor or a Win32 HANDLE, held as an
-// integer so the core can keep it in an atomic. -1 is the platform's
-// invalid value on both (INVALID_HANDLE_VALUE, or fd -1).
+// A serial port handle, held as an integer so the core can keep it in an
+// atomic. The platform ports never hand the same handle out twice, so a
+// handle kept past its Close can only fail, never reach a line opened later.
+// -1 is the not-open value.
 using SerialHandle = intptr_t;
 constexpr SerialHandle kInvalidSerialHandle = -1;
 
@@ -40,6 +41,12 @@ public:
 
     // Opens an existing device for reading and writing, exclusive, synchronous.
     virtual SerialHandle Open(const char* name) = 0;
+    // Why the last Open refused the device, or "" when it gave no reason
+    // (the device does not exist, or cannot be opened).
+    virtual const char* LastOpenFailure() const { return ""; }
+    // Once Close has returned, every call with the handle fails at once; an
+    // operation still running on it when Close begins is woken and ended
+    // first, so the line is never released under it.
     virtual void Close(SerialHandle handle) = 0;
     // Driver queue sizes (SetupComm).
     virtual bool SetQueueSizes(SerialHandle handle, uint32_t inputBytes, uint32_t outputBytes) = 0;
@@ -105,5 +112,23 @@ private:
 void SleepMs(uint32_t milliseconds);
 // The system's millisecond clock (timeGetTime); wraps at 2^32.
 uint32_t MillisecondClock();
+
+// The time the library's time-outs run on: the system's clock, or a test's
+// virtual one, so that a time-out can be tested without waiting for it.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Milliseconds; wraps at 2^32.
+    virtual uint32_t NowMs() = 0;
+    virtual void Sleep(uint32_t milliseconds) = 0;
+    // True when the event is (or becomes) signalled within timeoutMs on this
+    // clock; false when the time runs out.
+    virtual bool WaitEvent(Event* event, uint32_t timeoutMs) = 0;
+};
+
+// The system's clock, unless a test installed another.
+Clock& ActiveClock();
+// Installs `clock` (nullptr restores the system's). For tests only.
+void InstallClockForTesting(Clock* clock);
 
 }  // namespace tqr7300::port

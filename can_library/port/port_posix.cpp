@@ -8,6 +8,7 @@
 #include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -19,8 +20,9 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
+#include <string>
 
+#include "port/line_registry.h"
 #include "port/platform_serial_port.h"
 #include "port/port.h"
 #include "port/posix_device_name.h"
@@ -60,12 +62,27 @@ int64_t MonotonicMs() {
     return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// Per open line: its time-outs and the bytes fetched ahead of the one-byte
-// reads. Fetching what is waiting in one read() call and handing it out a
-// byte at a time keeps a busy adapter from costing two system calls per byte.
-// The read-ahead is touched only by the reading thread; a purge from another
-// thread is passed over by the counter.
+// Per open line: its descriptor, a pipe that wakes an operation blocked on
+// it when the line is closed, its time-outs and the bytes fetched ahead of
+// the one-byte reads. Fetching what is waiting in one read() call and handing
+// it out a byte at a time keeps a busy adapter from costing two system calls
+// per byte. The read-ahead is touched only by the reading thread; a purge
+// from another thread is passed over by the counter.
 struct Line {
+    Line(int descriptor, int wakeReadEnd, int wakeWriteEnd)
+        : fd(descriptor), wakeRead(wakeReadEnd), wakeWrite(wakeWriteEnd) {}
+    ~Line() {
+        ::ioctl(fd, TIOCNXCL);
+        ::close(fd);
+        ::close(wakeRead);
+        ::close(wakeWrite);
+    }
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
+
+    const int fd;
+    const int wakeRead;
+    const int wakeWrite;
     // Until ConfigureTimeouts sets them: the library's own values, so that a
     // read never waits without limit.
     std::atomic<uint32_t> readWaitMs{600};
@@ -84,39 +101,85 @@ struct Line {
             aheadPos = aheadLen = 0;
         }
     }
+
+    // Waits until the descriptor is ready for `events`, the time runs out
+    // (-1: no limit) or the line is being closed. 1 ready, 0 time-out,
+    // -1 failure or closing.
+    int WaitReady(short events, int waitMs) const {
+        pollfd waitFor[2] = {{fd, events, 0}, {wakeRead, POLLIN, 0}};
+        const int ready = ::poll(waitFor, 2, waitMs);
+        if (ready < 0) return errno == EINTR ? 0 : -1;
+        if (waitFor[1].revents != 0) return -1;
+        if (ready == 0) return 0;
+        if ((waitFor[0].revents & (POLLERR | POLLNVAL)) != 0) return -1;
+        if ((waitFor[0].revents & events) == 0 && (waitFor[0].revents & POLLHUP) != 0) {
+            // Hung up with nothing left to read: reading tells the caller so.
+            return events == POLLIN ? 1 : -1;
+        }
+        return 1;
+    }
 };
+
+// Why a device was refused: its kind, for the trace line.
+const char* FileKind(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return "unknown file";
+    if (S_ISREG(status.st_mode)) return "regular file";
+    if (S_ISFIFO(status.st_mode)) return "FIFO";
+    if (S_ISSOCK(status.st_mode)) return "socket";
+    if (S_ISDIR(status.st_mode)) return "directory";
+    if (S_ISCHR(status.st_mode)) return "character device";
+    if (S_ISBLK(status.st_mode)) return "block device";
+    return "file";
+}
 
 class PosixSerialPort : public SerialPort {
 public:
     SerialHandle Open(const char* name) override {
+        openFailure_.clear();
         const std::string device = DeviceNameForPort(name);
         // Non-blocking: waits are done with poll() under the line's time-outs,
-        // and opening never hangs on a modem line.
+        // and opening never hangs on a modem line (nor on a FIFO).
         const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return kInvalidSerialHandle;
+        // Only a terminal is a serial line. Anything else (a regular file, a
+        // FIFO, /dev/null) would take the request frames as data, or hand
+        // them back as if the adapter had answered.
+        termios line{};
+        if (::isatty(fd) != 1 || ::tcgetattr(fd, &line) != 0) {
+            openFailure_ = device + " is not a terminal device (" + FileKind(fd) + "); not opened";
+            ::close(fd);
+            return kInvalidSerialHandle;
+        }
+        int wake[2] = {-1, -1};
+        if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+            ::close(fd);
+            return kInvalidSerialHandle;
+        }
         ::ioctl(fd, TIOCEXCL);  // not shared; a pty may refuse, which is fine
-        std::lock_guard<std::mutex> guard(linesMutex_);
-        lines_[fd] = std::make_unique<Line>();
-        return fd;
+        return lines_.Add(std::make_unique<Line>(fd, wake[0], wake[1]));
     }
 
+    const char* LastOpenFailure() const override { return openFailure_.c_str(); }
+
     void Close(SerialHandle handle) override {
-        const int fd = static_cast<int>(handle);
-        {
-            std::lock_guard<std::mutex> guard(linesMutex_);
-            lines_.erase(fd);
-        }
-        ::ioctl(fd, TIOCNXCL);
-        ::close(fd);
+        // The descriptor closes with the line, once no operation holds it.
+        lines_.Remove(handle, [](Line& line) {
+            const uint8_t wake = 1;
+            (void)!::write(line.wakeWrite, &wake, 1);
+        });
     }
 
     bool SetQueueSizes(SerialHandle handle, uint32_t, uint32_t) override {
         // The kernel sizes its own tty queues; succeed for an open terminal.
-        return ::isatty(static_cast<int>(handle)) == 1;
+        const Use line = lines_.Acquire(handle);
+        return line && ::isatty(line->fd) == 1;
     }
 
     void ConfigureLine(SerialHandle handle) override {
-        const int fd = static_cast<int>(handle);
+        const Use held = lines_.Acquire(handle);
+        if (!held) return;
+        const int fd = held->fd;
         termios line{};
         if (::tcgetattr(fd, &line) != 0) return;
         ::cfmakeraw(&line);
@@ -133,8 +196,8 @@ public:
     }
 
     void ConfigureTimeouts(SerialHandle handle, const SerialTimeouts& timeouts) override {
-        Line* line = Find(handle);
-        if (line == nullptr) return;
+        const Use line = lines_.Acquire(handle);
+        if (!line) return;
         const int wait = ReadWaitMs(timeouts);
         line->readWaitMs.store(wait < 0 ? kWaitForever : static_cast<uint32_t>(wait));
         line->writeMultiplier.store(timeouts.writeTotalMultiplier);
@@ -142,47 +205,43 @@ public:
     }
 
     void Purge(SerialHandle handle, uint32_t flags) override {
-        const int fd = static_cast<int>(handle);
+        const Use line = lines_.Acquire(handle);
+        if (!line) return;
         const bool input = (flags & (kPurgeRxClear | kPurgeRxAbort)) != 0;
         const bool output = (flags & (kPurgeTxClear | kPurgeTxAbort)) != 0;
         if (input && output) {
-            ::tcflush(fd, TCIOFLUSH);
+            ::tcflush(line->fd, TCIOFLUSH);
         } else if (input) {
-            ::tcflush(fd, TCIFLUSH);
+            ::tcflush(line->fd, TCIFLUSH);
         } else if (output) {
-            ::tcflush(fd, TCOFLUSH);
+            ::tcflush(line->fd, TCOFLUSH);
         }
-        if (input) {
-            Line* line = Find(handle);
-            if (line != nullptr) line->purges.fetch_add(1, std::memory_order_release);
-        }
+        if (input) line->purges.fetch_add(1, std::memory_order_release);
     }
 
     bool InputQueueBytes(SerialHandle handle, uint32_t& bytes) override {
-        Line* line = Find(handle);
-        if (line == nullptr) return false;
+        const Use line = lines_.Acquire(handle);
+        if (!line) return false;
         line->DropAheadIfPurged();
         int waiting = 0;
-        if (::ioctl(static_cast<int>(handle), FIONREAD, &waiting) != 0) return false;
+        if (::ioctl(line->fd, FIONREAD, &waiting) != 0) return false;
         bytes = static_cast<uint32_t>(waiting) + static_cast<uint32_t>(line->aheadLen - line->aheadPos);
         return true;
     }
 
     ReadResult ReadByte(SerialHandle handle, uint8_t& byte) override {
-        Line* line = Find(handle);
-        if (line == nullptr) return ReadResult::kFailed;
+        const Use line = lines_.Acquire(handle);
+        if (!line) return ReadResult::kFailed;
         line->DropAheadIfPurged();
         if (line->aheadPos < line->aheadLen) {
             byte = line->ahead[line->aheadPos++];
             return ReadResult::kByte;
         }
-        const int fd = static_cast<int>(handle);
         const uint32_t wait = line->readWaitMs.load();
-        pollfd waitFor{fd, POLLIN, 0};
-        const int ready = ::poll(&waitFor, 1, wait == kWaitForever ? -1 : static_cast<int>(wait));
-        if (ready < 0) return errno == EINTR ? ReadResult::kTimeout : ReadResult::kFailed;
+        const int ready = line->WaitReady(POLLIN, wait == kWaitForever ? -1 : static_cast<int>(wait));
+        if (ready < 0) return ReadResult::kFailed;
         if (ready == 0) return ReadResult::kTimeout;
-        const ssize_t got = ::read(fd, line->ahead, sizeof(line->ahead));
+        const ssize_t got = ::read(line->fd, line->ahead, sizeof(line->ahead));
         if (got < 0) {
             return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? ReadResult::kTimeout
                                                                                : ReadResult::kFailed;
@@ -198,15 +257,14 @@ public:
     }
 
     bool Write(SerialHandle handle, const uint8_t* bytes, size_t length) override {
-        const int fd = static_cast<int>(handle);
-        Line* line = Find(handle);
-        if (line == nullptr) return false;
+        const Use line = lines_.Acquire(handle);
+        if (!line) return false;
         // Bounded like a Win32 write: multiplier per byte plus the constant.
         const uint64_t limit = static_cast<uint64_t>(line->writeMultiplier.load()) * length + line->writeConstant.load();
         const int64_t deadline = MonotonicMs() + static_cast<int64_t>(limit);
         size_t done = 0;
         while (done < length) {
-            const ssize_t wrote = ::write(fd, bytes + done, length - done);
+            const ssize_t wrote = ::write(line->fd, bytes + done, length - done);
             if (wrote > 0) {
                 done += static_cast<size_t>(wrote);
                 continue;
@@ -218,24 +276,18 @@ public:
                 if (left <= 0) return false;  // could not be written in time
                 waitMs = static_cast<int>(left);
             }
-            pollfd waitFor{fd, POLLOUT, 0};
-            if (::poll(&waitFor, 1, waitMs) < 0 && errno != EINTR) return false;
-            if ((waitFor.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return false;
+            if (line->WaitReady(POLLOUT, waitMs) < 0) return false;
         }
         return true;
     }
 
 private:
+    using Use = LineRegistry<Line>::Use;
     static constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
 
-    Line* Find(SerialHandle handle) {
-        std::lock_guard<std::mutex> guard(linesMutex_);
-        const auto found = lines_.find(static_cast<int>(handle));
-        return found != lines_.end() ? found->second.get() : nullptr;
-    }
-
-    std::mutex linesMutex_;
-    std::unordered_map<int, std::unique_ptr<Line>> lines_;
+    LineRegistry<Line> lines_;
+    // Written and read only by Connect, which the library runs one at a time.
+    std::string openFailure_;
 };
 
 }  // namespace

@@ -3,13 +3,24 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <memory>
+
+#include "port/line_registry.h"
 #include "port/platform_serial_port.h"
 #include "port/port.h"
 
 namespace tqr7300::port {
 namespace {
 
-HANDLE AsHandle(SerialHandle handle) { return reinterpret_cast<HANDLE>(handle); }
+// Per open line: the Win32 handle, closed with the line once no operation
+// holds it.
+struct Line {
+    explicit Line(HANDLE opened) : handle(opened) {}
+    ~Line() { CloseHandle(handle); }
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
+    const HANDLE handle;
+};
 
 class Win32SerialPort : public SerialPort {
 public:
@@ -17,20 +28,27 @@ public:
         const HANDLE handle = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
                                           FILE_ATTRIBUTE_NORMAL, NULL);
         if (handle == INVALID_HANDLE_VALUE) return kInvalidSerialHandle;
-        return reinterpret_cast<SerialHandle>(handle);
+        return lines_.Add(std::make_unique<Line>(handle));
     }
 
-    void Close(SerialHandle handle) override { CloseHandle(AsHandle(handle)); }
+    void Close(SerialHandle handle) override {
+        // A write blocked on the line ends at its write time-out at the latest;
+        // cancelling it ends it now.
+        lines_.Remove(handle, [](Line& line) { CancelIoEx(line.handle, NULL); });
+    }
 
     bool SetQueueSizes(SerialHandle handle, uint32_t inputBytes, uint32_t outputBytes) override {
-        return SetupComm(AsHandle(handle), inputBytes, outputBytes) != FALSE;
+        const Use line = lines_.Acquire(handle);
+        return line && SetupComm(line->handle, inputBytes, outputBytes) != FALSE;
     }
 
     void ConfigureLine(SerialHandle handle) override {
+        const Use held = lines_.Acquire(handle);
+        if (!held) return;
         DCB line;
         ZeroMemory(&line, sizeof(line));
         line.DCBlength = sizeof(DCB);
-        if (!GetCommState(AsHandle(handle), &line)) return;
+        if (!GetCommState(held->handle, &line)) return;
         // Only these fields change; flow control, XON/XOFF and the special
         // characters keep the values the driver reported.
         line.DCBlength = sizeof(DCB);
@@ -41,48 +59,62 @@ public:
         line.ByteSize = 8;
         line.Parity = NOPARITY;
         line.StopBits = ONESTOPBIT;
-        SetCommState(AsHandle(handle), &line);
+        SetCommState(held->handle, &line);
     }
 
     void ConfigureTimeouts(SerialHandle handle, const SerialTimeouts& timeouts) override {
+        const Use line = lines_.Acquire(handle);
+        if (!line) return;
         COMMTIMEOUTS current;
-        if (!GetCommTimeouts(AsHandle(handle), &current)) return;
+        if (!GetCommTimeouts(line->handle, &current)) return;
         current.ReadIntervalTimeout = timeouts.readInterval;
         current.ReadTotalTimeoutMultiplier = timeouts.readTotalMultiplier;
         current.ReadTotalTimeoutConstant = timeouts.readTotalConstant;
         current.WriteTotalTimeoutMultiplier = timeouts.writeTotalMultiplier;
         current.WriteTotalTimeoutConstant = timeouts.writeTotalConstant;
-        SetCommTimeouts(AsHandle(handle), &current);
+        SetCommTimeouts(line->handle, &current);
     }
 
     void Purge(SerialHandle handle, uint32_t flags) override {
+        const Use line = lines_.Acquire(handle);
+        if (!line) return;
         DWORD purge = 0;
         if (flags & kPurgeTxAbort) purge |= PURGE_TXABORT;
         if (flags & kPurgeRxAbort) purge |= PURGE_RXABORT;
         if (flags & kPurgeTxClear) purge |= PURGE_TXCLEAR;
         if (flags & kPurgeRxClear) purge |= PURGE_RXCLEAR;
-        PurgeComm(AsHandle(handle), purge);
+        PurgeComm(line->handle, purge);
     }
 
     bool InputQueueBytes(SerialHandle handle, uint32_t& bytes) override {
+        const Use line = lines_.Acquire(handle);
+        if (!line) return false;
         DWORD errors = 0;
         COMSTAT status;
         ZeroMemory(&status, sizeof(status));
-        if (!ClearCommError(AsHandle(handle), &errors, &status)) return false;
+        if (!ClearCommError(line->handle, &errors, &status)) return false;
         bytes = status.cbInQue;
         return true;
     }
 
     ReadResult ReadByte(SerialHandle handle, uint8_t& byte) override {
+        const Use line = lines_.Acquire(handle);
+        if (!line) return ReadResult::kFailed;
         DWORD got = 0;
-        if (!ReadFile(AsHandle(handle), &byte, 1, &got, NULL)) return ReadResult::kFailed;
+        if (!ReadFile(line->handle, &byte, 1, &got, NULL)) return ReadResult::kFailed;
         return got == 1 ? ReadResult::kByte : ReadResult::kTimeout;
     }
 
     bool Write(SerialHandle handle, const uint8_t* bytes, size_t length) override {
+        const Use line = lines_.Acquire(handle);
+        if (!line) return false;
         DWORD written = 0;
-        return WriteFile(AsHandle(handle), bytes, static_cast<DWORD>(length), &written, NULL) != FALSE;
+        return WriteFile(line->handle, bytes, static_cast<DWORD>(length), &written, NULL) != FALSE;
     }
+
+private:
+    using Use = LineRegistry<Line>::Use;
+    LineRegistry<Line> lines_;
 };
 
 }  // namespace

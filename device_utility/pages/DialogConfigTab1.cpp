@@ -160,7 +160,11 @@ void CDialogConfigTab1::OnTimer(UINT_PTR nIDEvent)
 
 void CDialogConfigTab1::RunRefreshStep(int step)
 {
-    (this->*kRefreshSteps[step])();
+    // Copied out of the table before the call: GCC's undefined-behaviour
+    // sanitizer, on a call straight through a table element, reads a
+    // temporary that it fills in only for virtual member pointers.
+    const ReadRoutine r = kRefreshSteps[step];
+    (this->*r)();
 }
 
 void CDialogConfigTab1::OnBnClickedUpdate()

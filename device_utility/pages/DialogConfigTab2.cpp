@@ -112,7 +112,9 @@ void CDialogConfigTab2::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent == kRefreshTimer) {
         KillTimer(kRefreshTimer);
         if (m_nRefreshStep >= 0 && m_nRefreshStep < kRefreshStepCount) {
-            (this->*kRefreshSteps[m_nRefreshStep])();
+            // A local copy: see CDialogConfigTab1::RunRefreshStep.
+            const ReadRoutine r = kRefreshSteps[m_nRefreshStep];
+            (this->*r)();
             ++m_nRefreshStep;
         }
         if (m_nRefreshStep < kRefreshStepCount) {

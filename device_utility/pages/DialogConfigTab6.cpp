@@ -227,7 +227,11 @@ void CDialogConfigTab6::OnTimer(UINT_PTR nIDEvent) {
     KillTimer(kRefreshTimer);
     if (m_nRefreshStep >= 0 && m_nRefreshStep < kStepCount) {
         const int step = m_nRefreshStep;
-        (this->*kReadSteps[step])();
+        // Copied out of the table before the call: GCC's undefined-behaviour
+        // sanitizer, on a call straight through a table element, reads a
+        // temporary that it fills in only for virtual member pointers.
+        const ReadRoutine r = kReadSteps[step];
+        (this->*r)();
         m_nRefreshStep = step + 1;
         m_progress.SetPos(kStepProgress[static_cast<size_t>(step)]);
     } else if (m_nRefreshStep == kStepCount) {
@@ -252,11 +256,13 @@ void CDialogConfigTab6::ReadAll() {
     const int last = kStepCount - 1;
     for (int step = 0; step < last; ++step) {
         m_progress.SetPos(kStepProgress[static_cast<size_t>(step)]);
-        (this->*kReadSteps[step])();
+        const ReadRoutine r = kReadSteps[step];
+        (this->*r)();
         Sleep(kStepPause);
     }
     m_progress.SetPos(kStepProgress[static_cast<size_t>(last)]);
-    (this->*kReadSteps[last])();
+    const ReadRoutine lastRead = kReadSteps[last];
+    (this->*lastRead)();
     SetMainStatusText(kGetFinished);
     MessageBox(kGetFinished, nullptr, MB_OK);
 }

@@ -1,6 +1,7 @@
 #include "fake_serial_port.h"
 
 #include <chrono>
+#include <utility>
 
 #include "frame_codec.h"
 
@@ -109,8 +110,40 @@ void FakeSerialPort::ForgetReaderThreads() {
     readerThreads_.clear();
 }
 
-void FakeSerialPort::CheckOpen(port::SerialHandle handle) {
-    if (open_.count(handle) == 0) ++callsOnClosedHandles_;
+std::vector<port::SerialHandle> FakeSerialPort::HandlesUsedBy(std::thread::id thread) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    std::vector<port::SerialHandle> handles;
+    for (const auto& call : calls_) {
+        if (call.first == thread) handles.push_back(call.second);
+    }
+    return handles;
+}
+
+void FakeSerialPort::HoldAfterNextWrite() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    holdNextWrite_ = true;
+    writeHeld_ = false;
+    resumeWrite_ = false;
+}
+
+void FakeSerialPort::AwaitHeldWrite() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    holdChanged_.wait(lock, [this] { return writeHeld_; });
+}
+
+void FakeSerialPort::ResumeWrite() {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        resumeWrite_ = true;
+    }
+    holdChanged_.notify_all();
+}
+
+bool FakeSerialPort::CheckOpen(port::SerialHandle handle) {
+    calls_.emplace_back(std::this_thread::get_id(), handle);
+    if (open_.count(handle) != 0) return true;
+    ++callsOnClosedHandles_;
+    return false;
 }
 
 port::SerialHandle FakeSerialPort::Open(const char* name) {
@@ -151,14 +184,14 @@ void FakeSerialPort::ConfigureTimeouts(port::SerialHandle handle, const port::Se
 
 void FakeSerialPort::Purge(port::SerialHandle handle, uint32_t flags) {
     std::lock_guard<std::mutex> guard(mutex_);
-    CheckOpen(handle);
+    if (!CheckOpen(handle)) return;
     purges_.push_back(flags);
     if ((flags & (port::kPurgeRxClear | port::kPurgeRxAbort)) != 0) input_.clear();
 }
 
 bool FakeSerialPort::InputQueueBytes(port::SerialHandle handle, uint32_t& bytes) {
     std::lock_guard<std::mutex> guard(mutex_);
-    CheckOpen(handle);
+    if (!CheckOpen(handle)) return false;
     readerThreads_.insert(std::this_thread::get_id());
     bytes = failReads_ ? 1 : static_cast<uint32_t>(input_.size());
     return true;
@@ -166,9 +199,9 @@ bool FakeSerialPort::InputQueueBytes(port::SerialHandle handle, uint32_t& bytes)
 
 port::ReadResult FakeSerialPort::ReadByte(port::SerialHandle handle, uint8_t& byte) {
     std::unique_lock<std::mutex> lock(mutex_);
-    CheckOpen(handle);
+    const bool open = CheckOpen(handle);
     ++readCalls_;
-    if (failReads_) return port::ReadResult::kFailed;
+    if (!open || failReads_) return port::ReadResult::kFailed;
     if (!inputArrived_.wait_for(lock, kEmptyReadWait, [this] { return !input_.empty(); })) {
         return port::ReadResult::kTimeout;
     }
@@ -179,15 +212,22 @@ port::ReadResult FakeSerialPort::ReadByte(port::SerialHandle handle, uint8_t& by
 
 bool FakeSerialPort::Write(port::SerialHandle handle, const uint8_t* bytes, size_t length) {
     Bytes reply;
+    bool hold = false;
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        CheckOpen(handle);
-        if (failWrites_) return false;
+        if (!CheckOpen(handle) || failWrites_) return false;
         written_.emplace_back(bytes, bytes + length);
         if (responder_) reply = responder_(written_.back());
         input_.insert(input_.end(), reply.begin(), reply.end());
+        hold = std::exchange(holdNextWrite_, false);
+        writeHeld_ = hold;
     }
     inputArrived_.notify_all();
+    if (hold) {
+        holdChanged_.notify_all();
+        std::unique_lock<std::mutex> lock(mutex_);
+        holdChanged_.wait(lock, [this] { return resumeWrite_; });
+    }
     return true;
 }
 

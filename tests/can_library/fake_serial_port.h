@@ -34,6 +34,13 @@ public:
     // a device that has gone away does in the middle of a frame.
     void FailReads(bool fail);
 
+    // The next Write sends its frame, then holds its caller before it returns
+    // (a thread preempted right after its write call), until ResumeWrite.
+    void HoldAfterNextWrite();
+    // Waits until a held write has sent its frame.
+    void AwaitHeldWrite();
+    void ResumeWrite();
+
     // The adapter's side.
     void SetResponder(Responder responder);
     void QueueInput(const Bytes& bytes);
@@ -50,7 +57,10 @@ public:
     uint32_t LastOutputQueueSize();
     uint64_t ReadCalls();
     // Calls made with a handle that was not open at the time (should be none).
+    // Such calls fail, as the platform ports' do.
     int CallsOnClosedHandles();
+    // The handles a thread passed to the port, in the order of its calls.
+    std::vector<port::SerialHandle> HandlesUsedBy(std::thread::id thread);
     // Threads that asked for the input queue (the receiver threads), since
     // the last ForgetReaderThreads.
     std::set<std::thread::id> ReaderThreads();
@@ -68,7 +78,8 @@ public:
     bool Write(port::SerialHandle handle, const uint8_t* bytes, size_t length) override;
 
 private:
-    void CheckOpen(port::SerialHandle handle);  // with mutex_ held
+    // With mutex_ held: notes the call and whether its handle is open.
+    bool CheckOpen(port::SerialHandle handle);
 
     std::mutex mutex_;
     std::condition_variable inputArrived_;
@@ -92,6 +103,11 @@ private:
     uint64_t readCalls_ = 0;
     int callsOnClosedHandles_ = 0;
     std::set<std::thread::id> readerThreads_;
+    std::vector<std::pair<std::thread::id, port::SerialHandle>> calls_;
+    std::condition_variable holdChanged_;
+    bool holdNextWrite_ = false;
+    bool writeHeld_ = false;
+    bool resumeWrite_ = false;
 };
 
 // Frames and responders.

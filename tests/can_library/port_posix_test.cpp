@@ -10,7 +10,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <cstdio>
+#include <future>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -47,6 +51,9 @@ public:
         if (slave_ >= 0) close(slave_);
     }
     bool Ok() const { return master_ >= 0; }
+    // The terminal the port opens, as this test holds it: its settings are
+    // the line's.
+    int SlaveFd() const { return slave_; }
     const std::string& Name() const { return name_; }
     void Send(const Bytes& bytes) { ASSERT_EQ(static_cast<ssize_t>(bytes.size()), write(master_, bytes.data(), bytes.size())); }
     // Reads what the port wrote, up to `count` bytes or until `limit` passes.
@@ -122,7 +129,7 @@ TEST(PosixPort, ConfiguresTheLineRaw115200EightNOne) {
     serial.ConfigureLine(handle);
 
     termios line{};
-    ASSERT_EQ(0, tcgetattr(static_cast<int>(handle), &line));
+    ASSERT_EQ(0, tcgetattr(pty.SlaveFd(), &line));
     EXPECT_EQ(B115200, cfgetospeed(&line));
     EXPECT_EQ(B115200, cfgetispeed(&line));
     EXPECT_EQ(static_cast<tcflag_t>(CS8), line.c_cflag & CSIZE);
@@ -188,6 +195,136 @@ TEST(PosixPort, ReadsWritesAndPurges) {
     EXPECT_EQ(frame, pty.Receive(frame.size()));
     serial.Close(handle);
 }
+
+// A request that kept the handle of a line closed meanwhile must reach
+// nothing, even when the next line opened gets the same descriptor number.
+TEST(PosixPort, HandleOfAClosedLineIsNeverReusedAndReachesNothing) {
+    Pty first;
+    Pty second;
+    ASSERT_TRUE(first.Ok() && second.Ok());
+    port::SerialPort& serial = port::PlatformSerialPort();
+    port::SerialHandle closed = port::kInvalidSerialHandle;
+    {
+        ScopedPortVariable variable(first.Name());
+        closed = serial.Open("COM3");
+        ASSERT_NE(port::kInvalidSerialHandle, closed);
+        serial.Close(closed);
+    }
+    ScopedPortVariable variable(second.Name());
+    const port::SerialHandle open = serial.Open("COM3");
+    ASSERT_NE(port::kInvalidSerialHandle, open);
+    EXPECT_NE(closed, open);
+    serial.ConfigureLine(open);
+    serial.ConfigureTimeouts(open, kReturnAtOnce);
+
+    const Bytes frame = {0xF1, 0x06, 0x03, 0x01, 0x03, 0x00, 0xF2};
+    EXPECT_FALSE(serial.Write(closed, frame.data(), frame.size()));
+    uint32_t waiting = 0;
+    EXPECT_FALSE(serial.InputQueueBytes(closed, waiting));
+    uint8_t byte = 0;
+    second.Send({0x55});
+    ASSERT_TRUE(WaitForInput(serial, open, 1));
+    EXPECT_EQ(port::ReadResult::kFailed, serial.ReadByte(closed, byte));
+    serial.Purge(closed, port::kPurgeRxClear);
+    EXPECT_TRUE(WaitForInput(serial, open, 1)) << "a purge with the old handle emptied the new line";
+    serial.Close(closed);  // closing twice touches nothing either
+
+    EXPECT_TRUE(serial.Write(open, frame.data(), frame.size()));
+    EXPECT_EQ(frame, second.Receive(frame.size()));
+    serial.Close(open);
+}
+
+// A write stuck on a line nobody reads (no write time-out) must not hold up
+// Close, nor outlive the line: Close wakes it and it fails.
+TEST(PosixPort, CloseEndsAWriteBlockedOnAFullLine) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    ScopedPortVariable variable(pty.Name());
+    port::SerialPort& serial = port::PlatformSerialPort();
+    const port::SerialHandle handle = serial.Open("COM3");
+    ASSERT_NE(port::kInvalidSerialHandle, handle);
+    serial.ConfigureLine(handle);
+    serial.ConfigureTimeouts(handle, {0xFFFFFFFFu, 0, 0, 0, 0});  // writes wait without limit
+
+    const Bytes flood(1 << 20, 0x55);  // far more than a pty buffers
+    std::atomic<bool> writing{false};
+    std::future<bool> written = std::async(std::launch::async, [&] {
+        writing.store(true);
+        return serial.Write(handle, flood.data(), flood.size());
+    });
+    while (!writing.load()) std::this_thread::yield();
+    serial.Close(handle);
+    EXPECT_FALSE(written.get());
+}
+
+// Only a terminal is a serial line: anything else is refused before a byte
+// is written into it, and the refusal says why.
+struct NotATerminal {
+    const char* name;
+    std::string (*make)(const std::string& folder);  // the path to open
+};
+
+std::string MakeRegularFile(const std::string& folder) {
+    const std::string path = folder + "/plain";
+    FILE* file = fopen(path.c_str(), "w");
+    if (file != nullptr) {
+        fputs("keep", file);
+        fclose(file);
+    }
+    return path;
+}
+
+std::string MakeFifo(const std::string& folder) {
+    const std::string path = folder + "/fifo";
+    mkfifo(path.c_str(), 0600);
+    return path;
+}
+
+std::string DevNull(const std::string&) { return "/dev/null"; }
+
+void PrintTo(const NotATerminal& device, std::ostream* out) { *out << device.name; }
+
+class PosixPortRefuses : public ::testing::TestWithParam<NotATerminal> {};
+
+TEST_P(PosixPortRefuses, WhatIsNotATerminal) {
+    char folderTemplate[] = "/tmp/tqr7300_port_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folderTemplate));
+    const std::string folder = folderTemplate;
+    const std::string path = GetParam().make(folder);
+    ScopedPortVariable variable(path);
+    // Someone listening on the FIFO, so that what the port might write would
+    // stay there to be found.
+    const bool fifo = std::string(GetParam().name) == "Fifo";
+    const int listener = fifo ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+
+    StartTraceCapture();
+    EXPECT_EQ(TQR7300_CAN_ERR_PORT, TQR7300_CAN_Connect());
+    EXPECT_EQ(TQR7300_CAN_ERR_PORT, TQR7300_CAN_SetCANSpeed(3));
+    const std::string trace = CapturedTrace();
+    StopTraceCapture();
+    EXPECT_NE(std::string::npos, trace.find(path + " is not a terminal device")) << trace;
+
+    if (listener >= 0) {
+        uint8_t byte = 0;
+        EXPECT_GE(0, ::read(listener, &byte, 1)) << "the port wrote into " << path;
+        ::close(listener);
+    }
+    if (std::string(GetParam().name) == "RegularFile") {
+        FILE* file = fopen(path.c_str(), "r");
+        ASSERT_NE(nullptr, file);
+        char text[16] = {};
+        EXPECT_EQ(4u, fread(text, 1, sizeof(text), file));
+        EXPECT_STREQ("keep", text);
+        fclose(file);
+    }
+    unlink(path.c_str());
+    rmdir(folder.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, PosixPortRefuses,
+                         ::testing::Values(NotATerminal{"RegularFile", &MakeRegularFile},
+                                           NotATerminal{"Fifo", &MakeFifo}, NotATerminal{"DevNull", &DevNull}),
+                         [](const ::testing::TestParamInfo<NotATerminal>& info) { return info.param.name; });
 
 // The library over a pty: the test plays the adapter on the master side.
 class LibraryOverPty : public ::testing::Test {
