@@ -14,6 +14,13 @@ namespace {
 
 using namespace kit_test;
 
+void ExpectWholeLayout(const wxdriver::DialogView& dialog)
+{
+    for (const std::string& fault : dialog.LayoutFaults()) {
+        ADD_FAILURE() << "dialog " << dialog.TemplateId() << ": " << fault;
+    }
+}
+
 class WxKitTest : public ::testing::Test {
 protected:
     CTestApp app;
@@ -131,7 +138,7 @@ TEST_F(WxKitTest, ClickOnTabNotifiesAndShowsOnlyItsPage)
         EXPECT_EQ(main.Selection(kTab), 1);
         EXPECT_TRUE(page.IsVisible(kPageEdit));
         EXPECT_EQ(page.Text(kPageEdit), "page");
-        EXPECT_TRUE(page.LayoutFaults().empty());
+        ExpectWholeLayout(page);
         page.Screenshot("wx_selftest_page");
         ASSERT_TRUE(main.SelectTab(kTab, 2));
         EXPECT_FALSE(page.IsVisible(kPageEdit));
@@ -275,10 +282,10 @@ TEST_F(WxKitTest, AboutBoxOpensFromTheWindowMenuModally)
         ASSERT_TRUE(about.IsAlive());
         EXPECT_EQ(about.Caption(), "About kit_test");
         EXPECT_FALSE(main.Click(kCount)) << "the main window waits behind the modal About box";
-        EXPECT_TRUE(about.LayoutFaults().empty());
+        ExpectWholeLayout(about);
         about.Screenshot("wx_selftest_about");
         ASSERT_TRUE(about.Click(IDOK));
-        EXPECT_TRUE(session.WaitUntil([&] { return !session.HasLiveDialog(kAboutId); }) || !about.IsAlive());
+        EXPECT_TRUE(about.WaitGone());
         EXPECT_TRUE(main.Click(kCount));
     });
 }
@@ -296,10 +303,7 @@ TEST_F(WxKitTest, MainWindowLayoutHasNoOverlapAndNoCutText)
 {
     RunApp([&] {
         auto main = Main();
-        const auto faults = main.LayoutFaults();
-        for (const auto& fault : faults) {
-            ADD_FAILURE() << fault;
-        }
+        ExpectWholeLayout(main);
         main.Screenshot("wx_selftest_main");
     });
 }

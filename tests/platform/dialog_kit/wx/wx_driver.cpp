@@ -47,7 +47,7 @@ bool Reachable(NativeHandle control)
         return false;
     }
     wxWindow* top = wxGetTopLevelParent(window);
-    return top != nullptr && top->IsEnabled();
+    return top != nullptr && top->IsEnabled() && Kit().IsEnabled(dlgkit::wx::HandleOf(top));
 }
 
 std::string Utf8(const wxString& text)
@@ -192,6 +192,11 @@ bool DialogView::IsAlive() const
     return alive;
 }
 
+bool DialogView::WaitGone(int realMs) const
+{
+    return session_->WaitUntil([this] { return Handle() == nullptr; }, realMs);
+}
+
 std::string DialogView::Caption() const
 {
     std::string caption;
@@ -277,7 +282,7 @@ bool DialogView::ChooseWindowMenuItem(std::uint32_t command)
     session_->OnUi([this, command, ok] {
         const NativeHandle dialog = Handle();
         wxWindow* window = dlgkit::wx::WindowOf(dialog);
-        if (window == nullptr || !window->IsEnabled()) {
+        if (window == nullptr || !Kit().IsEnabled(dialog)) {
             return;
         }
         for (const auto& item : dlgkit::wx::WindowMenu(dialog)) {
@@ -297,7 +302,7 @@ bool DialogView::Close()
     auto ok = std::make_shared<bool>(false);
     session_->OnUi([this, ok] {
         wxWindow* window = dlgkit::wx::WindowOf(Handle());
-        if (window == nullptr || !window->IsEnabled()) {
+        if (window == nullptr || !Kit().IsEnabled(Handle())) {
             return;
         }
         *ok = true;
@@ -333,11 +338,10 @@ std::vector<std::string> DialogView::Items(int id) const
     session_->OnUi([&] {
         const NativeHandle control = Control(id);
         dlgkit::Backend& kit = Kit();
-        const bool combo = kit.KindOf(control) == dlgkit::ControlKind::ComboBox;
-        const int count = combo ? kit.ComboCount(control) : kit.ListBoxCount(control);
+        const int count = kit.ItemCount(control);
         for (int i = 0; i < count; ++i) {
             std::string text;
-            if (combo ? kit.ComboItemText(control, i, &text) : kit.ListBoxItemText(control, i, &text)) {
+            if (kit.ItemText(control, i, &text)) {
                 items.push_back(text);
             }
         }
@@ -352,8 +356,8 @@ int DialogView::Selection(int id) const
         const NativeHandle control = Control(id);
         dlgkit::Backend& kit = Kit();
         switch (kit.KindOf(control)) {
-        case dlgkit::ControlKind::ComboBox: selection = kit.ComboSelection(control); break;
-        case dlgkit::ControlKind::ListBox: selection = kit.ListBoxSelection(control); break;
+        case dlgkit::ControlKind::ComboBox:
+        case dlgkit::ControlKind::ListBox: selection = kit.ItemSelection(control); break;
         case dlgkit::ControlKind::Tab: selection = kit.TabSelection(control); break;
         default: break;
         }
@@ -421,6 +425,9 @@ dlgkit::PixelRect DialogView::Rect(int id) const
 std::vector<std::string> DialogView::LayoutFaults() const
 {
     std::vector<std::string> faults;
+    // A window just shown gets its controls' sizes on GTK's next frame.
+    session_->OnUi([] {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     session_->OnUi([&] {
         wxWindow* dialog = dlgkit::wx::WindowOf(Handle());
         if (dialog == nullptr) {

@@ -36,6 +36,8 @@ public:
     int TemplateId() const { return templateId_; }
     bool IsAlive() const;
     std::string Caption() const;
+    // Waits until the dialog is destroyed; false after `realMs`.
+    bool WaitGone(int realMs = 5000) const;
 
     // ---- user actions; false when the control is disabled, hidden or
     // behind a modal dialog ----

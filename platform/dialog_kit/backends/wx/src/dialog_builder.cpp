@@ -140,6 +140,20 @@ Node* WxBackend::BuildDialog(const DialogTemplate& dialog, Node* parent, Node* o
         BuildControl(node, dialog.controls[i]);
         SetAccessibleName(node->children.back()->window, AccessibleNameFor(dialog, i));
     }
+    if (!child) {
+        // A window grows to hold what its controls' rules enlarged, keeping
+        // the layout's usual 7-unit margin beyond them.
+        const PixelRect margin = MapDialogUnits(AsHandle(node), PixelRect{0, 0, 7, 7});
+        wxSize needed = window->GetClientSize();
+        for (const wxWindow* control : window->GetChildren()) {
+            const wxRect r = control->GetRect();
+            needed.x = std::max(needed.x, r.GetRight() + 1 + margin.right);
+            needed.y = std::max(needed.y, r.GetBottom() + 1 + margin.bottom);
+        }
+        if (needed != window->GetClientSize()) {
+            window->SetClientSize(needed);
+        }
+    }
     return node;
 }
 
@@ -149,6 +163,7 @@ void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control)
     node->kind = control.kind;
     node->id = control.id;
     node->style = control.style;
+    node->items = ItemList(HasStyle(control.style, Style::Sort));
     node->parent = dialog;
     dialog->children.push_back(node);
     const std::uintptr_t handle = node->handle;
@@ -278,11 +293,7 @@ void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control)
             SetText(AsHandle(node), control.text);
         }
         for (const std::string& item : control.items) {
-            if (control.kind == ControlKind::ComboBox) {
-                ComboAdd(AsHandle(node), item);
-            } else if (control.kind == ControlKind::ListBox) {
-                ListBoxAdd(AsHandle(node), item);
-            }
+            ItemAdd(AsHandle(node), item);
         }
     }
     window->SetSize(PlaceByKind(control.kind, style, mapped, window->GetBestSize()));

@@ -31,7 +31,18 @@ wxRect PlaceByKind(ControlKind kind, Style style, const wxRect& mapped, const wx
         break;
     case ControlKind::Label:
         // Text hangs from the template's top; descenders get their room.
+        // A line wider in this font than in the layout's grows away from
+        // its alignment edge (layouts leave room after their labels).
         place.height = std::max(place.height, best.y);
+        if (best.x > place.width) {
+            const int extra = best.x - place.width;
+            if (HasStyle(style, Style::RightText)) {
+                place.x -= extra;
+            } else if (HasStyle(style, Style::CenterText)) {
+                place.x -= extra / 2;
+            }
+            place.width = best.x;
+        }
         break;
     default:
         break;

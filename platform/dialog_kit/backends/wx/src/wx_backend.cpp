@@ -260,8 +260,17 @@ int WxBackend::RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, 
     }
     int result = node->result;
     if (!node->ended) {
+        // The owner takes no input meanwhile, as a Windows owner is disabled;
+        // GTK's modal grab keeps the user out, the flag tells the program.
+        const std::uintptr_t ownerHandle = ownerNode != nullptr ? ownerNode->handle : 0;
+        if (ownerNode != nullptr) {
+            ++ownerNode->modalChildren;
+        }
         node->inModalLoop = true;
         window->ShowModal();
+        if (Node* o = LiveId(ownerHandle)) {
+            --o->modalChildren;
+        }
         node = LiveId(handle);
         if (node != nullptr) {
             node->inModalLoop = false;

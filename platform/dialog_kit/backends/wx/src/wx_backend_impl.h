@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialog_kit/backend.h"
+#include "dialog_kit/item_list.h"
 #include "dialog_kit/wx/wx_backend.h"
 
 #include <wx/timer.h>
@@ -59,6 +60,7 @@ struct Node {
     bool ended = false;
     int result = -1;
     bool movedByProgram = false;
+    int modalChildren = 0;         // modal dialogs open over this top-level one
     // Dialog units of this dialog's font (pixels per 4 horizontal / 8 vertical units).
     int baseUnitX = 6;
     int baseUnitY = 13;
@@ -68,7 +70,7 @@ struct Node {
     // Combo and list boxes: the items as the program gave them (a list box
     // line may end in "\r\n", which Windows draws as nothing and GTK as a
     // second line); the control shows them without line ends.
-    std::vector<std::string> items;
+    ItemList items;
     // Progress bars: the kit's range and position (a wxGauge counts from 0).
     int lower = 0;
     int upper = 100;
@@ -167,23 +169,15 @@ public:
     std::string EditLine(NativeHandle edit, int line) override;
     void EditSetReadOnly(NativeHandle edit, bool readOnly) override;
     void EditSetLimit(NativeHandle edit, int maxChars) override;
-    int ComboAdd(NativeHandle combo, const std::string& text) override;
-    int ComboInsert(NativeHandle combo, int index, const std::string& text) override;
-    int ComboDelete(NativeHandle combo, int index) override;
-    void ComboReset(NativeHandle combo) override;
-    int ComboCount(NativeHandle combo) override;
-    int ComboSelection(NativeHandle combo) override;
-    int ComboSelect(NativeHandle combo, int index) override;
-    bool ComboItemText(NativeHandle combo, int index, std::string* text) override;
-    int ComboFindExact(NativeHandle combo, int startAfter, const std::string& text) override;
-    int ListBoxAdd(NativeHandle list, const std::string& text) override;
-    int ListBoxInsert(NativeHandle list, int index, const std::string& text) override;
-    int ListBoxDelete(NativeHandle list, int index) override;
-    void ListBoxReset(NativeHandle list) override;
-    int ListBoxCount(NativeHandle list) override;
-    bool ListBoxItemText(NativeHandle list, int index, std::string* text) override;
-    int ListBoxSelection(NativeHandle list) override;
-    int ListBoxSelect(NativeHandle list, int index) override;
+    int ItemAdd(NativeHandle control, const std::string& text) override;
+    int ItemInsert(NativeHandle control, int index, const std::string& text) override;
+    int ItemDelete(NativeHandle control, int index) override;
+    void ItemReset(NativeHandle control) override;
+    int ItemCount(NativeHandle control) override;
+    bool ItemText(NativeHandle control, int index, std::string* text) override;
+    int ItemSelection(NativeHandle control) override;
+    int ItemSelect(NativeHandle control, int index) override;
+    int ItemFindExact(NativeHandle control, int startAfter, const std::string& text) override;
     int ListBoxTopIndex(NativeHandle list) override;
     int ReportInsertColumn(NativeHandle list, int column, const std::string& heading, int format,
                            int width) override;
@@ -197,7 +191,6 @@ public:
     bool ReportDeleteAll(NativeHandle list) override;
     int ReportItemCount(NativeHandle list) override;
     int TabInsert(NativeHandle tab, int index, const std::string& text) override;
-    bool TabDeleteAll(NativeHandle tab) override;
     int TabCount(NativeHandle tab) override;
     int TabSelection(NativeHandle tab) override;
     int TabSelect(NativeHandle tab, int index) override;

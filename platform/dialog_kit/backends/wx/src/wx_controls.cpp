@@ -31,25 +31,6 @@ T* As(Node* node, ControlKind kind)
     return dynamic_cast<T*>(node->window);
 }
 
-bool LessNoCase(const std::string& a, const std::string& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-// Where a sorted list takes a new item: after every item not greater.
-int SortedPosition(const std::vector<std::string>& items, const std::string& text)
-{
-    const int count = static_cast<int>(items.size());
-    for (int i = 0; i < count; ++i) {
-        if (LessNoCase(text, items[static_cast<std::size_t>(i)])) {
-            return i;
-        }
-    }
-    return count;
-}
-
 // A UTF-8 byte offset into `text` as a character index, and back.
 long CharIndex(const std::string& text, int byteOffset)
 {
@@ -86,41 +67,6 @@ wxString ShownItem(const std::string& text)
         }
     }
     return ToWx(shown);
-}
-
-int InsertItem(Node* node, wxItemContainer* items, int index, const std::string& text)
-{
-    const int count = static_cast<int>(items->GetCount());
-    if (index < -1 || index > count) {
-        return -1;
-    }
-    if (index == -1) {
-        index = count;
-    }
-    const std::string item = SanitizeUtf8(text);
-    node->items.insert(node->items.begin() + index, item);
-    return items->Insert(ShownItem(item), static_cast<unsigned>(index));
-}
-
-int DeleteItem(Node* node, wxItemContainer* items, int index)
-{
-    if (index < 0 || index >= static_cast<int>(items->GetCount())) {
-        return -1;
-    }
-    node->items.erase(node->items.begin() + index);
-    items->Delete(static_cast<unsigned>(index));
-    return static_cast<int>(items->GetCount());
-}
-
-bool ItemText(Node* node, int index, std::string* text)
-{
-    if (node == nullptr || index < 0 || index >= static_cast<int>(node->items.size())) {
-        return false;
-    }
-    if (text != nullptr) {
-        *text = node->items[static_cast<std::size_t>(index)];
-    }
-    return true;
 }
 
 } // namespace
@@ -203,201 +149,127 @@ void WxBackend::EditSetLimit(NativeHandle edit, int maxChars)
     }
 }
 
-// ---- combo box --------------------------------------------------------------------------
+// ---- combo box and list box: the item list -----------------------------------------------
 
 namespace {
-wxItemContainer* ComboItems(Node* node)
+
+// The toolkit's item container of a combo or list box, or null.
+wxItemContainer* ItemsOf(Node* node)
 {
-    if (node == nullptr || node->window == nullptr || node->kind != ControlKind::ComboBox) {
+    if (node == nullptr || node->window == nullptr ||
+        (node->kind != ControlKind::ComboBox && node->kind != ControlKind::ListBox)) {
         return nullptr;
     }
     return dynamic_cast<wxItemContainer*>(node->window);
 }
-} // namespace
 
-int WxBackend::ComboAdd(NativeHandle combo, const std::string& text)
+void ClearComboField(Node* node)
 {
-    Node* node = Live(combo);
-    wxItemContainer* items = ComboItems(node);
-    if (items == nullptr) {
-        return -1;
-    }
-    const int at = HasStyle(node->style, Style::Sort) ? SortedPosition(node->items, text)
-                                                        : static_cast<int>(items->GetCount());
-    return ComboInsert(combo, at, text);
-}
-
-int WxBackend::ComboInsert(NativeHandle combo, int index, const std::string& text)
-{
-    Node* node = Live(combo);
-    wxItemContainer* items = ComboItems(node);
-    if (items == nullptr) {
-        return -1;
-    }
-    QuietScope quiet(this);
-    return InsertItem(node, items, index, text);
-}
-
-int WxBackend::ComboDelete(NativeHandle combo, int index)
-{
-    Node* node = Live(combo);
-    wxItemContainer* items = ComboItems(node);
-    if (items == nullptr) {
-        return -1;
-    }
-    QuietScope quiet(this);
-    return DeleteItem(node, items, index);
-}
-
-void WxBackend::ComboReset(NativeHandle combo)
-{
-    Node* node = Live(combo);
-    wxItemContainer* items = ComboItems(node);
-    if (items == nullptr) {
-        return;
-    }
-    QuietScope quiet(this);
-    items->Clear();
-    node->items.clear();
     if (auto* box = dynamic_cast<wxComboBox*>(node->window)) {
         box->ChangeValue(wxString());
     }
 }
 
-int WxBackend::ComboCount(NativeHandle combo)
+} // namespace
+
+int WxBackend::ItemAdd(NativeHandle control, const std::string& text)
 {
-    wxItemContainer* items = ComboItems(Live(combo));
-    return items ? static_cast<int>(items->GetCount()) : -1;
+    Node* node = Live(control);
+    if (ItemsOf(node) == nullptr) {
+        return -1;
+    }
+    return ItemInsert(control, node->items.AddPosition(SanitizeUtf8(text)), text);
 }
 
-int WxBackend::ComboSelection(NativeHandle combo)
+int WxBackend::ItemInsert(NativeHandle control, int index, const std::string& text)
 {
-    wxItemContainer* items = ComboItems(Live(combo));
+    Node* node = Live(control);
+    wxItemContainer* items = ItemsOf(node);
+    if (items == nullptr) {
+        return -1;
+    }
+    const int at = node->items.Insert(index, text);
+    if (at < 0) {
+        return -1;
+    }
+    std::string stored;
+    node->items.Text(at, &stored);
+    QuietScope quiet(this);
+    items->Insert(ShownItem(stored), static_cast<unsigned>(at));
+    return at;
+}
+
+int WxBackend::ItemDelete(NativeHandle control, int index)
+{
+    Node* node = Live(control);
+    wxItemContainer* items = ItemsOf(node);
+    if (items == nullptr) {
+        return -1;
+    }
+    const int left = node->items.Delete(index);
+    if (left >= 0) {
+        QuietScope quiet(this);
+        items->Delete(static_cast<unsigned>(index));
+    }
+    return left;
+}
+
+void WxBackend::ItemReset(NativeHandle control)
+{
+    Node* node = Live(control);
+    wxItemContainer* items = ItemsOf(node);
+    if (items == nullptr) {
+        return;
+    }
+    QuietScope quiet(this);
+    node->items.Reset();
+    items->Clear();
+    ClearComboField(node);
+}
+
+int WxBackend::ItemCount(NativeHandle control)
+{
+    Node* node = Live(control);
+    return ItemsOf(node) ? node->items.Count() : -1;
+}
+
+bool WxBackend::ItemText(NativeHandle control, int index, std::string* text)
+{
+    Node* node = Live(control);
+    return ItemsOf(node) != nullptr && node->items.Text(index, text);
+}
+
+// The selection is the toolkit's: typing into a combo's field unselects.
+int WxBackend::ItemSelection(NativeHandle control)
+{
+    wxItemContainer* items = ItemsOf(Live(control));
     return items ? items->GetSelection() : -1;
 }
 
-int WxBackend::ComboSelect(NativeHandle combo, int index)
+int WxBackend::ItemSelect(NativeHandle control, int index)
 {
-    Node* node = Live(combo);
-    wxItemContainer* items = ComboItems(node);
+    Node* node = Live(control);
+    wxItemContainer* items = ItemsOf(node);
     if (items == nullptr) {
         return -1;
     }
     QuietScope quiet(this);
-    if (index < 0 || index >= static_cast<int>(items->GetCount())) {
+    if (index < 0 || index >= node->items.Count()) {
         items->SetSelection(wxNOT_FOUND);
-        if (auto* box = dynamic_cast<wxComboBox*>(node->window)) {
-            box->ChangeValue(wxString());
-        }
+        ClearComboField(node);
         return -1;
     }
     items->SetSelection(index);
+    if (auto* list = dynamic_cast<wxListBox*>(node->window)) {
+        list->EnsureVisible(index); // as the Windows list box scrolls to its selection
+    }
     return index;
 }
 
-bool WxBackend::ComboItemText(NativeHandle combo, int index, std::string* text)
+int WxBackend::ItemFindExact(NativeHandle control, int startAfter, const std::string& text)
 {
-    Node* node = Live(combo);
-    return ItemText(ComboItems(node) ? node : nullptr, index, text);
-}
-
-int WxBackend::ComboFindExact(NativeHandle combo, int startAfter, const std::string& text)
-{
-    Node* node = Live(combo);
-    wxItemContainer* items = ComboItems(node);
-    if (items == nullptr || items->GetCount() == 0) {
-        return -1;
-    }
-    const int count = static_cast<int>(items->GetCount());
-    const int first = (startAfter < -1 || startAfter >= count) ? 0 : startAfter + 1;
-    const wxString wanted = ToWx(text);
-    for (int k = 0; k < count; ++k) {
-        const int i = (first + k) % count;
-        if (ToWx(node->items[static_cast<std::size_t>(i)]).IsSameAs(wanted, false)) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-// ---- list box ------------------------------------------------------------------------------
-
-int WxBackend::ListBoxAdd(NativeHandle list, const std::string& text)
-{
-    Node* node = Live(list);
-    auto* box = As<wxListBox>(node, ControlKind::ListBox);
-    if (box == nullptr) {
-        return -1;
-    }
-    const int at = HasStyle(node->style, Style::Sort) ? SortedPosition(node->items, text)
-                                                        : static_cast<int>(box->GetCount());
-    return ListBoxInsert(list, at, text);
-}
-
-int WxBackend::ListBoxInsert(NativeHandle list, int index, const std::string& text)
-{
-    Node* node = Live(list);
-    auto* box = As<wxListBox>(node, ControlKind::ListBox);
-    if (box == nullptr) {
-        return -1;
-    }
-    QuietScope quiet(this);
-    return InsertItem(node, box, index, text);
-}
-
-int WxBackend::ListBoxDelete(NativeHandle list, int index)
-{
-    Node* node = Live(list);
-    auto* box = As<wxListBox>(node, ControlKind::ListBox);
-    if (box == nullptr) {
-        return -1;
-    }
-    QuietScope quiet(this);
-    return DeleteItem(node, box, index);
-}
-
-void WxBackend::ListBoxReset(NativeHandle list)
-{
-    Node* node = Live(list);
-    if (auto* box = As<wxListBox>(node, ControlKind::ListBox)) {
-        QuietScope quiet(this);
-        box->Clear();
-        node->items.clear();
-    }
-}
-
-int WxBackend::ListBoxCount(NativeHandle list)
-{
-    auto* box = As<wxListBox>(Live(list), ControlKind::ListBox);
-    return box ? static_cast<int>(box->GetCount()) : -1;
-}
-
-bool WxBackend::ListBoxItemText(NativeHandle list, int index, std::string* text)
-{
-    Node* node = Live(list);
-    return ItemText(As<wxListBox>(node, ControlKind::ListBox) ? node : nullptr, index, text);
-}
-
-int WxBackend::ListBoxSelection(NativeHandle list)
-{
-    auto* box = As<wxListBox>(Live(list), ControlKind::ListBox);
-    return box ? box->GetSelection() : -1;
-}
-
-int WxBackend::ListBoxSelect(NativeHandle list, int index)
-{
-    auto* box = As<wxListBox>(Live(list), ControlKind::ListBox);
-    if (box == nullptr) {
-        return -1;
-    }
-    QuietScope quiet(this);
-    if (index < 0 || index >= static_cast<int>(box->GetCount())) {
-        box->SetSelection(wxNOT_FOUND);
-        return -1;
-    }
-    box->SetSelection(index);
-    box->EnsureVisible(index); // as the Windows list box scrolls to its selection
-    return index;
+    Node* node = Live(control);
+    return ItemsOf(node) ? node->items.FindExact(startAfter, text) : -1;
 }
 
 int WxBackend::ListBoxTopIndex(NativeHandle list)
@@ -506,16 +378,6 @@ int WxBackend::TabInsert(NativeHandle tab, int index, const std::string& text)
 {
     auto* strip = As<TabStrip>(Live(tab), ControlKind::Tab);
     return strip ? strip->Insert(index, ToWx(SanitizeUtf8(text))) : -1;
-}
-
-bool WxBackend::TabDeleteAll(NativeHandle tab)
-{
-    auto* strip = As<TabStrip>(Live(tab), ControlKind::Tab);
-    if (strip == nullptr) {
-        return false;
-    }
-    strip->DeleteAll();
-    return true;
 }
 
 int WxBackend::TabCount(NativeHandle tab)

@@ -225,7 +225,7 @@ bool WxBackend::SetEnabled(NativeHandle window, bool enabled)
 bool WxBackend::IsEnabled(NativeHandle window)
 {
     Node* node = Live(window);
-    return node != nullptr && node->window != nullptr && node->window->IsThisEnabled();
+    return node != nullptr && node->window != nullptr && node->window->IsThisEnabled() && node->modalChildren == 0;
 }
 
 void WxBackend::Move(NativeHandle window, const PixelRect& rect, bool)
