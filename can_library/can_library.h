@@ -104,10 +104,10 @@ typedef struct CANMessage {
 
 /* One acceptance filter bank of the adapter (24 bytes), for
  * TQR7300_CAN_SetCANFilter. The library checks the ranges and passes the
- * values on; what the bits select is the adapter's business: ID and MaskID
- * are the bank's two 32-bit registers, Mode 0/1 chooses mask or list
- * matching and Scale 0/1 two 16-bit or one 32-bit filter (see the adapter's
- * documentation). */
+ * values on; what the bits select is the adapter's business. On a
+ * bxCAN-style controller (as the kit's adapter emulator models it) ID and
+ * MaskID are the bank's two 32-bit registers, Mode 0 is mask and 1 list
+ * matching, Scale 0 is two 16-bit and 1 one 32-bit filter. */
 typedef struct CANFilter {
     uint32_t Number;     /* bank 0..13 */
     uint32_t ID;         /* first register: identifier bits */
@@ -126,8 +126,8 @@ enum {
      * with a malformed reply); no message was waiting. For
      * SetCANSendMessage: the adapter could not transmit. */
     TQR7300_CAN_NEGATIVE = 0,
-    /* SetCANSendMessage only: the adapter queued the message / its transmit
-     * buffer is full (the message was not taken; try again later). */
+    /* SetCANSendMessage only: the adapter reports the transmission pending,
+     * or its transmit buffer full (send the message again later). */
     TQR7300_CAN_TX_PENDING = 2,
     TQR7300_CAN_TX_BUFFER_FULL = 3,
     /* Connect: the serial port cannot be opened. Requests: not connected. */
@@ -229,8 +229,7 @@ TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_SetCANSpeed(uint32_t speedC
  * A request: needs a connection, blocks up to about 1 s. */
 TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_SetCANFilter(const CANFilter* filter);
 
-/* Tells the adapter to stop transmission on the bus (for example after a
- * burst of sends that should not all go out).
+/* Tells the adapter to stop transmission on the bus.
  *
  * Returns TQR7300_CAN_OK (1), TQR7300_CAN_NEGATIVE (0) refused,
  *         TQR7300_CAN_ERR_PORT (-1), TQR7300_CAN_ERR_WRITE (-2),
@@ -256,9 +255,9 @@ TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_SetCANClearReceiveFIFO(void
  * Returns TQR7300_CAN_OK (1)              transmitted;
  *         TQR7300_CAN_NEGATIVE (0)        the adapter could not transmit it
  *                                         (or answered malformed);
- *         TQR7300_CAN_TX_PENDING (2)      queued by the adapter;
+ *         TQR7300_CAN_TX_PENDING (2)      the transmission is pending;
  *         TQR7300_CAN_TX_BUFFER_FULL (3)  the adapter's transmit buffer is
- *                                         full: not sent, try again later;
+ *                                         full: send it again later;
  *         TQR7300_CAN_ERR_PORT (-1)       not connected (tested first);
  *         TQR7300_CAN_ERR_NULL (-13)      message is null;
  *         TQR7300_CAN_ERR_ARGUMENT (-6)   IDE or RTR not 0/1, DLC above 8;

@@ -2,6 +2,7 @@
 // the receiver thread that reads it.
 #include <cstdio>
 
+#include "adapter_line.h"
 #include "can_library.h"
 #include "library_state.h"
 #include "port/port.h"
@@ -12,12 +13,6 @@
 namespace tqr7300::can {
 namespace {
 
-// The adapter hangs on serial port 3.
-constexpr int kAdapterPortNumber = 3;
-constexpr uint32_t kInputQueueBytes = 2048;
-constexpr uint32_t kOutputQueueBytes = 512;
-// A one-byte read returns after at most 600 ms, with or without a byte.
-constexpr port::SerialTimeouts kLineTimeouts = {500, 100, 500, 0, 1500};
 constexpr size_t kPortNameSize = 260;
 
 // Lowers the run flag and waits for the receiver thread to end.
@@ -49,7 +44,7 @@ port::SerialHandle OpenAdapterPort(port::SerialPort& serial) {
     std::snprintf(name, sizeof(name), "\\\\.\\COM%d", kAdapterPortNumber);
     handle = serial.Open(name);
     // A device that is there but is no serial line is refused by the port;
-    // say why, or the host only ever sees -1.
+    // say why, or the host only ever sees TQR7300_CAN_ERR_PORT.
     const char* refusal = serial.LastOpenFailure();
     if (handle == port::kInvalidSerialHandle && refusal[0] != '\0') Trace("%s\r\n", refusal);
     return handle;
@@ -73,7 +68,7 @@ int32_t Connect() {
               static_cast<unsigned>(kOutputQueueBytes));
     }
     serial.ConfigureLine(handle);
-    serial.ConfigureTimeouts(handle, kLineTimeouts);
+    serial.ConfigureTimeouts(handle, kAdapterLineTimeouts);
     serial.Purge(handle, port::kPurgeTxClear | port::kPurgeRxClear);
     state.portHandle.store(handle);
 
@@ -98,7 +93,7 @@ void Disconnect() {
     port::MutexGuard lifecycle(state.lifecycleLock.get());
     StopReceiver(state);
     // The handle reads as not open before the port is closed, so a request
-    // that looks at it now sees -1 rather than a closed port.
+    // that looks at it now sees TQR7300_CAN_ERR_PORT rather than a closed port.
     const port::SerialHandle handle = TakePortHandle(state);
     if (handle != port::kInvalidSerialHandle) {
         port::SerialPort& serial = port::ActiveSerialPort();

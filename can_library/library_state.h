@@ -20,8 +20,9 @@ enum class ReplySlotKind {
     kTransmit,
     kStopTransmit,
     kClearFifo,
+    kCount,  // not a slot: the number of them
 };
-constexpr int kReplySlotCount = 6;
+constexpr int kReplySlotCount = static_cast<int>(ReplySlotKind::kCount);
 
 // Filled by the receiver thread, read by the waiting request after the event
 // was signalled (the event orders the writes before the reads). The words are

@@ -1,6 +1,7 @@
 // Taking received messages out of the store: at once, with a time-out, or
 // waiting until one comes. The waiting forms poll once per millisecond and
-// give up as soon as the receiver thread is stopped.
+// give up as soon as the receiver thread is stopped. Their time is the port
+// layer's clock, which a test may make virtual.
 #include "can_library.h"
 #include "library_state.h"
 #include "port/port.h"
@@ -21,13 +22,14 @@ TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Receive_nonblock(CANMessage
 
 TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Receive_Wait(CANMessage* message, uint32_t timeoutMs) {
     if (message == nullptr) return TQR7300_CAN_ERR_NULL;
-    const uint32_t start = tqr7300::port::MillisecondClock();
+    tqr7300::port::Clock& clock = tqr7300::port::ActiveClock();
+    const uint32_t start = clock.NowMs();
     for (;;) {
         if (!ReceiverRunning()) return TQR7300_CAN_NEGATIVE;
         if (tqr7300::can::PopReceivedMessage(*message)) return TQR7300_CAN_OK;
         // Unsigned difference: correct across the clock's wrap at 2^32.
-        if (tqr7300::port::MillisecondClock() - start >= timeoutMs) return TQR7300_CAN_NEGATIVE;
-        tqr7300::port::SleepMs(1);
+        if (clock.NowMs() - start >= timeoutMs) return TQR7300_CAN_NEGATIVE;
+        clock.Sleep(1);
     }
 }
 
@@ -36,7 +38,7 @@ TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Receive_block(CANMessage* m
     for (;;) {
         if (!ReceiverRunning()) return TQR7300_CAN_NEGATIVE;
         if (tqr7300::can::PopReceivedMessage(*message)) return TQR7300_CAN_OK;
-        tqr7300::port::SleepMs(1);
+        tqr7300::port::ActiveClock().Sleep(1);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "receive_store.h"
 
+#include <new>
+
 namespace tqr7300::can {
 
 void ReceiveStore::Push(const CANMessage& message) {
@@ -34,6 +36,7 @@ void ReceiveStore::Reserve(size_t records) {
 
 // Moves the records, oldest first, to the front of a larger array.
 void ReceiveStore::Grow(size_t newCapacity) {
+    if (newCapacity > capacityLimit_) throw std::bad_alloc();
     std::vector<CANMessage> grown(newCapacity);
     for (size_t i = 0; i < count_; ++i) {
         size_t from = head_ + i;

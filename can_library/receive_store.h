@@ -24,12 +24,17 @@ public:
     size_t Size() const { return count_; }
     size_t Capacity() const { return slots_.size(); }
 
+    // Growing beyond `records` fails with std::bad_alloc, as it would when
+    // memory runs out. For tests only.
+    void LimitCapacityForTesting(size_t records) { capacityLimit_ = records; }
+
 private:
     void Grow(size_t newCapacity);
 
     std::vector<CANMessage> slots_;
     size_t head_ = 0;   // index of the oldest record
     size_t count_ = 0;  // records held
+    size_t capacityLimit_ = static_cast<size_t>(-1);
 };
 
 }  // namespace tqr7300::can

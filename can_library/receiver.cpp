@@ -5,6 +5,7 @@
 #include "frame_reader.h"
 #include "library_state.h"
 #include "store_operations.h"
+#include "trace.h"
 
 namespace tqr7300::can {
 namespace {
@@ -12,6 +13,8 @@ namespace {
 // A well-formed reply carries exactly one data byte. Any other length still
 // wakes the request, whose reset status (0) then stands.
 constexpr size_t kReplyDataLength = 1;
+
+constexpr char kMessageDroppedText[] = "ReceiveVector cannot grow: out of memory, received message dropped\r\n";
 
 void CompleteReply(ReplySlot& slot, const DecodedFrame& frame, bool keepValue) {
     if (frame.DataLength() == kReplyDataLength) {
@@ -62,6 +65,8 @@ void DispatchReport(const DecodedFrame& frame) {
     } catch (const std::bad_alloc&) {
         // Out of memory: the store could not grow. Losing this one record is
         // the only way on; ending the process from the receiver is worse.
+        // The host learns of the loss from the trace.
+        TraceText(kMessageDroppedText, sizeof(kMessageDroppedText) - 1);
     }
 }
 
@@ -103,7 +108,10 @@ void ReceivePass() {
     LibraryState& state = State();
     const port::SerialHandle handle = state.portHandle.load();
     if (handle == port::kInvalidSerialHandle) {
-        port::SleepMs(1);  // never busy-wait on a port that is not there
+        // Never busy-wait on a port that is not there. The receiver's pauses
+        // pace its polling and are no time-out: they stay on the system's
+        // clock, so that a virtual clock moves only for the waits under test.
+        port::SleepMs(1);
         return;
     }
     DecodedFrame frame;

@@ -4,11 +4,6 @@
 #include "frame_codec.h"
 
 namespace tqr7300::can {
-namespace {
-// The adapter answers every request within this time.
-constexpr uint32_t kReplyTimeoutMs = 1000;
-}  // namespace
-
 RequestPayload::RequestPayload(uint8_t command, uint8_t subCode) {
     Append(kGroup);
     Append(command);
@@ -16,13 +11,18 @@ RequestPayload::RequestPayload(uint8_t command, uint8_t subCode) {
 }
 
 void RequestPayload::Append(uint8_t byte) {
-    // The largest request is 19 bytes; the buffer cannot fill.
-    if (length_ < sizeof(bytes_)) bytes_[length_++] = byte;
+    if (length_ < sizeof(bytes_)) {
+        bytes_[length_++] = byte;
+    } else {
+        fits_ = false;
+    }
 }
 
 bool WriteRequestFrame(port::SerialHandle handle, const RequestPayload& payload) {
+    if (!payload.Fits()) return false;
     uint8_t frame[kRequestBufferSize] = {};
     const size_t length = EncodeFrame(payload.Bytes(), payload.Length(), frame, sizeof(frame));
+    if (length == 0) return false;
     return port::ActiveSerialPort().Write(handle, frame, length);
 }
 
@@ -40,7 +40,11 @@ int32_t RunRequest(const Request& request) {
     const int32_t checked = request.CheckArguments();
     if (checked != kArgumentsAccepted) return checked;
 
-    if (!WriteRequestFrame(handle, request.BuildPayload())) return TQR7300_CAN_ERR_WRITE;
+    const RequestPayload payload = request.BuildPayload();
+    // The largest request is 19 bytes; one that outgrew the buffer is a
+    // fault of this library, reported rather than sent cut short.
+    if (!payload.Fits()) return TQR7300_CAN_ERR_ARGUMENT;
+    if (!WriteRequestFrame(handle, payload)) return TQR7300_CAN_ERR_WRITE;
 
     // The reply counts only if it came on the line the request went out on:
     // a Disconnect or a reconnect from another host thread meanwhile makes

@@ -53,3 +53,8 @@ function(tqr_install_program target)
   endif()
   install(TARGETS ${target} RUNTIME DESTINATION ${P_DESTINATION} COMPONENT ${P_COMPONENT})
 endfunction()
+
+# Installing and packaging take what the build made and never build: CPack
+# runs inside the test run (scripts/package.sh as a test fixture), where a
+# rebuild would race the tests that run from the same build folder.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)

@@ -10,16 +10,10 @@ namespace {
 
 using Dlg = CTQR7300_UtilityDlg;
 
-// What a page does the first time its tab is selected. The pauses let the
-// device settle between the accessory pages' requests.
-
-template <typename Page>
-void StartRefreshCycleOnce(Page& page)
-{
-    if (page.m_nRefreshStarted == 0) {
-        page.StartRefreshCycle();
-    }
-}
+// What a page does the first time its tab is selected. The Config 1,
+// Config 2 and GPIO pages start their refresh cycle (which runs only once
+// however often it is started). The pauses let the device settle between
+// the accessory pages' requests.
 
 void FirstGSensorSelection(CDialogConfigTab3& page)
 {
@@ -78,9 +72,9 @@ struct PageTab {
 
 const PageTab kPageTabs[Dlg::kPageCount] = {
     {"Config 1", CDialogConfigTab1::IDD, [](Dlg& d) -> CDialog& { return d.Config1Page(); },
-     [](Dlg& d) { StartRefreshCycleOnce(d.Config1Page()); }},
+     [](Dlg& d) { d.Config1Page().StartRefreshCycle(); }},
     {"Config 2", CDialogConfigTab2::IDD, [](Dlg& d) -> CDialog& { return d.Config2Page(); },
-     [](Dlg& d) { StartRefreshCycleOnce(d.Config2Page()); }},
+     [](Dlg& d) { d.Config2Page().StartRefreshCycle(); }},
     {"G-Sensor", CDialogConfigTab3::IDD, [](Dlg& d) -> CDialog& { return d.GSensorPage(); },
      [](Dlg& d) { FirstGSensorSelection(d.GSensorPage()); }},
     {"iButton", CDialogConfigTab4::IDD, [](Dlg& d) -> CDialog& { return d.IButtonPage(); },
@@ -90,7 +84,7 @@ const PageTab kPageTabs[Dlg::kPageCount] = {
     {"Tracker", CDialogConfigTab6::IDD, [](Dlg& d) -> CDialog& { return d.TrackerPage(); },
      [](Dlg& d) { TrackerSelection(d.TrackerPage()); }},
     {"GPIO", CDialogConfigTab7::IDD, [](Dlg& d) -> CDialog& { return d.GpioPage(); },
-     [](Dlg& d) { StartRefreshCycleOnce(d.GpioPage()); }},
+     [](Dlg& d) { d.GpioPage().StartRefreshCycle(); }},
 };
 
 // The tab items are made this much taller than the control would make them.

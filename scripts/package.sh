@@ -7,9 +7,13 @@
 # Each package is made in a work folder and moved into build/packages/ only
 # once CPack has finished it, so no half-written package ever carries its
 # final name. Exit status 1 with a message when a build or a tool is missing.
+# Other build folders: TQR_NATIVE_BUILD, TQR_WINDOWS_BUILD; another output
+# folder: TQR_PACKAGES_DIR (the tests package the build they run in).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-out="$root/build/packages"
+native_build=${TQR_NATIVE_BUILD:-$root/build/native}
+windows_build=${TQR_WINDOWS_BUILD:-$root/build/windows}
+out=${TQR_PACKAGES_DIR:-$root/build/packages}
 kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(deb zip)
 
@@ -28,26 +32,28 @@ for kind in "${kinds[@]}"; do
       need_tool dpkg-deb "builds the .deb"
       need_tool dpkg-shlibdeps "computes the package's dependencies"
       need_tool file "finds the programs and libraries whose dependencies count"
-      need_build "$root/build/native" "bin/libTQR7300_CAN.so.*" ;;
+      need_build "$native_build" "bin/libTQR7300_CAN.so.*" ;;
     zip)
       command -v llvm-dlltool-14 >/dev/null || command -v llvm-dlltool >/dev/null \
         || command -v x86_64-w64-mingw32-dlltool >/dev/null \
         || die "neither llvm-dlltool nor MinGW dlltool is installed (makes TQR7300_CAN.lib); scripts/setup.sh installs llvm-14"
-      need_build "$root/build/windows" "bin/TQR7300_CAN.dll"
-      [ -f "$root/build/windows/lib/TQR7300_CAN.lib" ] \
-        || die "build/windows has no lib/TQR7300_CAN.lib: reconfigure and build it with scripts/build.sh" ;;
+      need_build "$windows_build" "bin/TQR7300_CAN.dll"
+      [ -f "$windows_build/lib/TQR7300_CAN.lib" ] \
+        || die "$windows_build has no lib/TQR7300_CAN.lib: reconfigure and build it with scripts/build.sh" ;;
     *) echo "usage: scripts/package.sh [deb] [zip]" >&2; exit 2 ;;
   esac
 done
 
 mkdir -p "$out"
+# Work folders of runs that were killed before they could clean up.
+find "$out" -maxdepth 1 -name '.work.*' -mmin +60 -exec rm -rf {} +
 work=$(mktemp -d "$out/.work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 for kind in "${kinds[@]}"; do
   case $kind in
-    deb) build="$root/build/native" pattern="*.deb" ;;
-    zip) build="$root/build/windows" pattern="*.zip" ;;
+    deb) build=$native_build pattern="*.deb" ;;
+    zip) build=$windows_build pattern="*.zip" ;;
   esac
   echo "== $kind from $build"
   cpack --config "$build/CPackConfig.cmake" -B "$work/$kind" >"$work/$kind.log" 2>&1 \

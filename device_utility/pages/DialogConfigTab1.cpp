@@ -7,9 +7,8 @@
 
 namespace {
 
-constexpr UINT_PTR kRefreshTimer = 1;
-// Spacing of the refresh cycle's reads and of "Update"'s reads.
-constexpr UINT kReadSpacingMs = 100;
+// "Update" spaces its reads as the refresh cycle does.
+constexpr UINT kReadSpacingMs = kRefreshSpacingMs;
 
 // The read routines of the refresh cycle, by step.
 using ReadRoutine = void (CDialogConfigTab1::*)();
@@ -134,26 +133,13 @@ BOOL CDialogConfigTab1::OnInitDialog()
 
 void CDialogConfigTab1::StartRefreshCycle()
 {
-    if (m_nRefreshStarted != 0) {
-        return;
-    }
-    m_nRefreshStarted = 1;
-    m_nRefreshStep = 0;
-    SetTimer(kRefreshTimer, 0);
+    StartRefreshCycleOnce(*this);
 }
 
-// One read per tick: the page stays responsive while the device is read.
 void CDialogConfigTab1::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kRefreshTimer) {
-        KillTimer(kRefreshTimer);
-        if (m_nRefreshStep >= 0 && m_nRefreshStep < kRefreshStepCount) {
-            RunRefreshStep(m_nRefreshStep);
-            ++m_nRefreshStep;
-        }
-        if (m_nRefreshStep < kRefreshStepCount) {
-            SetTimer(kRefreshTimer, kReadSpacingMs);
-        }
+        RunRefreshTick(*this, kRefreshStepCount, [this](int step) { RunRefreshStep(step); });
     }
     CDialog::OnTimer(nIDEvent);
 }

@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr UINT_PTR kRefreshTimer = 1;
-constexpr UINT kReadSpacingMs = 100;
-
 using ReadRoutine = void (CDialogConfigTab2::*)();
 const ReadRoutine kRefreshSteps[CDialogConfigTab2::kRefreshStepCount] = {
     &CDialogConfigTab2::ReadStartupShutdownOption,
@@ -99,27 +96,17 @@ BOOL CDialogConfigTab2::OnInitDialog()
 
 void CDialogConfigTab2::StartRefreshCycle()
 {
-    if (m_nRefreshStarted != 0) {
-        return;
-    }
-    m_nRefreshStarted = 1;
-    m_nRefreshStep = 0;
-    SetTimer(kRefreshTimer, 0);
+    StartRefreshCycleOnce(*this);
 }
 
 void CDialogConfigTab2::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kRefreshTimer) {
-        KillTimer(kRefreshTimer);
-        if (m_nRefreshStep >= 0 && m_nRefreshStep < kRefreshStepCount) {
+        RunRefreshTick(*this, kRefreshStepCount, [this](int step) {
             // A local copy: see CDialogConfigTab1::RunRefreshStep.
-            const ReadRoutine r = kRefreshSteps[m_nRefreshStep];
+            const ReadRoutine r = kRefreshSteps[step];
             (this->*r)();
-            ++m_nRefreshStep;
-        }
-        if (m_nRefreshStep < kRefreshStepCount) {
-            SetTimer(kRefreshTimer, kReadSpacingMs);
-        }
+        });
     }
     CDialog::OnTimer(nIDEvent);
 }

@@ -16,9 +16,9 @@ namespace {
 
 using Page = CDialogConfigTab6;
 
-constexpr UINT_PTR kRefreshTimer = 1;
-constexpr UINT kRefreshInterval = 100;  // ms between two reads of the cycle
-constexpr DWORD kStepPause = 100;       // ms between two calls of "Get" and "Set"
+// The Tracker page's own refresh cycle runs on the shared timer and spacing
+// (page_support.h); "Get" and "Set" pause as long between their calls.
+constexpr DWORD kStepPause = kDeviceSettleMs;
 constexpr int kCycleDone = kStepCount + 1;
 
 // Out buffer sizes of the read routines, terminator included.
@@ -241,7 +241,7 @@ void CDialogConfigTab6::OnTimer(UINT_PTR nIDEvent) {
         m_nRefreshStep = kCycleDone;
     }
     if (m_nRefreshStep < kCycleDone) {
-        SetTimer(kRefreshTimer, kRefreshInterval);
+        SetTimer(kRefreshTimer, kRefreshSpacingMs);
     }
     CDialog::OnTimer(nIDEvent);
 }

@@ -42,9 +42,7 @@ const dlgkit::DialogResource kPageTemplate(PageTemplate(
         {ControlKind::Button, Page::IDC_BUTTON_GET_GPI, "Get GPI", {343, 145, 50, 26}, Style::TabStop},
     }));
 
-constexpr UINT_PTR kRefreshTimer = 1;
-constexpr UINT kRefreshStepIntervalMs = 100;
-// Step 0 reads the outputs, step 1 the inputs.
+// Step 0 of the refresh cycle reads the outputs, step 1 the inputs.
 constexpr int kRefreshStepCount = 2;
 
 // The one mode of SetGPOControl the page uses: every output takes its bit.
@@ -83,28 +81,19 @@ BOOL CDialogConfigTab7::OnInitDialog()
 
 void CDialogConfigTab7::StartRefreshCycle()
 {
-    if (m_nRefreshStarted != 0) {
-        return;
-    }
-    m_nRefreshStarted = 1;
-    m_nRefreshStep = 0;
-    SetTimer(kRefreshTimer, 0);
+    StartRefreshCycleOnce(*this);
 }
 
 void CDialogConfigTab7::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kRefreshTimer) {
-        KillTimer(kRefreshTimer);
-        if (m_nRefreshStep == 0) {
-            ReadGPOStatus();
-            ++m_nRefreshStep;
-        } else if (m_nRefreshStep == 1) {
-            ReadGPIStatus();
-            ++m_nRefreshStep;
-        }
-        if (m_nRefreshStep < kRefreshStepCount) {
-            SetTimer(kRefreshTimer, kRefreshStepIntervalMs);
-        }
+        RunRefreshTick(*this, kRefreshStepCount, [this](int step) {
+            if (step == 0) {
+                ReadGPOStatus();
+            } else {
+                ReadGPIStatus();
+            }
+        });
     }
     CDialog::OnTimer(nIDEvent);
 }

@@ -56,6 +56,44 @@ void ReportSetting(Page& page, std::int32_t result, const char* successText, con
     }
 }
 
+// ---- the refresh cycle ---------------------------------------------------------
+
+// A page's one-time read-out of its boxes (Config 1, Config 2, GPIO): window
+// timer 1 runs one step per tick, the first at once and then 100 ms apart,
+// so that the page stays responsive while the device is read. The page has
+// public members m_nRefreshStarted (set once, never cleared) and
+// m_nRefreshStep (the next step).
+constexpr UINT_PTR kRefreshTimer = 1;
+constexpr UINT kRefreshSpacingMs = 100;
+
+// Starts the cycle unless it was started before.
+template <typename Page>
+void StartRefreshCycleOnce(Page& page)
+{
+    if (page.m_nRefreshStarted != 0) {
+        return;
+    }
+    page.m_nRefreshStarted = 1;
+    page.m_nRefreshStep = 0;
+    page.SetTimer(kRefreshTimer, 0);
+}
+
+// One tick of the cycle, for the page's OnTimer of kRefreshTimer: runs the
+// next of `stepCount` steps with runStep(step) and re-arms the timer until
+// the last step has run.
+template <typename Page, typename RunStep>
+void RunRefreshTick(Page& page, int stepCount, RunStep runStep)
+{
+    page.KillTimer(kRefreshTimer);
+    if (page.m_nRefreshStep >= 0 && page.m_nRefreshStep < stepCount) {
+        runStep(page.m_nRefreshStep);
+        ++page.m_nRefreshStep;
+    }
+    if (page.m_nRefreshStep < stepCount) {
+        page.SetTimer(kRefreshTimer, kRefreshSpacingMs);
+    }
+}
+
 // ---- combo boxes ---------------------------------------------------------------
 
 // Empties a combo box, inserts `items` at positions 0, 1, 2, ... (explicit

@@ -1,5 +1,6 @@
 """The python-can bus class of the TQR7300 adapter."""
 
+import logging
 import os
 import threading
 import time
@@ -15,6 +16,7 @@ from .trace_redirect import TraceRedirect
 # that shutdown() from another thread is noticed.
 _WAIT_SLICE_MS = 100
 _PORT_VARIABLE = "TQR7300_CAN_PORT"
+_log = logging.getLogger("can.tqr7300")
 
 # The library keeps one connection per process; a second bus would silently
 # share (and then close) it.
@@ -117,6 +119,7 @@ class TQR7300Bus(can.BusABC):
         else:
             self._program(banks)
             self.filtering = "hardware"
+        _log.info("%d filter(s) applied in %s", len(filters), self.filtering)
 
     def _recv_internal(self, timeout):
         self._require_open()

@@ -1,69 +1,81 @@
-"""The library prints diagnostic trace lines on the process's standard
-output (file descriptor 1), from its receiver thread too. While a bus is
-open, descriptor 1 points at the null device (or standard error) and
-Python's sys.stdout writes to a copy of the original descriptor, so
-programs such as can.logger keep a clean standard output."""
+"""The library prints diagnostic trace lines through the C library's
+``stdout`` stream, from its receiver thread too. While a bus is open that
+stream variable points at the null device (or at ``stderr``), so programs
+such as can.logger keep a clean standard output; Python's own sys.stdout
+writes to descriptor 1 directly and is not touched. A curses screen set up
+while the bus is open (can.viewer) is given the real standard output.
+
+On Windows the library's C runtime keeps its own streams; there the trace
+stays on standard output."""
 
 import ctypes
-import io
 import os
 import sys
+
+_DESTINATIONS = ("null", "stderr", "stdout")
 
 
 class TraceRedirect:
     def __init__(self, destination="null"):
-        if destination not in ("null", "stderr", "stdout"):
-            raise ValueError(f"library_trace must be 'null', 'stderr' or 'stdout', not {destination!r}")
+        if destination not in _DESTINATIONS:
+            raise ValueError(f"library_trace must be one of {', '.join(_DESTINATIONS)}, not {destination!r}")
         self._destination = destination
-        self._saved_fd = None
-        self._saved_stdout = None
+        self._libc = None
+        self._variable = None
+        self._original = None
+        self._null = None
+        self._initscr = None
 
     def __enter__(self):
-        if self._destination == "stdout":
+        if self._destination == "stdout" or os.name == "nt":
             return self
-        try:
-            original = sys.stdout.fileno()
-        except (AttributeError, ValueError, io.UnsupportedOperation):
-            original = None
-        if original != 1:
-            # sys.stdout is not the process's descriptor 1 (captured by a
-            # test runner, say): it is safe from the library already.
-            original = None
-        sys.stdout.flush()
-        self._saved_fd = os.dup(1)
+        libc = ctypes.CDLL(None)
+        libc.fflush.argtypes = [ctypes.c_void_p]
+        libc.fopen.restype = ctypes.c_void_p
+        libc.fopen.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
+        libc.fclose.argtypes = [ctypes.c_void_p]
+        variable = ctypes.c_void_p.in_dll(libc, "stdout")
         if self._destination == "stderr":
-            os.dup2(2, 1)
+            target = ctypes.c_void_p.in_dll(libc, "stderr").value
         else:
-            null = os.open(os.devnull, os.O_WRONLY)
-            os.dup2(null, 1)
-            os.close(null)
-        if original is not None:
-            self._saved_stdout = sys.stdout
-            sys.stdout = io.TextIOWrapper(os.fdopen(os.dup(self._saved_fd), "wb", buffering=0),
-                                          encoding=sys.stdout.encoding, errors=sys.stdout.errors,
-                                          line_buffering=True, write_through=True)
+            target = self._null = libc.fopen(os.devnull.encode(), b"w")
+            if not target:
+                return self
+        sys.stdout.flush()
+        libc.fflush(variable.value)
+        self._libc, self._variable, self._original = libc, variable, variable.value
+        variable.value = target
+        self._give_curses_the_terminal()
         return self
 
     def __exit__(self, *exc):
-        if self._saved_fd is None:
+        if self._variable is None:
             return False
-        _flush_c_stdout()
-        if self._saved_stdout is not None:
-            sys.stdout.flush()
-            sys.stdout.close()
-            sys.stdout = self._saved_stdout
-            self._saved_stdout = None
-        os.dup2(self._saved_fd, 1)
-        os.close(self._saved_fd)
-        self._saved_fd = None
+        self._libc.fflush(self._variable.value)
+        self._variable.value = self._original
+        if self._null:
+            self._libc.fclose(self._null)
+            self._null = None
+        if self._initscr is not None:
+            sys.modules["curses"].initscr = self._initscr
+            self._initscr = None
+        self._variable = None
         return False
 
+    def _give_curses_the_terminal(self):
+        """curses takes the stdout stream when its screen starts; it gets the
+        original one, the library keeps the redirected one."""
+        curses = sys.modules.get("curses")
+        if curses is None:
+            return
+        initscr = self._initscr = curses.initscr
 
-def _flush_c_stdout():
-    """What the library left in the C library's stdout buffer goes where the
-    trace goes now, not to the restored standard output."""
-    try:
-        libc = ctypes.CDLL(None) if os.name != "nt" else ctypes.cdll.msvcrt
-        libc.fflush(None)
-    except (OSError, AttributeError):
-        pass
+        def initscr_on_the_terminal():
+            redirected = self._variable.value
+            self._variable.value = self._original
+            try:
+                return initscr()
+            finally:
+                self._variable.value = redirected
+
+        curses.initscr = initscr_on_the_terminal

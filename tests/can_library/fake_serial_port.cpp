@@ -22,14 +22,39 @@ void FakeSerialPort::FailQueueSizes(bool fail) {
     failQueueSizes_ = fail;
 }
 
-void FakeSerialPort::FailWrites(bool fail) {
+void FakeSerialPort::FailWrites(bool fail) { Fail(PortOperation::kWrite, fail); }
+
+void FakeSerialPort::FailReads(bool fail) { Fail(PortOperation::kRead, fail); }
+
+void FakeSerialPort::Fail(PortOperation operation, bool fail) {
     std::lock_guard<std::mutex> guard(mutex_);
-    failWrites_ = fail;
+    faults_[operation].on = fail;
 }
 
-void FakeSerialPort::FailReads(bool fail) {
+uint64_t FakeSerialPort::FailedCalls(PortOperation operation) {
     std::lock_guard<std::mutex> guard(mutex_);
-    failReads_ = fail;
+    return faults_[operation].failures;
+}
+
+std::chrono::steady_clock::duration FakeSerialPort::ShortestGapBetweenFailures(PortOperation operation) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return faults_[operation].shortestGap;
+}
+
+void FakeSerialPort::AwaitFailedCalls(PortOperation operation, uint64_t count) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    faultMet_.wait(lock, [&] { return faults_[operation].failures >= count; });
+}
+
+bool FakeSerialPort::Failing(PortOperation operation) {
+    FaultRecord& fault = faults_[operation];
+    if (!fault.on) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (fault.failures > 0 && now - fault.last < fault.shortestGap) fault.shortestGap = now - fault.last;
+    fault.last = now;
+    ++fault.failures;
+    faultMet_.notify_all();
+    return true;
 }
 
 void FakeSerialPort::SetResponder(Responder responder) {
@@ -119,6 +144,17 @@ std::vector<port::SerialHandle> FakeSerialPort::HandlesUsedBy(std::thread::id th
     return handles;
 }
 
+size_t FakeSerialPort::CallsAfterClose(port::SerialHandle handle) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    const auto closed = closedAtCall_.find(handle);
+    if (closed == closedAtCall_.end()) return 0;
+    size_t after = 0;
+    for (size_t i = closed->second; i < calls_.size(); ++i) {
+        if (calls_[i].second == handle) ++after;
+    }
+    return after;
+}
+
 void FakeSerialPort::HoldAfterNextWrite() {
     std::lock_guard<std::mutex> guard(mutex_);
     holdNextWrite_ = true;
@@ -149,7 +185,7 @@ bool FakeSerialPort::CheckOpen(port::SerialHandle handle) {
 port::SerialHandle FakeSerialPort::Open(const char* name) {
     std::lock_guard<std::mutex> guard(mutex_);
     openAttempts_.push_back(name);
-    if (refused_.count(name) != 0) return port::kInvalidSerialHandle;
+    if (Failing(PortOperation::kOpen) || refused_.count(name) != 0) return port::kInvalidSerialHandle;
     const port::SerialHandle handle = nextHandle_++;
     open_.insert(handle);
     return handle;
@@ -157,14 +193,15 @@ port::SerialHandle FakeSerialPort::Open(const char* name) {
 
 void FakeSerialPort::Close(port::SerialHandle handle) {
     std::lock_guard<std::mutex> guard(mutex_);
-    CheckOpen(handle);
+    if (!CheckOpen(handle) || Failing(PortOperation::kClose)) return;
     open_.erase(handle);
     closed_.push_back(handle);
+    closedAtCall_[handle] = calls_.size();
 }
 
 bool FakeSerialPort::SetQueueSizes(port::SerialHandle handle, uint32_t inputBytes, uint32_t outputBytes) {
     std::lock_guard<std::mutex> guard(mutex_);
-    CheckOpen(handle);
+    if (!CheckOpen(handle) || Failing(PortOperation::kConfigure)) return false;
     inputQueueSize_ = inputBytes;
     outputQueueSize_ = outputBytes;
     return !failQueueSizes_;
@@ -172,19 +209,19 @@ bool FakeSerialPort::SetQueueSizes(port::SerialHandle handle, uint32_t inputByte
 
 void FakeSerialPort::ConfigureLine(port::SerialHandle handle) {
     std::lock_guard<std::mutex> guard(mutex_);
-    CheckOpen(handle);
     ++configureLineCalls_;
+    if (!CheckOpen(handle) || Failing(PortOperation::kConfigure)) return;
 }
 
 void FakeSerialPort::ConfigureTimeouts(port::SerialHandle handle, const port::SerialTimeouts& timeouts) {
     std::lock_guard<std::mutex> guard(mutex_);
-    CheckOpen(handle);
+    if (!CheckOpen(handle) || Failing(PortOperation::kConfigure)) return;
     timeouts_ = timeouts;
 }
 
 void FakeSerialPort::Purge(port::SerialHandle handle, uint32_t flags) {
     std::lock_guard<std::mutex> guard(mutex_);
-    if (!CheckOpen(handle)) return;
+    if (!CheckOpen(handle) || Failing(PortOperation::kPurge)) return;
     purges_.push_back(flags);
     if ((flags & (port::kPurgeRxClear | port::kPurgeRxAbort)) != 0) input_.clear();
 }
@@ -193,7 +230,8 @@ bool FakeSerialPort::InputQueueBytes(port::SerialHandle handle, uint32_t& bytes)
     std::lock_guard<std::mutex> guard(mutex_);
     if (!CheckOpen(handle)) return false;
     readerThreads_.insert(std::this_thread::get_id());
-    bytes = failReads_ ? 1 : static_cast<uint32_t>(input_.size());
+    if (Failing(PortOperation::kStatusQuery)) return false;
+    bytes = faults_[PortOperation::kRead].on ? 1 : static_cast<uint32_t>(input_.size());
     return true;
 }
 
@@ -201,7 +239,7 @@ port::ReadResult FakeSerialPort::ReadByte(port::SerialHandle handle, uint8_t& by
     std::unique_lock<std::mutex> lock(mutex_);
     const bool open = CheckOpen(handle);
     ++readCalls_;
-    if (!open || failReads_) return port::ReadResult::kFailed;
+    if (!open || Failing(PortOperation::kRead)) return port::ReadResult::kFailed;
     if (!inputArrived_.wait_for(lock, kEmptyReadWait, [this] { return !input_.empty(); })) {
         return port::ReadResult::kTimeout;
     }
@@ -215,7 +253,11 @@ bool FakeSerialPort::Write(port::SerialHandle handle, const uint8_t* bytes, size
     bool hold = false;
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        if (!CheckOpen(handle) || failWrites_) return false;
+        if (!CheckOpen(handle) || Failing(PortOperation::kWrite)) return false;
+        if (Failing(PortOperation::kPartialWrite)) {
+            written_.emplace_back(bytes, bytes + length / 2);
+            return false;
+        }
         written_.emplace_back(bytes, bytes + length);
         if (responder_) reply = responder_(written_.back());
         input_.insert(input_.end(), reply.begin(), reply.end());

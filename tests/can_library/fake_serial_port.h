@@ -7,7 +7,9 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <chrono>
 #include <deque>
+#include <map>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -21,12 +23,31 @@ namespace tqr7300::test {
 
 using Bytes = std::vector<uint8_t>;
 
+// The operations a test can make fail, one switch each.
+enum class PortOperation {
+    kOpen,          // every name is refused
+    kConfigure,     // queue sizes, line settings and time-outs cannot be set
+    kWrite,         // the write call fails, nothing is sent
+    kPartialWrite,  // the first half of the frame is sent, then the call fails
+    kRead,          // every read fails at once (a device gone mid-frame)
+    kStatusQuery,   // the input queue size cannot be asked
+    kPurge,         // the buffers are not purged
+    kClose,         // the close call fails; the device stays open
+};
+
 class FakeSerialPort : public port::SerialPort {
 public:
     // Answers a written frame with the bytes the adapter sends back (may be empty).
     using Responder = std::function<Bytes(const Bytes& frame)>;
 
     // Faults.
+    void Fail(PortOperation operation, bool fail);
+    // Calls of the operation that failed, and the shortest time between two
+    // of them in a row: a caller that backs off keeps this at its pause.
+    uint64_t FailedCalls(PortOperation operation);
+    std::chrono::steady_clock::duration ShortestGapBetweenFailures(PortOperation operation);
+    // Blocks until the operation has failed `count` times.
+    void AwaitFailedCalls(PortOperation operation, uint64_t count);
     void RefuseName(const std::string& name);
     void FailQueueSizes(bool fail);
     void FailWrites(bool fail);
@@ -61,6 +82,9 @@ public:
     int CallsOnClosedHandles();
     // The handles a thread passed to the port, in the order of its calls.
     std::vector<port::SerialHandle> HandlesUsedBy(std::thread::id thread);
+    // Calls made with the handle after it was closed (a receiver that should
+    // have ended with its line makes none).
+    size_t CallsAfterClose(port::SerialHandle handle);
     // Threads that asked for the input queue (the receiver threads), since
     // the last ForgetReaderThreads.
     std::set<std::thread::id> ReaderThreads();
@@ -80,13 +104,21 @@ public:
 private:
     // With mutex_ held: notes the call and whether its handle is open.
     bool CheckOpen(port::SerialHandle handle);
+    // With mutex_ held: true when the operation is to fail, and notes it.
+    bool Failing(PortOperation operation);
 
     std::mutex mutex_;
     std::condition_variable inputArrived_;
     std::set<std::string> refused_;
     bool failQueueSizes_ = false;
-    bool failWrites_ = false;
-    bool failReads_ = false;
+    struct FaultRecord {
+        bool on = false;
+        uint64_t failures = 0;
+        std::chrono::steady_clock::time_point last{};
+        std::chrono::steady_clock::duration shortestGap = std::chrono::steady_clock::duration::max();
+    };
+    std::map<PortOperation, FaultRecord> faults_;
+    std::condition_variable faultMet_;
     Responder responder_;
     std::deque<uint8_t> input_;
 
@@ -104,6 +136,7 @@ private:
     int callsOnClosedHandles_ = 0;
     std::set<std::thread::id> readerThreads_;
     std::vector<std::pair<std::thread::id, port::SerialHandle>> calls_;
+    std::map<port::SerialHandle, size_t> closedAtCall_;
     std::condition_variable holdChanged_;
     bool holdNextWrite_ = false;
     bool writeHeld_ = false;

@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "adapter_line.h"
 #include "can_library.h"
 #include "fake_serial_port.h"
 #include "library_fixture.h"
@@ -30,8 +31,16 @@ namespace tqr7300::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr port::SerialTimeouts kLibraryTimeouts = {500, 100, 500, 0, 1500};
-constexpr port::SerialTimeouts kReturnAtOnce = {0xFFFFFFFFu, 0, 0, 0, 1500};
+// Reads that return at once with what is waiting, writes bounded as the
+// library's.
+constexpr port::SerialTimeouts ReturnAtOnce() {
+    port::SerialTimeouts timeouts = can::kAdapterLineTimeouts;
+    timeouts.readInterval = 0xFFFFFFFFu;
+    timeouts.readTotalMultiplier = 0;
+    timeouts.readTotalConstant = 0;
+    return timeouts;
+}
+constexpr port::SerialTimeouts kReturnAtOnce = ReturnAtOnce();
 
 // A pseudo-terminal whose slave the port opens (through TQR7300_CAN_PORT)
 // and whose master plays the adapter.
@@ -150,7 +159,7 @@ TEST(PosixPort, EmptyOneByteReadTimesOut) {
     const port::SerialHandle handle = serial.Open("COM3");
     ASSERT_NE(port::kInvalidSerialHandle, handle);
     serial.ConfigureLine(handle);
-    serial.ConfigureTimeouts(handle, kLibraryTimeouts);
+    serial.ConfigureTimeouts(handle, can::kAdapterLineTimeouts);
     uint8_t byte = 0;
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(port::ReadResult::kTimeout, serial.ReadByte(handle, byte));
@@ -244,7 +253,9 @@ TEST(PosixPort, CloseEndsAWriteBlockedOnAFullLine) {
     const port::SerialHandle handle = serial.Open("COM3");
     ASSERT_NE(port::kInvalidSerialHandle, handle);
     serial.ConfigureLine(handle);
-    serial.ConfigureTimeouts(handle, {0xFFFFFFFFu, 0, 0, 0, 0});  // writes wait without limit
+    port::SerialTimeouts unlimitedWrites = kReturnAtOnce;
+    unlimitedWrites.writeTotalConstant = 0;  // zero total: a write waits without limit
+    serial.ConfigureTimeouts(handle, unlimitedWrites);
 
     const Bytes flood(1 << 20, 0x55);  // far more than a pty buffers
     std::atomic<bool> writing{false};

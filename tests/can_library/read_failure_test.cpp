@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "library_fixture.h"
+#include "library_state.h"
 
 namespace tqr7300::test {
 namespace {
@@ -13,19 +14,16 @@ namespace {
 TEST_F(LibraryTest, FailingReadsBackOffAndDisconnectStillEndsTheReceiver) {
     fake_.FailReads(true);
     Connect();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const uint64_t before = fake_.ReadCalls();
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    const uint64_t reads = fake_.ReadCalls() - before;
-    // Backing off 1 ms per failure allows at most about 250 reads here;
-    // retrying at once would make millions.
-    EXPECT_GT(reads, 0u);
-    EXPECT_LT(reads, 500u);
+    // The receiver rests a millisecond after each failed read; retrying at
+    // once would make the gap a matter of microseconds.
+    fake_.AwaitFailedCalls(PortOperation::kRead, 20);
+    EXPECT_GE(fake_.ShortestGapBetweenFailures(PortOperation::kRead), std::chrono::milliseconds(1));
 
+    // Disconnect ends the receiver: it never touches the port again.
+    const port::SerialHandle first = can::State().portHandle.load();
     TQR7300_CAN_Disconnect();
-    const uint64_t afterDisconnect = fake_.ReadCalls();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(afterDisconnect, fake_.ReadCalls());
+    EXPECT_FALSE(can::State().running.load());
+    EXPECT_EQ(nullptr, can::State().receiverThread);
 
     // The device is back: the next Connect works.
     fake_.FailReads(false);
@@ -34,6 +32,9 @@ TEST_F(LibraryTest, FailingReadsBackOffAndDisconnectStillEndsTheReceiver) {
     fake_.SetResponder(AnswerWith({0x30}));
     EXPECT_EQ(TQR7300_CAN_OK, TQR7300_CAN_GetCANErrorCode(&code));
     EXPECT_EQ(4, code);
+    // Checked after the round trip above, long enough for a receiver that
+    // survived its line to have shown.
+    EXPECT_EQ(0u, fake_.CallsAfterClose(first));
 }
 
 }  // namespace

@@ -13,11 +13,10 @@
 #include "library_fixture.h"
 #include "port/port.h"
 #include "store_operations.h"
+#include "virtual_clock.h"
 
 namespace tqr7300::test {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 CANMessage Filled(uint8_t pattern) {
     CANMessage message;
@@ -53,54 +52,80 @@ TEST_F(LibraryTest, WaitingFormsReturnAtOnceBeforeAnyConnect) {
     EXPECT_EQ(TQR7300_CAN_NEGATIVE, TQR7300_CAN_Receive_block(&message));
 }
 
-// Measured on the library's own millisecond clock: it counts whole
-// milliseconds, so on a finer clock the wait may look up to 1 ms shorter.
-TEST_F(LibraryTest, WaitTimesOutAfterAtLeastItsTime) {
+// On the virtual clock the wait ends exactly at its time-out, having looked
+// once per millisecond: no earlier, no later, and no spinning in between.
+TEST_F(LibraryTest, WaitTimesOutAtItsTimeLookingOncePerMillisecond) {
+    ScopedVirtualClock clock;
     Connect();
     CANMessage message{};
-    const uint32_t start = port::MillisecondClock();
     EXPECT_EQ(TQR7300_CAN_NEGATIVE, TQR7300_CAN_Receive_Wait(&message, 50));
-    EXPECT_GE(port::MillisecondClock() - start, 50u);
+    EXPECT_EQ(50u, clock->NowMs());
+    EXPECT_EQ(50u, clock->SleepCalls());
+}
+
+// The time-out is an unsigned difference: a clock that wraps at 2^32 during
+// the wait does not end it early.
+TEST_F(LibraryTest, WaitTimeOutHoldsAcrossTheClocksWrap) {
+    ScopedVirtualClock clock;
+    clock->Advance(0xFFFFFFFFu - 9);  // ten milliseconds before the wrap
+    Connect();
+    CANMessage message{};
+    EXPECT_EQ(TQR7300_CAN_NEGATIVE, TQR7300_CAN_Receive_Wait(&message, 30));
+    EXPECT_EQ(20u, clock->NowMs());
 }
 
 TEST_F(LibraryTest, WaitAndBlockTakeAMessageThatArrivesLater) {
+    ScopedVirtualClock clock;
     Connect();
-    std::thread adapter([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        fake_.QueueInput(ReportFrame(ReportData(0x11, 0, 0, 1, {0x01})));
-        fake_.QueueInput(ReportFrame(ReportData(0x22, 0, 0, 1, {0x02})));
+    std::future<int32_t> waited = std::async(std::launch::async, [] {
+        CANMessage message{};
+        const int32_t result = TQR7300_CAN_Receive_Wait(&message, 0xFFFFFFFFu);
+        return result == TQR7300_CAN_OK ? static_cast<int32_t>(message.ID) : -result;
     });
-    CANMessage message{};
-    EXPECT_EQ(TQR7300_CAN_OK, TQR7300_CAN_Receive_Wait(&message, 5000));
-    EXPECT_EQ(0x11u, message.ID);
-    EXPECT_EQ(TQR7300_CAN_OK, TQR7300_CAN_Receive_block(&message));
-    EXPECT_EQ(0x22u, message.ID);
-    adapter.join();
-}
+    clock->AwaitSleepCalls(1);  // it has found the store empty
+    fake_.QueueInput(ReportFrame(ReportData(0x11, 0, 0, 1, {0x01})));
+    EXPECT_EQ(0x11, waited.get());
 
-TEST_F(LibraryTest, BlockIsReleasedByDisconnectFromAnotherThread) {
-    Connect();
+    const uint64_t sleeps = clock->SleepCalls();
     std::future<int32_t> blocked = std::async(std::launch::async, [] {
         CANMessage message{};
-        return TQR7300_CAN_Receive_block(&message);
+        const int32_t result = TQR7300_CAN_Receive_block(&message);
+        return result == TQR7300_CAN_OK ? static_cast<int32_t>(message.ID) : -result;
     });
-    EXPECT_EQ(std::future_status::timeout, blocked.wait_for(std::chrono::milliseconds(30)));
-    TQR7300_CAN_Disconnect();
-    ASSERT_EQ(std::future_status::ready, blocked.wait_for(std::chrono::seconds(5)));
-    EXPECT_EQ(TQR7300_CAN_NEGATIVE, blocked.get());
+    clock->AwaitSleepCalls(sleeps + 1);
+    fake_.QueueInput(ReportFrame(ReportData(0x22, 0, 0, 1, {0x02})));
+    EXPECT_EQ(0x22, blocked.get());
 }
 
-TEST_F(LibraryTest, WaitIsReleasedByDisconnectFromAnotherThread) {
+// Each waiting form is released by a Disconnect from another thread once it
+// is seen to wait (it has slept on the clock).
+struct WaitingForm {
+    const char* name;
+    int32_t (*receive)(CANMessage* message);
+};
+
+void PrintTo(const WaitingForm& form, std::ostream* out) { *out << form.name; }
+
+class ReleasedByDisconnectTest : public LibraryTest, public ::testing::WithParamInterface<WaitingForm> {};
+
+TEST_P(ReleasedByDisconnectTest, ReturnsZero) {
+    ScopedVirtualClock clock;
     Connect();
     std::future<int32_t> waiting = std::async(std::launch::async, [] {
         CANMessage message{};
-        return TQR7300_CAN_Receive_Wait(&message, 0xFFFFFFFFu);
+        return GetParam().receive(&message);
     });
-    EXPECT_EQ(std::future_status::timeout, waiting.wait_for(std::chrono::milliseconds(30)));
+    clock->AwaitSleepCalls(1);
     TQR7300_CAN_Disconnect();
-    ASSERT_EQ(std::future_status::ready, waiting.wait_for(std::chrono::seconds(5)));
     EXPECT_EQ(TQR7300_CAN_NEGATIVE, waiting.get());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ReleasedByDisconnectTest,
+    ::testing::Values(WaitingForm{"Block", [](CANMessage* m) { return TQR7300_CAN_Receive_block(m); }},
+                      WaitingForm{"WaitWithoutLimit",
+                                  [](CANMessage* m) { return TQR7300_CAN_Receive_Wait(m, 0xFFFFFFFFu); }}),
+    [](const ::testing::TestParamInfo<WaitingForm>& info) { return info.param.name; });
 
 // With the receiver stopped, only the non-waiting form still delivers.
 TEST_F(LibraryTest, StoppedReceiverLeavesOnlyNonblock) {

@@ -1,5 +1,7 @@
 #include "virtual_clock.h"
 
+#include <thread>
+
 namespace tqr7300::test {
 namespace {
 // How often a waiter looks at its event. The event belongs to the library
@@ -21,6 +23,7 @@ void VirtualClock::Sleep(uint32_t milliseconds) {
         ++sleepCalls_;
     }
     changed_.notify_all();
+    std::this_thread::yield();
 }
 
 bool VirtualClock::WaitEvent(port::Event* event, uint32_t timeoutMs) {
@@ -49,6 +52,11 @@ void VirtualClock::Advance(uint32_t milliseconds) {
 void VirtualClock::AwaitWaiters(int count) {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [&] { return waiters_ >= count; });
+}
+
+void VirtualClock::AwaitSleepCalls(uint64_t count) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return sleepCalls_ >= count; });
 }
 
 uint64_t VirtualClock::SleepCalls() {

@@ -14,7 +14,8 @@ namespace tqr7300::test {
 class VirtualClock : public port::Clock {
 public:
     uint32_t NowMs() override;
-    // Moves the time on by `milliseconds` and returns.
+    // Moves the time on by `milliseconds` and returns (after letting other
+    // threads run, since a caller that sleeps is waiting for one of them).
     void Sleep(uint32_t milliseconds) override;
     // Returns true once the event is signalled, false once the time has been
     // moved on past the time-out.
@@ -23,6 +24,8 @@ public:
     void Advance(uint32_t milliseconds);
     // Blocks until `count` threads are waiting in WaitEvent.
     void AwaitWaiters(int count);
+    // Blocks until Sleep has been called `count` times in all.
+    void AwaitSleepCalls(uint64_t count);
     uint64_t SleepCalls();
 
 private:

@@ -117,7 +117,10 @@ TEST_P(ClosingDuringFloodTest, NeverHangsOrCrashes)
     EXPECT_FALSE(h.HasLiveDialog(IDD_TQR7300_CAN_UTILITY_DIALOG));
 }
 
-INSTANTIATE_TEST_SUITE_P(AfterPauses, ClosingDuringFloodTest, ::testing::Values(0, 5, 50));
+INSTANTIATE_TEST_SUITE_P(AfterPauses, ClosingDuringFloodTest, ::testing::Values(0, 5, 50),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Pause" + std::to_string(info.param) + "ms";
+                         });
 
 } // namespace
 } // namespace can_utility_test

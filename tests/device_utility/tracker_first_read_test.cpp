@@ -1,7 +1,10 @@
 // The Tracker page's first read: the refresh cycle that runs when the tab is
 // first selected, fills the read-only boxes and copies the texts into the
 // editable controls.
+#include <ostream>
+
 #include "tracker_test_fixture.h"
+#include "case_names.h"
 
 namespace device_test {
 namespace {
@@ -175,6 +178,11 @@ struct AddressCase {
     const char* text;
     std::array<int, 4> address;
 };
+std::ostream& operator<<(std::ostream& out, const AddressCase& c)
+{
+    return out << '"' << c.text << "\" gives " << c.address[0] << '.' << c.address[1] << '.' << c.address[2] << '.'
+               << c.address[3];
+}
 
 class TrackerAddressTest : public TrackerPageTest, public ::testing::WithParamInterface<AddressCase> {};
 
@@ -198,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, TrackerAddressTest,
                                            AddressCase{"172.16", {172, 16, 0, 0}},
                                            AddressCase{"dns.example", {0, 0, 0, 0}},
                                            AddressCase{"1.2.x.4", {1, 2, 0, 0}},
-                                           AddressCase{"-1.256.65537.7", {255, 0, 1, 7}}));
+                                           AddressCase{"-1.256.65537.7", {255, 0, 1, 7}}),
+                         tqr_test::PrintedCaseName{});
 
 }  // namespace
 }  // namespace device_test

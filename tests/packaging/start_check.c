@@ -39,10 +39,21 @@ static int starts_and_keeps_running(const char* program) {
     DWORD exitCode = 0;
     int running;
 
+    SECURITY_ATTRIBUTES inheritable = {sizeof(SECURITY_ATTRIBUTES), NULL, TRUE};
+    /* The CAN library's trace lines would bury this program's report. */
+    HANDLE nul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0, NULL);
+    BOOL started;
+
     memset(&startup, 0, sizeof startup);
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = nul;
+    startup.hStdError = nul;
     snprintf(commandLine, sizeof commandLine, "\"%s\"", program);
-    if (!CreateProcessA(program, commandLine, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process)) {
+    started = CreateProcessA(program, commandLine, NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process);
+    if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
+    if (!started) {
         fprintf(stderr, "start_check: %s: cannot start (error %lu)\n", program, GetLastError());
         return 0;
     }

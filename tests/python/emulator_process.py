@@ -10,9 +10,14 @@ import pytest
 
 
 class EmulatorProcess:
+    _started = 0
+
     def __init__(self, directory, *options):
-        self.link = str(Path(directory) / "ttyCAN")
-        self.control = str(Path(directory) / "control")
+        # Names of its own, so a second emulator in a test is not mistaken
+        # for the first.
+        EmulatorProcess._started += 1
+        self.link = str(Path(directory) / f"ttyCAN{EmulatorProcess._started}")
+        self.control = str(Path(directory) / f"control{EmulatorProcess._started}")
         program = os.environ.get("TQR7300_EMULATOR")
         if not program:
             pytest.skip("TQR7300_EMULATOR names no adapter emulator program")
@@ -38,3 +43,30 @@ class EmulatorProcess:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+
+
+@pytest.fixture
+def emulator_factory(tmp_path):
+    """Starts the emulator with the given options; stopped after the test."""
+    started = []
+
+    def start(*options):
+        emulator = EmulatorProcess(tmp_path, *options)
+        started.append(emulator)
+        return emulator
+
+    yield start
+    for emulator in started:
+        emulator.stop()
+
+
+@pytest.fixture
+def loopback(emulator_factory):
+    """An adapter that reports the host's own frames back and nothing else."""
+    return emulator_factory("--loopback", "--no-traffic")
+
+
+@pytest.fixture
+def traffic(emulator_factory):
+    """An adapter on a bus with the simulated control units."""
+    return emulator_factory()

@@ -257,3 +257,32 @@ def test_can_player_sends_a_log_through_the_adapter(loopback, tmp_path, status, 
     assert (player.returncode == 0) == succeeds, err
     if not succeeds:
         assert "answered negatively (0)" in err
+
+
+def test_can_viewer_draws_bus_traffic_on_its_terminal(traffic):
+    import pty
+    import select
+    pid, terminal = pty.fork()
+    if pid == 0:
+        os.environ.update(TERM="xterm", LINES="20", COLUMNS="100")
+        os.execv(sys.executable, [sys.executable, "-m", "can.viewer", "-i", "tqr7300", "-c", traffic.link])
+    screen = b""
+    deadline = time.monotonic() + 10
+    while b"0x2A0" not in screen and time.monotonic() < deadline:
+        if select.select([terminal], [], [], 0.1)[0]:
+            try:
+                screen += os.read(terminal, 65536)
+            except OSError:  # the viewer has ended
+                break
+    os.write(terminal, b"q")
+    while select.select([terminal], [], [], 2)[0]:
+        try:
+            if not os.read(terminal, 65536):
+                break
+        except OSError:
+            break
+    _, status = os.waitpid(pid, 0)
+    assert os.waitstatus_to_exitcode(status) == 0, screen[-2000:]
+    for text in (b"Count", b"0x0C0", b"0x1A0", b"0x2A0"):
+        assert text in screen, screen[-2000:]
+    assert b"Decoding" not in screen and b"clearReceiveVector" not in screen

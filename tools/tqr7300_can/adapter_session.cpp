@@ -46,13 +46,6 @@ bool AdapterSession::Open() {
             return false;
         }
     }
-    // Reports of messages the old filters let through are still queued in
-    // the adapter and on the line; they go, so what follows obeys the new banks.
-    const int32_t cleared = TQR7300_CAN_SetCANClearReceiveFIFO();
-    if (cleared != TQR7300_CAN_OK) {
-        ReportFailure("clearing the receive FIFO", cleared);
-        return false;
-    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct ItemCase {
     Strings items;     // afterwards
     int selection;     // afterwards
 };
+
+void PrintTo(const ItemCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ItemListCases : public ::testing::TestWithParam<ItemCase> {};
 
@@ -55,6 +61,8 @@ const ItemCase kItemCases[] = {
     {"InsertBelowMinusOneFails", false, {"a"}, 0, [](ItemList& l) { return l.Insert(-2, "b"); }, -1, {"a"}, 0},
     {"InsertBeforeTheSelectionMovesItOn", false, {"a", "b"}, 1, [](ItemList& l) { return l.Insert(0, "z"); }, 0,
      {"z", "a", "b"}, 2},
+    {"InsertAtTheSelectionMovesItOnWithItsItem", false, {"a", "b"}, 1, [](ItemList& l) { return l.Insert(1, "z"); },
+     1, {"a", "z", "b"}, 2},
     {"InsertAfterTheSelectionLeavesIt", false, {"a", "b"}, 0, [](ItemList& l) { return l.Insert(1, "z"); }, 1,
      {"a", "z", "b"}, 0},
     {"DeleteReturnsTheItemsLeft", false, {"a", "b", "c"}, -1, [](ItemList& l) { return l.Delete(1); }, 2,
@@ -83,6 +91,11 @@ struct FindCase {
     const char* text;
     int found;
 };
+
+void PrintTo(const FindCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ItemListFind : public ::testing::TestWithParam<FindCase> {};
 

@@ -37,7 +37,6 @@ struct Node {
     bool enabled = true;
     bool minimized = false;
     int updateCount = 0;
-    int invalidateCount = 0;
 
     // Dialog.
     WindowSink* sink = nullptr;
