@@ -295,6 +295,15 @@ TEST_F(WxKitTest, MessageBoxFromWorkerIsShownByTheWindowThread)
     });
 }
 
+TEST_F(WxKitTest, TextColourComesFromTheProgram)
+{
+    RunApp([&] {
+        auto main = Main();
+        EXPECT_EQ(main.TextColour(kNotice), 0xFF0000u) << "OnCtlColor paints the notice red";
+        EXPECT_NE(main.TextColour(kStatus), 0xFF0000u);
+    });
+}
+
 TEST_F(WxKitTest, DisabledAndHiddenControlsIgnoreTheUser)
 {
     RunApp([&] {

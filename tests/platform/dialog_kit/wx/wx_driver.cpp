@@ -418,6 +418,18 @@ std::string DialogView::AccessibleName(int id) const
     return name;
 }
 
+std::uint32_t DialogView::TextColour(int id) const
+{
+    std::uint32_t colour = 0;
+    session_->OnUi([&] {
+        if (wxWindow* window = dlgkit::wx::WindowOf(Control(id))) {
+            const wxColour c = window->GetForegroundColour();
+            colour = (static_cast<std::uint32_t>(c.Red()) << 16) | (static_cast<std::uint32_t>(c.Green()) << 8) | c.Blue();
+        }
+    });
+    return colour;
+}
+
 dlgkit::PixelRect DialogView::Rect(int id) const
 {
     dlgkit::PixelRect rect;

@@ -59,6 +59,7 @@ public:
     std::vector<std::string> TabTexts(int id) const;
     std::vector<std::string> WindowMenuTexts() const;
     std::string AccessibleName(int id) const;
+    std::uint32_t TextColour(int id) const; // 0xRRGGBB the control draws its text in
     dlgkit::PixelRect Rect(int id) const; // in the dialog's client area
 
     // What a user would see wrong: overlapping controls, controls outside
