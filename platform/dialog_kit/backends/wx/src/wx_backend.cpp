@@ -323,9 +323,19 @@ NativeHandle WxBackend::CreateChildDialog(const DialogTemplate& dialog, NativeHa
     return AsHandle(node);
 }
 
+void WxBackend::RetireTimers(Node* node)
+{
+    for (auto& entry : node->timers) {
+        entry.second->Stop();
+        // Freed later: this may run inside one of the timers' own ticks.
+        wxTheApp->CallAfter([timer = entry.second.release()] { delete timer; });
+    }
+    node->timers.clear();
+}
+
 void WxBackend::Forget(Node* node)
 {
-    node->timers.clear();
+    RetireTimers(node);
     nodes_.erase(node->handle);
 }
 
@@ -359,7 +369,7 @@ void WxBackend::DestroyWindowTree(NativeHandle window)
     destroy.kind = EventKind::Destroy;
     for (Node* n : preorder) {
         n->closing = true;
-        n->timers.clear();
+        RetireTimers(n);
         if (n->isDialog) {
             Deliver(n, destroy);
         }

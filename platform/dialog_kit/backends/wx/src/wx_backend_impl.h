@@ -214,6 +214,7 @@ private:
     void BindDialogEvents(Node* dialog);
     void ShowSystemMenu(Node* dialog);
     void Forget(Node* node);
+    void RetireTimers(Node* node);
 
     std::map<std::uintptr_t, std::unique_ptr<Node>> nodes_; // UI thread only
     std::uintptr_t nextHandle_ = 0x1000;
