@@ -282,11 +282,34 @@ int WxBackend::ListBoxTopIndex(NativeHandle list)
 
 namespace {
 constexpr int kDefaultColumnWidth = 80;
+
+// Column widths come in pixels of the Windows dialog font (base unit 6 at
+// 8 points); on a wider font they grow in proportion, as the dialog does,
+// so a column keeps room for the texts it was made for. Reads give the
+// program's pixels back.
+constexpr int kWindowsBaseUnitX = 6;
+
+int ColumnScale(const Node* list)
+{
+    const Node* dialog = list != nullptr ? list->parent : nullptr;
+    return dialog != nullptr ? std::max(kWindowsBaseUnitX, dialog->baseUnitX) : kWindowsBaseUnitX;
 }
+
+int ToShownWidth(int width, int scale)
+{
+    return (width * scale + kWindowsBaseUnitX / 2) / kWindowsBaseUnitX;
+}
+
+int ToProgramWidth(int width, int scale)
+{
+    return (width * kWindowsBaseUnitX + scale / 2) / scale;
+}
+} // namespace
 
 int WxBackend::ReportInsertColumn(NativeHandle list, int column, const std::string& heading, int format, int width)
 {
-    auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
+    Node* node = Live(list);
+    auto* view = As<wxListCtrl>(node, ControlKind::ListView);
     if (view == nullptr || column < 0) {
         return -1;
     }
@@ -294,25 +317,28 @@ int WxBackend::ReportInsertColumn(NativeHandle list, int column, const std::stri
     const wxListColumnFormat align =
         format == 1 ? wxLIST_FORMAT_RIGHT : (format == 2 ? wxLIST_FORMAT_CENTRE : wxLIST_FORMAT_LEFT);
     return static_cast<int>(view->InsertColumn(column, ToWx(SanitizeUtf8(heading)), align,
-                                               width < 0 ? kDefaultColumnWidth : width));
+                                               ToShownWidth(width < 0 ? kDefaultColumnWidth : width,
+                                                            ColumnScale(node))));
 }
 
 bool WxBackend::ReportSetColumnWidth(NativeHandle list, int column, int width)
 {
-    auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
+    Node* node = Live(list);
+    auto* view = As<wxListCtrl>(node, ControlKind::ListView);
     if (view == nullptr || column < 0 || column >= view->GetColumnCount()) {
         return false;
     }
-    return view->SetColumnWidth(column, std::max(0, width));
+    return view->SetColumnWidth(column, ToShownWidth(std::max(0, width), ColumnScale(node)));
 }
 
 int WxBackend::ReportColumnWidth(NativeHandle list, int column)
 {
-    auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
+    Node* node = Live(list);
+    auto* view = As<wxListCtrl>(node, ControlKind::ListView);
     if (view == nullptr || column < 0 || column >= view->GetColumnCount()) {
         return 0;
     }
-    return view->GetColumnWidth(column);
+    return ToProgramWidth(view->GetColumnWidth(column), ColumnScale(node));
 }
 
 int WxBackend::ReportColumnCount(NativeHandle list)
