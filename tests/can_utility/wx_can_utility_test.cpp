@@ -26,12 +26,7 @@ bool IsReceivedLine(const std::string& line)
     return line.find(" => ID:0x") != std::string::npos;
 }
 
-void ExpectWholeLayout(const wxdriver::DialogView& dialog)
-{
-    for (const std::string& fault : dialog.LayoutFaults()) {
-        ADD_FAILURE() << "dialog " << dialog.TemplateId() << ": " << fault;
-    }
-}
+using wxdriver::ExpectWholeLayout;
 
 class WxCanUtilityTest : public ::testing::Test {
 protected:

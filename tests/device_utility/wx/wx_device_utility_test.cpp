@@ -9,8 +9,6 @@
 #include "utility_app.h"
 #include "wx_driver.h"
 
-#include "dialog_kit/wx/wx_backend.h"
-
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -48,12 +46,7 @@ bool Called(const std::string& function)
                        [&](const std::string& call) { return call.rfind(function + "(", 0) == 0; });
 }
 
-void ExpectWholeLayout(const wxdriver::DialogView& dialog)
-{
-    for (const std::string& fault : dialog.LayoutFaults()) {
-        ADD_FAILURE() << "dialog " << dialog.TemplateId() << ": " << fault;
-    }
-}
+using wxdriver::ExpectWholeLayout;
 
 class WxDeviceUtilityTest : public ::testing::Test {
 protected:
@@ -126,10 +119,7 @@ TEST_F(WxDeviceUtilityTest, EveryTabShowsItsPageWhole)
             ASSERT_TRUE(main.SelectTab(IDC_TAB_PAGES, tab)) << kTabTexts[tab];
             EXPECT_EQ(main.Selection(IDC_TAB_PAGES), tab);
             for (int other = 0; other < 7; ++other) {
-                auto page = session.Dialog(kPageIds[other]);
-                bool shown = false;
-                session.OnUi([&] { shown = dlgkit::GetBackend()->IsShown(dlgkit::wx::FindDialog(kPageIds[other])); });
-                EXPECT_EQ(shown, other == tab) << "tab " << kTabTexts[tab] << ", page " << kPageIds[other];
+                EXPECT_EQ(session.Dialog(kPageIds[other]).IsShown(), other == tab) << "tab " << kTabTexts[tab] << ", page " << kPageIds[other];
             }
             if (firstCalls[tab] != nullptr) {
                 const std::string first = firstCalls[tab];

@@ -14,12 +14,7 @@ namespace {
 
 using namespace kit_test;
 
-void ExpectWholeLayout(const wxdriver::DialogView& dialog)
-{
-    for (const std::string& fault : dialog.LayoutFaults()) {
-        ADD_FAILURE() << "dialog " << dialog.TemplateId() << ": " << fault;
-    }
-}
+using wxdriver::ExpectWholeLayout;
 
 class WxKitTest : public ::testing::Test {
 protected:
@@ -256,6 +251,56 @@ TEST_F(WxKitTest, MessageBoxesCarryTheApplicationName)
         EXPECT_EQ(boxes[0].caption, appName);
         EXPECT_EQ(boxes[1].caption, appName);
         EXPECT_EQ(boxes[1].style, static_cast<std::uint32_t>(MB_OK | MB_ICONWARNING));
+    });
+}
+
+// Edit positions count bytes of UTF-8, as the ANSI edit messages count
+// characters of their code page; the text keeps the program's line ends.
+TEST_F(WxKitTest, EditSelectionCountsBytesAndKeepsLineEnds)
+{
+    RunApp([&] {
+        OnMain([](CTestMainDlg& d) {
+            CEdit& edit = d.m_page.m_edit;
+            edit.SetWindowText("T\xC3\xBCr");
+            edit.SetSel(0, -1);
+            int start = -1;
+            int end = -1;
+            edit.GetSel(start, end);
+            EXPECT_EQ(start, 0);
+            EXPECT_EQ(end, 4);
+            edit.SetSel(1, 3);
+            edit.ReplaceSel("o");
+            CString text;
+            edit.GetWindowText(text);
+            EXPECT_EQ(text.str(), "Tor");
+            d.m_status.SetWindowText("done.\r\n");
+            d.m_status.GetWindowText(text);
+            EXPECT_EQ(text.str(), "done.\r\n");
+        });
+    });
+}
+
+// A message box asked for on a worker thread is shown by the window thread;
+// the worker gets the answer.
+TEST_F(WxKitTest, MessageBoxFromWorkerIsShownByTheWindowThread)
+{
+    RunApp([&] {
+        int answer = 0;
+        std::thread worker([&] { answer = AfxMessageBox("From a worker", MB_YESNO); });
+        worker.join();
+        EXPECT_EQ(answer, IDYES);
+        const auto boxes = session.MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "From a worker");
+    });
+}
+
+TEST_F(WxKitTest, TextColourComesFromTheProgram)
+{
+    RunApp([&] {
+        auto main = Main();
+        EXPECT_EQ(main.TextColour(kNotice), 0xFF0000u) << "OnCtlColor paints the notice red";
+        EXPECT_NE(main.TextColour(kStatus), 0xFF0000u);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "dialog_kit/wx/wx_backend.h"
 
+#include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -195,6 +196,13 @@ bool DialogView::IsAlive() const
 bool DialogView::WaitGone(int realMs) const
 {
     return session_->WaitUntil([this] { return Handle() == nullptr; }, realMs);
+}
+
+bool DialogView::IsShown() const
+{
+    bool shown = false;
+    session_->OnUi([&] { shown = Kit().IsShown(Handle()); });
+    return shown;
 }
 
 std::string DialogView::Caption() const
@@ -410,6 +418,18 @@ std::string DialogView::AccessibleName(int id) const
     return name;
 }
 
+std::uint32_t DialogView::TextColour(int id) const
+{
+    std::uint32_t colour = 0;
+    session_->OnUi([&] {
+        if (wxWindow* window = dlgkit::wx::WindowOf(Control(id))) {
+            const wxColour c = window->GetForegroundColour();
+            colour = (static_cast<std::uint32_t>(c.Red()) << 16) | (static_cast<std::uint32_t>(c.Green()) << 8) | c.Blue();
+        }
+    });
+    return colour;
+}
+
 dlgkit::PixelRect DialogView::Rect(int id) const
 {
     dlgkit::PixelRect rect;
@@ -521,6 +541,13 @@ bool DialogView::Screenshot(const std::string& name) const
                                 std::to_string(area.x) + "+" + std::to_string(area.y) + " '" + folder + "/" + name +
                                 ".png'";
     return std::system(command.c_str()) == 0;
+}
+
+void ExpectWholeLayout(const DialogView& dialog)
+{
+    for (const std::string& fault : dialog.LayoutFaults()) {
+        ADD_FAILURE() << "dialog " << dialog.TemplateId() << ": " << fault;
+    }
 }
 
 } // namespace wxdriver

@@ -36,6 +36,7 @@ public:
     int TemplateId() const { return templateId_; }
     bool IsAlive() const;
     std::string Caption() const;
+    bool IsShown() const; // the dialog and every window it lies in
     // Waits until the dialog is destroyed; false after `realMs`.
     bool WaitGone(int realMs = 5000) const;
 
@@ -58,6 +59,7 @@ public:
     std::vector<std::string> TabTexts(int id) const;
     std::vector<std::string> WindowMenuTexts() const;
     std::string AccessibleName(int id) const;
+    std::uint32_t TextColour(int id) const; // 0xRRGGBB the control draws its text in
     dlgkit::PixelRect Rect(int id) const; // in the dialog's client area
 
     // What a user would see wrong: overlapping controls, controls outside
@@ -103,5 +105,8 @@ public:
 private:
     bool uiRunning_ = false;
 };
+
+// Adds a test failure for each of the dialog's LayoutFaults.
+void ExpectWholeLayout(const DialogView& dialog);
 
 } // namespace wxdriver

@@ -236,6 +236,7 @@ void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control)
     case ControlKind::ListBox: {
         auto* list = new wxListBox(parent, wxID_ANY, mapped.GetPosition(), mapped.GetSize(), 0, nullptr,
                                    wxLB_SINGLE | (HasStyle(style, Style::HScroll) ? wxLB_HSCROLL : 0));
+        CompactListRows(list);
         if (!HasStyle(style, Style::NoNotify)) {
             list->Bind(wxEVT_LISTBOX, [this, handle](wxCommandEvent&) {
                 if (!Quiet()) {
@@ -255,17 +256,7 @@ void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control)
         window = new TabStrip(
             parent, mapped,
             [this, handle](int) {
-                Node* tab = LiveId(handle);
-                Node* owner = tab ? DialogOf(tab) : nullptr;
-                if (owner == nullptr) {
-                    return false;
-                }
-                Event event;
-                event.kind = EventKind::Notify;
-                event.controlId = tab->id;
-                event.code = kTabChanging;
-                event.control = AsHandle(tab);
-                const EventResult result = Deliver(owner, event);
+                const EventResult result = DeliverFromControl(handle, EventKind::Notify, kTabChanging);
                 return !(result.handled && result.value != 0);
             },
             [this, handle](int) { DeliverNotify(handle, kTabChange); });

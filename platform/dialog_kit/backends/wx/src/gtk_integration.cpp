@@ -18,7 +18,8 @@ const char* const kCompactCss =
     "combobox entry { min-height: 0; padding: 1px 2px; }\n"
     "combobox button { min-height: 0; min-width: 0; padding: 1px 1px; }\n"
     "combobox arrow { min-width: 10px; min-height: 10px; }\n"
-    "progressbar trough, progressbar progress { min-height: 6px; }\n";
+    "progressbar trough, progressbar progress { min-height: 6px; }\n"
+    "treeview.view { -GtkTreeView-vertical-separator: 0; }\n";
 
 GtkWidget* WidgetOf(wxWindow* window)
 {
@@ -89,6 +90,22 @@ GtkWidget* FindDescendant(GtkWidget* widget, GType type)
 }
 
 } // namespace
+
+void CompactListRows(wxWindow* listBox)
+{
+    GtkWidget* tree = FindDescendant(WidgetOf(listBox), GTK_TYPE_TREE_VIEW);
+    if (tree == nullptr) {
+        return;
+    }
+    for (guint c = 0; c < gtk_tree_view_get_n_columns(GTK_TREE_VIEW(tree)); ++c) {
+        GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(tree), static_cast<gint>(c));
+        GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(column));
+        for (GList* cell = cells; cell != nullptr; cell = cell->next) {
+            gtk_cell_renderer_set_padding(GTK_CELL_RENDERER(cell->data), 2, 0);
+        }
+        g_list_free(cells);
+    }
+}
 
 int TextRoomOf(wxWindow* window)
 {

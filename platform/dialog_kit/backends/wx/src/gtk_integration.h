@@ -15,6 +15,10 @@ namespace wx {
 // control whose layout height fits its text shows it whole.
 void InstallCompactStyle();
 
+// List box rows as tall as their text, as in a Windows list box (GTK pads
+// each row), so a list shows as many lines as its layout was made for.
+void CompactListRows(wxWindow* listBox);
+
 // The name assistive technologies (screen readers, desktop automation) read.
 void SetAccessibleName(wxWindow* window, const std::string& name);
 std::string AccessibleName(wxWindow* window);

@@ -110,32 +110,27 @@ EventResult WxBackend::Deliver(Node* dialog, const Event& event)
 
 void WxBackend::DeliverCommand(std::uintptr_t control, int code)
 {
-    Node* node = LiveId(control);
-    Node* dialog = node ? DialogOf(node->parent) : nullptr;
-    if (dialog == nullptr || node->closing) {
-        return;
-    }
-    Event event;
-    event.kind = EventKind::Command;
-    event.controlId = node->id;
-    event.code = code;
-    event.control = AsHandle(node);
-    Deliver(dialog, event);
+    DeliverFromControl(control, EventKind::Command, code);
 }
 
 void WxBackend::DeliverNotify(std::uintptr_t control, int code)
 {
+    DeliverFromControl(control, EventKind::Notify, code);
+}
+
+EventResult WxBackend::DeliverFromControl(std::uintptr_t control, EventKind kind, int code)
+{
     Node* node = LiveId(control);
     Node* dialog = node ? DialogOf(node->parent) : nullptr;
     if (dialog == nullptr || node->closing) {
-        return;
+        return EventResult{};
     }
     Event event;
-    event.kind = EventKind::Notify;
+    event.kind = kind;
     event.controlId = node->id;
     event.code = code;
     event.control = AsHandle(node);
-    Deliver(dialog, event);
+    return Deliver(dialog, event);
 }
 
 void WxBackend::DeliverTimer(std::uintptr_t window, std::uintptr_t timerId)
@@ -328,9 +323,19 @@ NativeHandle WxBackend::CreateChildDialog(const DialogTemplate& dialog, NativeHa
     return AsHandle(node);
 }
 
+void WxBackend::RetireTimers(Node* node)
+{
+    for (auto& entry : node->timers) {
+        entry.second->Stop();
+        // Freed later: this may run inside one of the timers' own ticks.
+        wxTheApp->CallAfter([timer = entry.second.release()] { delete timer; });
+    }
+    node->timers.clear();
+}
+
 void WxBackend::Forget(Node* node)
 {
-    node->timers.clear();
+    RetireTimers(node);
     nodes_.erase(node->handle);
 }
 
@@ -364,7 +369,7 @@ void WxBackend::DestroyWindowTree(NativeHandle window)
     destroy.kind = EventKind::Destroy;
     for (Node* n : preorder) {
         n->closing = true;
-        n->timers.clear();
+        RetireTimers(n);
         if (n->isDialog) {
             Deliver(n, destroy);
         }

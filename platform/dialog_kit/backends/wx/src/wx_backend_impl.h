@@ -98,6 +98,7 @@ public:
     EventResult Deliver(Node* dialog, const Event& event);
     void DeliverCommand(std::uintptr_t control, int code);
     void DeliverNotify(std::uintptr_t control, int code);
+    EventResult DeliverFromControl(std::uintptr_t control, EventKind kind, int code);
     void DeliverTimer(std::uintptr_t window, std::uintptr_t timerId);
     // Asks the program for the text colour of each control of a dialog.
     void RefreshTextColours(Node* dialog);
@@ -148,7 +149,6 @@ public:
     PixelRect WindowRect(NativeHandle window) override;
     PixelRect ClientRect(NativeHandle window) override;
     PixelPoint ClientOrigin(NativeHandle window) override;
-    void Invalidate(NativeHandle window) override;
     void UpdateNow(NativeHandle window) override;
     void SetIcon(NativeHandle window, int iconId, bool big) override;
     void AppendSystemMenuItem(NativeHandle window, bool separator, std::uint32_t commandId,
@@ -214,6 +214,7 @@ private:
     void BindDialogEvents(Node* dialog);
     void ShowSystemMenu(Node* dialog);
     void Forget(Node* node);
+    void RetireTimers(Node* node);
 
     std::map<std::uintptr_t, std::unique_ptr<Node>> nodes_; // UI thread only
     std::uintptr_t nextHandle_ = 0x1000;

@@ -275,7 +275,9 @@ PixelPoint WxBackend::ClientOrigin(NativeHandle window)
     return PixelPoint{p.x, p.y};
 }
 
-void WxBackend::Invalidate(NativeHandle window)
+// A repaint asks the program for its text colours again, as Windows does
+// while it draws.
+void WxBackend::UpdateNow(NativeHandle window)
 {
     Node* node = Live(window);
     if (node == nullptr || node->window == nullptr) {
@@ -287,14 +289,6 @@ void WxBackend::Invalidate(NativeHandle window)
         RefreshTextColour(node);
     }
     if (node->window != nullptr) {
-        node->window->Refresh();
-    }
-}
-
-void WxBackend::UpdateNow(NativeHandle window)
-{
-    Node* node = Live(window);
-    if (node != nullptr && node->window != nullptr) {
         node->window->Update();
     }
 }
