@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct ItemCase {
     Strings items;     // afterwards
     int selection;     // afterwards
 };
+std::ostream& operator<<(std::ostream& out, const ItemCase& c)
+{
+    return out << c.name;
+}
 
 class ItemListCases : public ::testing::TestWithParam<ItemCase> {};
 
@@ -83,6 +88,10 @@ struct FindCase {
     const char* text;
     int found;
 };
+std::ostream& operator<<(std::ostream& out, const FindCase& c)
+{
+    return out << '"' << c.text << "\" after " << c.startAfter << " is at " << c.found;
+}
 
 class ItemListFind : public ::testing::TestWithParam<FindCase> {};
 
