@@ -14,7 +14,8 @@ work="$venv/.package-source"
 rm -rf "$work"
 mkdir -p "$work"
 cp -r "$here/pyproject.toml" "$here/can_tqr7300" "$work/"
-cp "$library" "$work/can_tqr7300/"
+# Under the name the package looks for, whatever version suffix the build gave it.
+cp "$library" "$work/can_tqr7300/libTQR7300_CAN.so"
 PIP_NO_INDEX=1 PIP_DISABLE_PIP_VERSION_CHECK=1 "$venv/bin/python" -m pip install --quiet \
   --no-deps --no-build-isolation --force-reinstall "$work"
 rm -rf "$work"

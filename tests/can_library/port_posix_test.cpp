@@ -106,6 +106,18 @@ bool WaitForInput(port::SerialPort& serial, port::SerialHandle handle, uint32_t 
     return false;
 }
 
+// Opens the pty's terminal through the port, as the library opens COM3, and
+// configures the line with `timeouts`.
+port::SerialHandle OpenConfigured(const Pty& pty, const port::SerialTimeouts& timeouts) {
+    ScopedPortVariable variable(pty.Name());
+    port::SerialPort& serial = port::PlatformSerialPort();
+    const port::SerialHandle handle = serial.Open("COM3");
+    if (handle == port::kInvalidSerialHandle) return handle;
+    serial.ConfigureLine(handle);
+    serial.ConfigureTimeouts(handle, timeouts);
+    return handle;
+}
+
 TEST(PortNames, ComNamesMapToTtyS) {
     unsetenv(port::kPortOverrideVariable);
     EXPECT_EQ("/dev/ttyS2", port::DeviceNameForPort("COM3"));
@@ -154,12 +166,9 @@ TEST(PosixPort, ConfiguresTheLineRaw115200EightNOne) {
 TEST(PosixPort, EmptyOneByteReadTimesOut) {
     Pty pty;
     ASSERT_TRUE(pty.Ok());
-    ScopedPortVariable variable(pty.Name());
     port::SerialPort& serial = port::PlatformSerialPort();
-    const port::SerialHandle handle = serial.Open("COM3");
+    const port::SerialHandle handle = OpenConfigured(pty, can::kAdapterLineTimeouts);
     ASSERT_NE(port::kInvalidSerialHandle, handle);
-    serial.ConfigureLine(handle);
-    serial.ConfigureTimeouts(handle, can::kAdapterLineTimeouts);
     uint8_t byte = 0;
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(port::ReadResult::kTimeout, serial.ReadByte(handle, byte));
@@ -212,19 +221,12 @@ TEST(PosixPort, HandleOfAClosedLineIsNeverReusedAndReachesNothing) {
     Pty second;
     ASSERT_TRUE(first.Ok() && second.Ok());
     port::SerialPort& serial = port::PlatformSerialPort();
-    port::SerialHandle closed = port::kInvalidSerialHandle;
-    {
-        ScopedPortVariable variable(first.Name());
-        closed = serial.Open("COM3");
-        ASSERT_NE(port::kInvalidSerialHandle, closed);
-        serial.Close(closed);
-    }
-    ScopedPortVariable variable(second.Name());
-    const port::SerialHandle open = serial.Open("COM3");
+    const port::SerialHandle closed = OpenConfigured(first, kReturnAtOnce);
+    ASSERT_NE(port::kInvalidSerialHandle, closed);
+    serial.Close(closed);
+    const port::SerialHandle open = OpenConfigured(second, kReturnAtOnce);
     ASSERT_NE(port::kInvalidSerialHandle, open);
     EXPECT_NE(closed, open);
-    serial.ConfigureLine(open);
-    serial.ConfigureTimeouts(open, kReturnAtOnce);
 
     const Bytes frame = {0xF1, 0x06, 0x03, 0x01, 0x03, 0x00, 0xF2};
     EXPECT_FALSE(serial.Write(closed, frame.data(), frame.size()));
@@ -248,14 +250,11 @@ TEST(PosixPort, HandleOfAClosedLineIsNeverReusedAndReachesNothing) {
 TEST(PosixPort, CloseEndsAWriteBlockedOnAFullLine) {
     Pty pty;
     ASSERT_TRUE(pty.Ok());
-    ScopedPortVariable variable(pty.Name());
-    port::SerialPort& serial = port::PlatformSerialPort();
-    const port::SerialHandle handle = serial.Open("COM3");
-    ASSERT_NE(port::kInvalidSerialHandle, handle);
-    serial.ConfigureLine(handle);
     port::SerialTimeouts unlimitedWrites = kReturnAtOnce;
     unlimitedWrites.writeTotalConstant = 0;  // zero total: a write waits without limit
-    serial.ConfigureTimeouts(handle, unlimitedWrites);
+    port::SerialPort& serial = port::PlatformSerialPort();
+    const port::SerialHandle handle = OpenConfigured(pty, unlimitedWrites);
+    ASSERT_NE(port::kInvalidSerialHandle, handle);
 
     const Bytes flood(1 << 20, 0x55);  // far more than a pty buffers
     std::atomic<bool> writing{false};
@@ -328,7 +327,9 @@ TEST_P(PosixPortRefuses, WhatIsNotATerminal) {
         EXPECT_STREQ("keep", text);
         fclose(file);
     }
-    unlink(path.c_str());
+    // Only what the test made in its own folder goes: unlinking /dev/null
+    // as root would leave the whole machine without it.
+    if (path.rfind(folder + "/", 0) == 0) unlink(path.c_str());
     rmdir(folder.c_str());
 }
 

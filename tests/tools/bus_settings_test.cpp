@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "bus_settings.h"
@@ -11,6 +12,9 @@ struct SpeedCase {
     const char* text;
     uint32_t code;
 };
+std::ostream& operator<<(std::ostream& out, const SpeedCase& c) {
+    return out << '"' << c.text << "\" is speed code " << c.code;
+}
 
 class KnownSpeed : public ::testing::TestWithParam<SpeedCase> {};
 
@@ -68,6 +72,9 @@ struct BadFilter {
     const char* text;
     uint32_t bank;
 };
+std::ostream& operator<<(std::ostream& out, const BadFilter& c) {
+    return out << '"' << c.text << "\" for bank " << c.bank;
+}
 
 class BadFilterText : public ::testing::TestWithParam<BadFilter> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ struct Misuse {
     std::vector<std::string> arguments;
     const char* messagePart;
 };
+std::ostream& operator<<(std::ostream& out, const Misuse& c) {
+    out << "arguments";
+    for (const std::string& argument : c.arguments) out << " \"" << argument << '"';
+    return out;
+}
 
 class BadCommandLine : public ::testing::TestWithParam<Misuse> {};
 

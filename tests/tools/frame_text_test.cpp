@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct GoodFrame {
     std::vector<uint8_t> data;
     uint16_t dlc;
 };
+std::ostream& operator<<(std::ostream& out, const GoodFrame& c) {
+    return out << '"' << c.text << '"';
+}
 
 class GoodFrameText : public ::testing::TestWithParam<GoodFrame> {};
 
@@ -51,6 +55,9 @@ struct BadText {
     const char* text;
     const char* messagePart;  // the error names the input and why
 };
+std::ostream& operator<<(std::ostream& out, const BadText& c) {
+    return out << '"' << c.text << '"';
+}
 
 class BadFrameText : public ::testing::TestWithParam<BadText> {};
 
@@ -133,6 +140,9 @@ struct BadLine {
     const char* name;
     const char* line;
 };
+std::ostream& operator<<(std::ostream& out, const BadLine& c) {
+    return out << '"' << c.line << '"';
+}
 
 class BadLogLine : public ::testing::TestWithParam<BadLine> {};
 

@@ -397,6 +397,13 @@ void CWnd::ClientToScreen(LPRECT rect) const
     *rect = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
+void CWnd::Invalidate(BOOL)
+{
+    if (dlgkit::Backend* backend = Live(native_)) {
+        backend->Invalidate(native_);
+    }
+}
+
 void CWnd::UpdateWindow()
 {
     if (dlgkit::Backend* backend = Live(native_)) {

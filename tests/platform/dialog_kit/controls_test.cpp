@@ -184,6 +184,21 @@ TEST_F(KitTest, ListControlRowsAndColumns)
     EXPECT_EQ(main.Columns(kTable).size(), 2u); // columns stay
 }
 
+TEST_F(KitTest, InvalidateAndMoveWithRepaintAskForALaterRepaint)
+{
+    StartApp();
+    OnMain([](CTestMainDlg& dlg) {
+        dlg.m_status.Invalidate();
+        CRect place;
+        dlg.m_status.GetWindowRect(&place);
+        dlg.ScreenToClient(&place);
+        dlg.m_status.MoveWindow(&place, FALSE);
+        dlg.m_status.MoveWindow(&place, TRUE);
+    });
+    EXPECT_EQ(Main().InvalidateCount(kStatus), 2);
+    EXPECT_EQ(Main().UpdateCount(kStatus), 0); // nothing was repainted at once
+}
+
 TEST_F(KitTest, SelectingATabNotifiesTheDialogWithTheNewSelection)
 {
     StartApp();

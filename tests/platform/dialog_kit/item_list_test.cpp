@@ -24,6 +24,10 @@ struct ItemCase {
     Strings items;     // afterwards
     int selection;     // afterwards
 };
+std::ostream& operator<<(std::ostream& out, const ItemCase& c)
+{
+    return out << c.name;
+}
 
 void PrintTo(const ItemCase& c, std::ostream* os)
 {
@@ -91,6 +95,10 @@ struct FindCase {
     const char* text;
     int found;
 };
+std::ostream& operator<<(std::ostream& out, const FindCase& c)
+{
+    return out << '"' << c.text << "\" after " << c.startAfter << " is at " << c.found;
+}
 
 void PrintTo(const FindCase& c, std::ostream* os)
 {

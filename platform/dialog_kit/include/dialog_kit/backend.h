@@ -181,6 +181,7 @@ public:
     virtual PixelRect WindowRect(NativeHandle window) = 0;     // screen pixels
     virtual PixelRect ClientRect(NativeHandle window) = 0;     // 0,0 based
     virtual PixelPoint ClientOrigin(NativeHandle window) = 0;  // client (0,0) on screen
+    virtual void Invalidate(NativeHandle window) = 0;
     virtual void UpdateNow(NativeHandle window) = 0;           // UpdateWindow
     virtual void SetIcon(NativeHandle window, int iconId, bool big) = 0;
     virtual void AppendSystemMenuItem(NativeHandle window, bool separator, std::uint32_t commandId,

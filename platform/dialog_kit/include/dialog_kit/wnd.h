@@ -117,6 +117,7 @@ public:
     void ScreenToClient(LPPOINT point) const;
     void ClientToScreen(LPRECT rect) const;
     void ClientToScreen(LPPOINT point) const;
+    void Invalidate(BOOL erase = TRUE);
     void UpdateWindow();
     CWnd* GetParent() const;
     virtual BOOL DestroyWindow();

@@ -473,6 +473,11 @@ int DialogView::UpdateCount(int id) const
     TQR_DIALOG_VIEW_READ(int, control->updateCount)
 }
 
+int DialogView::InvalidateCount(int id) const
+{
+    TQR_DIALOG_VIEW_READ(int, control->invalidateCount)
+}
+
 #undef TQR_DIALOG_VIEW_READ
 
 PixelRect DialogView::WindowRect() const

@@ -127,11 +127,13 @@ bool HeadlessBackend::IsEnabled(NativeHandle window)
     return node != nullptr && node->enabled;
 }
 
-void HeadlessBackend::Move(NativeHandle window, const PixelRect& rect, bool)
+void HeadlessBackend::Move(NativeHandle window, const PixelRect& rect, bool repaint)
 {
-    // Nothing is drawn, so there is nothing to repaint.
     if (Node* node = Live(window)) {
         node->rect = rect;
+        if (repaint) {
+            ++node->invalidateCount;
+        }
     }
 }
 
@@ -177,6 +179,13 @@ PixelPoint HeadlessBackend::ClientOrigin(NativeHandle window)
 {
     Node* node = Live(window);
     return node ? ScreenOrigin(node) : PixelPoint{};
+}
+
+void HeadlessBackend::Invalidate(NativeHandle window)
+{
+    if (Node* node = Live(window)) {
+        ++node->invalidateCount;
+    }
 }
 
 void HeadlessBackend::UpdateNow(NativeHandle window)

@@ -37,6 +37,7 @@ struct Node {
     bool enabled = true;
     bool minimized = false;
     int updateCount = 0;
+    int invalidateCount = 0;
 
     // Dialog.
     WindowSink* sink = nullptr;

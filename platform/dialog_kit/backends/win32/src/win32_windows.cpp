@@ -205,6 +205,13 @@ PixelPoint Win32Backend::ClientOrigin(NativeHandle window)
     return PixelPoint{p.x, p.y};
 }
 
+void Win32Backend::Invalidate(NativeHandle window)
+{
+    if (HWND w = LiveWindow(window)) {
+        InvalidateRect(w, nullptr, TRUE);
+    }
+}
+
 void Win32Backend::UpdateNow(NativeHandle window)
 {
     if (HWND w = LiveWindow(window)) {
