@@ -149,6 +149,7 @@ public:
     PixelRect WindowRect(NativeHandle window) override;
     PixelRect ClientRect(NativeHandle window) override;
     PixelPoint ClientOrigin(NativeHandle window) override;
+    void Invalidate(NativeHandle window) override;
     void UpdateNow(NativeHandle window) override;
     void SetIcon(NativeHandle window, int iconId, bool big) override;
     void AppendSystemMenuItem(NativeHandle window, bool separator, std::uint32_t commandId,

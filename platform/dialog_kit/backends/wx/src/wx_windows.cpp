@@ -277,7 +277,7 @@ PixelPoint WxBackend::ClientOrigin(NativeHandle window)
 
 // A repaint asks the program for its text colours again, as Windows does
 // while it draws.
-void WxBackend::UpdateNow(NativeHandle window)
+void WxBackend::Invalidate(NativeHandle window)
 {
     Node* node = Live(window);
     if (node == nullptr || node->window == nullptr) {
@@ -289,6 +289,14 @@ void WxBackend::UpdateNow(NativeHandle window)
         RefreshTextColour(node);
     }
     if (node->window != nullptr) {
+        node->window->Refresh();
+    }
+}
+
+void WxBackend::UpdateNow(NativeHandle window)
+{
+    Invalidate(window);
+    if (Node* node = Live(window); node != nullptr && node->window != nullptr) {
         node->window->Update();
     }
 }
