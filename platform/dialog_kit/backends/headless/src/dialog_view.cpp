@@ -62,6 +62,17 @@ Event NotifyEvent(const Node* control, int code)
     return event;
 }
 
+// The command the dialog manager sends for Enter or Escape when no button of
+// the dialog takes the key: as if button `id` had been clicked.
+Event KeyCommand(int id)
+{
+    Event event;
+    event.kind = EventKind::Command;
+    event.controlId = id;
+    event.code = kBnClicked;
+    return event;
+}
+
 } // namespace
 
 // ---- DialogView: actions ---------------------------------------------------------------
@@ -264,11 +275,7 @@ bool DialogView::PressEnter()
         }
         // No default button: Enter means IDOK.
         *accepted = true;
-        Event event;
-        event.kind = EventKind::Command;
-        event.controlId = kIdOk;
-        event.code = kBnClicked;
-        impl.backend.Deliver(dialog, event);
+        impl.backend.Deliver(dialog, KeyCommand(kIdOk));
     });
     return *accepted;
 }
@@ -283,11 +290,7 @@ bool DialogView::PressEscape()
             return;
         }
         *accepted = true;
-        Event event;
-        event.kind = EventKind::Command;
-        event.controlId = kIdCancel;
-        event.code = kBnClicked;
-        impl.backend.Deliver(dialog, event);
+        impl.backend.Deliver(dialog, KeyCommand(kIdCancel));
     });
     return *accepted;
 }
