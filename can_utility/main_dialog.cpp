@@ -230,6 +230,10 @@ void CTQR7300_CAN_UtilityDlg::OnDestroy()
         m_status.SetWindowText("Wait for thread end.\r\n");
         g_receiveLoop = 0;
         WaitForSingleObject(g_pReceiveThread->m_hThread, kWorkerStopWaitMs);
+        // Nothing waits on the handle after this: deleting the object joins
+        // the worker's thread (or, if the worker is still stuck, lets it go).
+        delete g_pReceiveThread;
+        g_pReceiveThread = nullptr;
     }
     TQR7300_CAN_Disconnect();
     m_status.SetWindowText("Close.\r\n");

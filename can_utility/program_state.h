@@ -9,7 +9,8 @@
 
 // The receive worker's thread object: null until the worker has been started.
 // The worker ends keeping the object, so its handle stays valid for the
-// shutdown's wait until the program ends.
+// shutdown's wait; shutdown then deletes it (null again), which joins the
+// worker's thread.
 extern CWinThread* g_pReceiveThread;
 
 // 1 while the worker is to keep polling; set before it starts, cleared only

@@ -7,7 +7,18 @@
  * and the library never writes past it nor keeps a pointer after returning.
  *
  * Connect() must succeed before any other call except Get_DLL_Version and
- * RegisterCallBackFunction; after Disconnect() they fail again. */
+ * RegisterCallBackFunction; after Disconnect() they fail again.
+ *
+ * A call may block while the library talks to the MCU. Make the calls from
+ * one thread (the device utility makes them from its window thread, 100 ms
+ * apart within a sequence). Only the low-battery callback comes from a
+ * thread of the library's own, any time after it is registered: keep it
+ * short and hand its work to your own thread.
+ *
+ * In this kit the header is installed as <tqr7300/simulated/TQR7300.h>
+ * together with a simulated TQR7300 library that keeps the settings in a
+ * file; on a real TQR7300 the maker's library takes its place under the same
+ * name, so a program built against either runs with either. */
 #ifndef TQR7300_DEVICE_CONTROL_H
 #define TQR7300_DEVICE_CONTROL_H
 

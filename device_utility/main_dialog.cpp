@@ -4,12 +4,87 @@
 
 #include "TQR7300.h"
 #include "about_dialog.h"
+#include "page_support.h"
 
 namespace {
 
-// Tab texts in tab order.
-const char* const kTabTexts[CTQR7300_UtilityDlg::kPageCount] = {
-    "Config 1", "Config 2", "G-Sensor", "iButton", "RFID", "Tracker", "GPIO",
+using Dlg = CTQR7300_UtilityDlg;
+
+// What a page does the first time its tab is selected. The Config 1,
+// Config 2 and GPIO pages start their refresh cycle (which runs only once
+// however often it is started). The pauses let the device settle between
+// the accessory pages' requests.
+
+void FirstGSensorSelection(CDialogConfigTab3& page)
+{
+    if (page.m_nRefreshStarted != 0) {
+        return;
+    }
+    page.m_nRefreshStarted = 1;
+    page.WriteSelectedRegister();
+    Sleep(kDeviceSettleMs);
+    page.ReadSelectedRegister();
+    Sleep(kDeviceSettleMs);
+    page.RefreshRegisterList();
+}
+
+void FirstIButtonSelection(CDialogConfigTab4& page)
+{
+    if (page.m_nRefreshStarted != 0) {
+        return;
+    }
+    page.m_nRefreshStarted = 1;
+    page.ReadiButtonStatus();
+    Sleep(kDeviceSettleMs);
+    page.ShowSelectedKey();
+    Sleep(kDeviceSettleMs);
+    page.RefreshKeyList();
+}
+
+void FirstRfidSelection(CDialogConfigTab5& page)
+{
+    if (page.m_nRefreshStarted != 0) {
+        return;
+    }
+    page.m_nRefreshStarted = 1;
+    page.ReadRFIDStatus();
+    Sleep(kDeviceSettleMs);
+    page.RefreshCardList();
+}
+
+// Until the Tracker page has once read everything, each selection starts
+// its read-out again from the first step.
+void TrackerSelection(CDialogConfigTab6& page)
+{
+    if (page.m_nFirstReadDone == 0) {
+        page.StartFirstRead();
+    }
+}
+
+// The tabs in tab order: text, the page's dialog template, the page, and
+// what selecting the tab runs.
+struct PageTab {
+    const char* text;
+    UINT templateId;
+    CDialog& (*page)(Dlg& dialog);
+    void (*onSelected)(Dlg& dialog);
+};
+
+const PageTab kPageTabs[Dlg::kPageCount] = {
+    {"Config 1", CDialogConfigTab1::IDD, [](Dlg& d) -> CDialog& { return d.Config1Page(); },
+     [](Dlg& d) { d.Config1Page().StartRefreshCycle(); }},
+    {"Config 2", CDialogConfigTab2::IDD, [](Dlg& d) -> CDialog& { return d.Config2Page(); },
+     [](Dlg& d) { d.Config2Page().StartRefreshCycle(); }},
+    {"G-Sensor", CDialogConfigTab3::IDD, [](Dlg& d) -> CDialog& { return d.GSensorPage(); },
+     [](Dlg& d) { FirstGSensorSelection(d.GSensorPage()); }},
+    {"iButton", CDialogConfigTab4::IDD, [](Dlg& d) -> CDialog& { return d.IButtonPage(); },
+     [](Dlg& d) { FirstIButtonSelection(d.IButtonPage()); }},
+    {"RFID", CDialogConfigTab5::IDD, [](Dlg& d) -> CDialog& { return d.RfidPage(); },
+     [](Dlg& d) { FirstRfidSelection(d.RfidPage()); }},
+    {"Tracker", CDialogConfigTab6::IDD, [](Dlg& d) -> CDialog& { return d.TrackerPage(); },
+     [](Dlg& d) { TrackerSelection(d.TrackerPage()); }},
+    {"GPIO", CDialogConfigTab7::IDD, [](Dlg& d) -> CDialog& { return d.GpioPage(); },
+     [](Dlg& d) { d.GpioPage().StartRefreshCycle(); }},
 };
 
 // The tab items are made this much taller than the control would make them.
@@ -47,8 +122,7 @@ void CTQR7300_UtilityDlg::DoDataExchange(CDataExchange* pDX)
 
 CDialog* CTQR7300_UtilityDlg::Page(int index)
 {
-    CDialog* const pages[kPageCount] = {&m_tab1, &m_tab2, &m_tab3, &m_tab4, &m_tab5, &m_tab6, &m_tab7};
-    return (index >= 0 && index < kPageCount) ? pages[index] : nullptr;
+    return (index >= 0 && index < kPageCount) ? &kPageTabs[index].page(*this) : nullptr;
 }
 
 BOOL CTQR7300_UtilityDlg::OnInitDialog()
@@ -67,7 +141,7 @@ BOOL CTQR7300_UtilityDlg::OnInitDialog()
     SetIcon(m_hIcon, FALSE);
 
     for (int i = 0; i < kPageCount; ++i) {
-        m_tab.InsertItem(i, kTabTexts[i]);
+        m_tab.InsertItem(i, kPageTabs[i].text);
     }
     m_tab.SetCurSel(0);
 
@@ -102,13 +176,9 @@ BOOL CTQR7300_UtilityDlg::OnInitDialog()
 
 void CTQR7300_UtilityDlg::CreatePages()
 {
-    m_tab1.Create(CDialogConfigTab1::IDD, &m_tab);
-    m_tab2.Create(CDialogConfigTab2::IDD, &m_tab);
-    m_tab3.Create(CDialogConfigTab3::IDD, &m_tab);
-    m_tab4.Create(CDialogConfigTab4::IDD, &m_tab);
-    m_tab5.Create(CDialogConfigTab5::IDD, &m_tab);
-    m_tab6.Create(CDialogConfigTab6::IDD, &m_tab);
-    m_tab7.Create(CDialogConfigTab7::IDD, &m_tab);
+    for (int i = 0; i < kPageCount; ++i) {
+        Page(i)->Create(kPageTabs[i].templateId, &m_tab);
+    }
 }
 
 // Every page fills the tab control's client area below the (enlarged) tab
@@ -185,62 +255,7 @@ void CTQR7300_UtilityDlg::OnTcnSelchangeTab(NMHDR* /*pNMHDR*/, LRESULT* pResult)
     }
 }
 
-// What a page does the first time its tab is selected. The pauses let the
-// device settle between the accessory pages' requests.
 void CTQR7300_UtilityDlg::RunFirstTimeAction(int selection)
 {
-    switch (selection) {
-    case 0:
-        if (m_tab1.m_nRefreshStarted == 0) {
-            m_tab1.StartRefreshCycle();
-        }
-        break;
-    case 1:
-        if (m_tab2.m_nRefreshStarted == 0) {
-            m_tab2.StartRefreshCycle();
-        }
-        break;
-    case 2:
-        if (m_tab3.m_nRefreshStarted == 0) {
-            m_tab3.m_nRefreshStarted = 1;
-            m_tab3.WriteSelectedRegister();
-            Sleep(100);
-            m_tab3.ReadSelectedRegister();
-            Sleep(100);
-            m_tab3.RefreshRegisterList();
-        }
-        break;
-    case 3:
-        if (m_tab4.m_nRefreshStarted == 0) {
-            m_tab4.m_nRefreshStarted = 1;
-            m_tab4.ReadiButtonStatus();
-            Sleep(100);
-            m_tab4.ShowSelectedKey();
-            Sleep(100);
-            m_tab4.RefreshKeyList();
-        }
-        break;
-    case 4:
-        if (m_tab5.m_nRefreshStarted == 0) {
-            m_tab5.m_nRefreshStarted = 1;
-            m_tab5.ReadRFIDStatus();
-            Sleep(100);
-            m_tab5.RefreshCardList();
-        }
-        break;
-    case 5:
-        // Until the Tracker page has once read everything, each selection
-        // starts its read-out again from the first step.
-        if (m_tab6.m_nFirstReadDone == 0) {
-            m_tab6.StartFirstRead();
-        }
-        break;
-    case 6:
-        if (m_tab7.m_nRefreshStarted == 0) {
-            m_tab7.StartRefreshCycle();
-        }
-        break;
-    default:
-        break;
-    }
+    kPageTabs[selection].onSelected(*this);
 }

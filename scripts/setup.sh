@@ -11,6 +11,14 @@ packages=(
   fonts-wine fonts-liberation fonts-dejavu-core xfonts-base
   # libFuzzer, its sanitizers and the coverage tools (scripts/fuzz.sh)
   clang-14 libclang-rt-14-dev llvm-14
+  # the python-can interface, its tests, and can-utils' log converters
+  python3-can python3-pytest python3-venv can-utils
+  # the Debian package's dependencies (dpkg-shlibdeps, file) and the Windows
+  # zip's import library for Microsoft's linker (llvm-dlltool from llvm-14,
+  # tried with lld-link)
+  dpkg-dev file lld-14
+  # the native Linux windows: wxWidgets on GTK 3
+  libwxgtk3.2-dev libgtk-3-dev
 )
 
 missing=()

@@ -8,4 +8,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 cd "$root/build/native"
 ctest --output-on-failure --timeout 600 -j "${TQR_TEST_JOBS:-2}" "$@"
+"$root/scripts/sanitize.sh"
 "$root/scripts/fuzz.sh"

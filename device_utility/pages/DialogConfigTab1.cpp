@@ -3,13 +3,12 @@
 #include "DialogConfigTab1.h"
 
 #include "TQR7300.h"
-#include "config_page_support.h"
+#include "page_support.h"
 
 namespace {
 
-constexpr UINT_PTR kRefreshTimer = 1;
-// Spacing of the refresh cycle's reads and of "Update"'s reads.
-constexpr UINT kReadSpacingMs = 100;
+// "Update" spaces its reads as the refresh cycle does.
+constexpr UINT kReadSpacingMs = kRefreshSpacingMs;
 
 // The read routines of the refresh cycle, by step.
 using ReadRoutine = void (CDialogConfigTab1::*)();
@@ -134,33 +133,24 @@ BOOL CDialogConfigTab1::OnInitDialog()
 
 void CDialogConfigTab1::StartRefreshCycle()
 {
-    if (m_nRefreshStarted != 0) {
-        return;
-    }
-    m_nRefreshStarted = 1;
-    m_nRefreshStep = 0;
-    SetTimer(kRefreshTimer, 0);
+    StartRefreshCycleOnce(*this);
 }
 
-// One read per tick: the page stays responsive while the device is read.
 void CDialogConfigTab1::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kRefreshTimer) {
-        KillTimer(kRefreshTimer);
-        if (m_nRefreshStep >= 0 && m_nRefreshStep < kRefreshStepCount) {
-            RunRefreshStep(m_nRefreshStep);
-            ++m_nRefreshStep;
-        }
-        if (m_nRefreshStep < kRefreshStepCount) {
-            SetTimer(kRefreshTimer, kReadSpacingMs);
-        }
+        RunRefreshTick(*this, kRefreshStepCount, [this](int step) { RunRefreshStep(step); });
     }
     CDialog::OnTimer(nIDEvent);
 }
 
 void CDialogConfigTab1::RunRefreshStep(int step)
 {
-    (this->*kRefreshSteps[step])();
+    // Copied out of the table before the call: GCC's undefined-behaviour
+    // sanitizer, on a call straight through a table element, reads a
+    // temporary that it fills in only for virtual member pointers.
+    const ReadRoutine r = kRefreshSteps[step];
+    (this->*r)();
 }
 
 void CDialogConfigTab1::OnBnClickedUpdate()

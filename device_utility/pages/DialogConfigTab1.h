@@ -2,9 +2,9 @@
 // status readings and the peripheral switches, with the low-battery notice.
 //
 // Sources: DialogConfigTab1.cpp (construction, refresh cycle, "Update",
-// colours), DialogConfigTab1_layout.cpp (dialog 129), DialogConfigTab1_reads.cpp
-// (the read routines), DialogConfigTab1_settings.cpp (setting buttons,
-// low-battery callback, "Clear").
+// colours), config1_layout.cpp (dialog 129), config1_reads.cpp (the read
+// routines), config1_settings.cpp (setting buttons, low-battery callback,
+// "Clear").
 #pragma once
 
 #include <atomic>
@@ -126,13 +126,10 @@ protected:
 private:
     // Runs one step of the refresh cycle.
     void RunRefreshStep(int step);
-    // Shows a setting's outcome in the main window's status box and, after
-    // success, pauses and runs the group's read routine (when there is one).
     // Makes this the page the low-battery callback reaches and registers the
     // callback with the library.
     void RegisterLowBatteryCallback();
-    void ReportSetting(std::int32_t result, const char* successText, const char* failureText,
-                       void (CDialogConfigTab1::*readBack)());
+
     CEdit m_editMcuVersion;
     CEdit m_editIgnition;
     CEdit m_editSupplyVoltage;

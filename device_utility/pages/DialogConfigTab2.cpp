@@ -1,12 +1,9 @@
 // "Config 2" page: construction and the refresh cycle.
 #include "DialogConfigTab2.h"
 
-#include "config_page_support.h"
+#include "page_support.h"
 
 namespace {
-
-constexpr UINT_PTR kRefreshTimer = 1;
-constexpr UINT kReadSpacingMs = 100;
 
 using ReadRoutine = void (CDialogConfigTab2::*)();
 const ReadRoutine kRefreshSteps[CDialogConfigTab2::kRefreshStepCount] = {
@@ -99,25 +96,17 @@ BOOL CDialogConfigTab2::OnInitDialog()
 
 void CDialogConfigTab2::StartRefreshCycle()
 {
-    if (m_nRefreshStarted != 0) {
-        return;
-    }
-    m_nRefreshStarted = 1;
-    m_nRefreshStep = 0;
-    SetTimer(kRefreshTimer, 0);
+    StartRefreshCycleOnce(*this);
 }
 
 void CDialogConfigTab2::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kRefreshTimer) {
-        KillTimer(kRefreshTimer);
-        if (m_nRefreshStep >= 0 && m_nRefreshStep < kRefreshStepCount) {
-            (this->*kRefreshSteps[m_nRefreshStep])();
-            ++m_nRefreshStep;
-        }
-        if (m_nRefreshStep < kRefreshStepCount) {
-            SetTimer(kRefreshTimer, kReadSpacingMs);
-        }
+        RunRefreshTick(*this, kRefreshStepCount, [this](int step) {
+            // A local copy: see CDialogConfigTab1::RunRefreshStep.
+            const ReadRoutine r = kRefreshSteps[step];
+            (this->*r)();
+        });
     }
     CDialog::OnTimer(nIDEvent);
 }

@@ -3,8 +3,8 @@
 // wake-up and the low-voltage status.
 //
 // Sources: DialogConfigTab2.cpp (construction, refresh cycle),
-// DialogConfigTab2_layout.cpp (dialog 130), DialogConfigTab2_reads.cpp (the
-// read routines), DialogConfigTab2_settings.cpp (the buttons).
+// config2_layout.cpp (dialog 130), config2_reads.cpp (the read routines),
+// config2_settings.cpp (the buttons).
 #pragma once
 
 #include <cstdint>
@@ -93,11 +93,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Shows a setting's outcome in the main window's status box and, after
-    // success, pauses and runs the group's read routine (when there is one).
-    void ReportSetting(std::int32_t result, const char* successText, const char* failureText,
-                       void (CDialogConfigTab2::*readBack)());
-
     CEdit m_editVoltageLevel;
     CComboBox m_comboVoltageLevel;
     CEdit m_editPowerType;

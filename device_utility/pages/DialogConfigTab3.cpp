@@ -1,45 +1,36 @@
+// "G-Sensor" page: layout (dialog 131), single register read and write, and
+// the register list.
 #include "DialogConfigTab3.h"
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "TQR7300.h"
 #include "gsensor_registers.h"
 #include "hex_text.h"
-#include "main_status.h"
+#include "page_support.h"
 
 namespace {
 
-enum : int {
-    IDC_GSENSOR_READ_VALUE = 1001,
-    IDC_GSENSOR_WRITE_VALUE = 1002,
-    IDC_GSENSOR_REGISTER_INDEX = 1032,
-    IDC_GSENSOR_READ = 1033,
-    IDC_GSENSOR_WRITE = 1035,
-    IDC_GSENSOR_REFRESH = 1037,
-    IDC_GSENSOR_REGISTER_LIST = 1081,
-};
-
 using dlgkit::ControlKind;
 using dlgkit::Style;
+using Page = CDialogConfigTab3;
 
-constexpr Style kEditStyle = Style::AutoHScroll | Style::Border | Style::TabStop;
-
-const dlgkit::DialogResource kPageTemplate({
-    CDialogConfigTab3::IDD, "", 466, 235, dlgkit::DialogStyle::Child, "MS Shell Dlg", 8,
+const dlgkit::DialogResource kPageTemplate(PageTemplate(
+    Page::IDD,
     {
-        {ControlKind::Label, dlgkit::kNoControlId, "G-Sensor Reg Index :", {7, 13, 70, 8}},
-        {ControlKind::ComboBox, IDC_GSENSOR_REGISTER_INDEX, "", {82, 11, 101, 263},
-         Style::DropDown | Style::Sort | Style::VScroll | Style::TabStop},
-        {ControlKind::Button, IDC_GSENSOR_READ, "Read G-Sensor Data", {193, 7, 77, 20}, Style::TabStop},
-        {ControlKind::Edit, IDC_GSENSOR_READ_VALUE, "", {275, 10, 20, 14}, kEditStyle | Style::ReadOnly},
-        {ControlKind::Button, IDC_GSENSOR_WRITE, "Write G-Sensor Data", {300, 7, 75, 20}, Style::TabStop},
-        {ControlKind::Edit, IDC_GSENSOR_WRITE_VALUE, "", {379, 10, 20, 14}, kEditStyle},
-        {ControlKind::Label, dlgkit::kNoControlId, "Ex : 0xFF or FF", {403, 13, 50, 8}},
-        {ControlKind::ListView, IDC_GSENSOR_REGISTER_LIST, "", {7, 33, 393, 194},
-         Style::ReportView | Style::AlignLeft | Style::Border | Style::TabStop},
-        {ControlKind::Button, IDC_GSENSOR_REFRESH, "Refresh", {405, 33, 54, 28}, Style::TabStop},
-    }});
+        {ControlKind::Label, IDC_STATIC, "G-Sensor Reg Index :", {7, 13, 70, 8}},
+        {ControlKind::ComboBox, Page::IDC_COMBO_REGISTER_INDEX, "", {82, 11, 101, 263}, kComboBoxStyle},
+        {ControlKind::Button, Page::IDC_BUTTON_READ, "Read G-Sensor Data", {193, 7, 77, 20}, Style::TabStop},
+        {ControlKind::Edit, Page::IDC_EDIT_READ_VALUE, "", {275, 10, 20, 14}, kEditBoxStyle | Style::ReadOnly},
+        {ControlKind::Button, Page::IDC_BUTTON_WRITE, "Write G-Sensor Data", {300, 7, 75, 20}, Style::TabStop},
+        {ControlKind::Edit, Page::IDC_EDIT_WRITE_VALUE, "", {379, 10, 20, 14}, kEditBoxStyle},
+        {ControlKind::Label, IDC_STATIC, "Ex : 0xFF or FF", {403, 13, 50, 8}},
+        {ControlKind::ListView, Page::IDC_LIST_REGISTERS, "", {7, 33, 393, 194}, kListViewStyle},
+        {ControlKind::Button, Page::IDC_BUTTON_REFRESH, "Refresh", {405, 33, 54, 28}, Style::TabStop},
+    }));
 
 // The register with this combo position is selected at first: POWER_CTL.
 constexpr int kInitialComboPosition = 17;
@@ -49,14 +40,6 @@ constexpr const char* kInitialWriteText = "0A";
 constexpr int kWriteTextBufferSize = 8;
 // Every read hands the library a zeroed buffer of this size.
 constexpr int kReadBufferSize = 128;
-
-struct ListColumn {
-    const char* heading;
-    int width;
-};
-constexpr ListColumn kListColumns[] = {
-    {"Num", 40}, {"Name", 110}, {"Type", 40}, {"Value", 40}, {"Description", 300},
-};
 
 CString RegisterValueText(std::uint8_t value)
 {
@@ -76,33 +59,23 @@ CDialogConfigTab3::~CDialogConfigTab3() = default;
 void CDialogConfigTab3::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_GSENSOR_REGISTER_INDEX, m_registerIndex);
-    DDX_Control(pDX, IDC_GSENSOR_READ_VALUE, m_readValue);
-    DDX_Control(pDX, IDC_GSENSOR_WRITE_VALUE, m_writeValue);
-    DDX_Control(pDX, IDC_GSENSOR_REGISTER_LIST, m_registerList);
+    DDX_Control(pDX, IDC_COMBO_REGISTER_INDEX, m_registerIndex);
+    DDX_Control(pDX, IDC_EDIT_READ_VALUE, m_readValue);
+    DDX_Control(pDX, IDC_EDIT_WRITE_VALUE, m_writeValue);
+    DDX_Control(pDX, IDC_LIST_REGISTERS, m_registerList);
 }
 
 BOOL CDialogConfigTab3::OnInitDialog()
 {
     CDialog::OnInitDialog();
 
-    m_registerIndex.ResetContent();
-    for (int position = 0; position < kGsensorComboItemCount; ++position) {
-        m_registerIndex.InsertString(position, kGsensorComboItems[position]);
-    }
-    m_registerIndex.SetCurSel(kInitialComboPosition);
+    FillComboBox(m_registerIndex, std::vector<CString>(std::begin(kGsensorComboItems), std::end(kGsensorComboItems)),
+                 kInitialComboPosition);
 
     m_writeValue.SetWindowText(kInitialWriteText);
 
-    m_registerList.DeleteAllItems();
-    int column = 0;
-    for (const ListColumn& c : kListColumns) {
-        m_registerList.InsertColumn(column++, c.heading, LVCFMT_LEFT);
-    }
-    column = 0;
-    for (const ListColumn& c : kListColumns) {
-        m_registerList.SetColumnWidth(column++, c.width);
-    }
+    SetUpListColumns(m_registerList,
+                     {{"Num", 40}, {"Name", 110}, {"Type", 40}, {"Value", 40}, {"Description", 300}});
     return TRUE;
 }
 
@@ -116,7 +89,7 @@ void CDialogConfigTab3::ReadSelectedRegister()
     const int address = SelectedAddress();
     std::uint8_t values[kReadBufferSize] = {};
     if (address < 0 || GetGsensorData(address, values, 1) != 1) {
-        m_readValue.SetWindowText("?");
+        m_readValue.SetWindowText(kReadFailureText);
         return;
     }
     m_readValue.SetWindowText(RegisterValueText(values[0]));
@@ -176,7 +149,7 @@ void CDialogConfigTab3::RefreshRegisterList()
 }
 
 BEGIN_MESSAGE_MAP(CDialogConfigTab3, CDialog)
-    ON_BN_CLICKED(IDC_GSENSOR_READ, &CDialogConfigTab3::ReadSelectedRegister)
-    ON_BN_CLICKED(IDC_GSENSOR_WRITE, &CDialogConfigTab3::WriteSelectedRegister)
-    ON_BN_CLICKED(IDC_GSENSOR_REFRESH, &CDialogConfigTab3::RefreshRegisterList)
+    ON_BN_CLICKED(IDC_BUTTON_READ, &CDialogConfigTab3::ReadSelectedRegister)
+    ON_BN_CLICKED(IDC_BUTTON_WRITE, &CDialogConfigTab3::WriteSelectedRegister)
+    ON_BN_CLICKED(IDC_BUTTON_REFRESH, &CDialogConfigTab3::RefreshRegisterList)
 END_MESSAGE_MAP()

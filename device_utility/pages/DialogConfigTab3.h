@@ -8,6 +8,18 @@ class CDialogConfigTab3 : public CDialog {
     DECLARE_DYNAMIC(CDialogConfigTab3)
 public:
     enum { IDD = 131 };
+
+    // Control IDs of dialog 131.
+    enum ControlId {
+        IDC_EDIT_READ_VALUE = 1001,
+        IDC_EDIT_WRITE_VALUE = 1002,
+        IDC_COMBO_REGISTER_INDEX = 1032,
+        IDC_BUTTON_READ = 1033,
+        IDC_BUTTON_WRITE = 1035,
+        IDC_BUTTON_REFRESH = 1037,
+        IDC_LIST_REGISTERS = 1081,
+    };
+
     explicit CDialogConfigTab3(CWnd* pParent = nullptr);
     ~CDialogConfigTab3() override;
 

@@ -1,71 +1,41 @@
+// "RFID" page: layout (dialog 133), the reader switch, storing a card number
+// and the card list.
 #include "DialogConfigTab5.h"
 
 #include <cstdint>
 
 #include "TQR7300.h"
-#include "main_status.h"
+#include "page_support.h"
 #include "rfid_card_records.h"
 
 namespace {
 
-enum : int {
-    IDC_RFID_STATE = 1001,
-    IDC_RFID_CARD_NUMBER = 1003,
-    IDC_RFID_CARD_INDEX = 1032,
-    IDC_RFID_READER_SWITCH = 1034,
-    IDC_RFID_SET_CARD = 1035,
-    IDC_RFID_SET_CONTROL = 1037,
-    IDC_RFID_REFRESH = 1046,
-    IDC_RFID_CARD_LIST = 1081,
-};
-
 using dlgkit::ControlKind;
 using dlgkit::Style;
+using Page = CDialogConfigTab5;
 
-constexpr Style kEditStyle = Style::AutoHScroll | Style::Border | Style::TabStop;
-constexpr Style kComboStyle = Style::DropDown | Style::Sort | Style::VScroll | Style::TabStop;
-constexpr int kNoId = dlgkit::kNoControlId;
-
-const dlgkit::DialogResource kPageTemplate({
-    CDialogConfigTab5::IDD, "", 466, 235, dlgkit::DialogStyle::Child, "MS Shell Dlg", 8,
+const dlgkit::DialogResource kPageTemplate(PageTemplate(
+    Page::IDD,
     {
-        {ControlKind::Label, kNoId, "RFID :", {8, 10, 22, 8}},
-        {ControlKind::Edit, IDC_RFID_STATE, "", {34, 7, 40, 14}, kEditStyle | Style::ReadOnly},
-        {ControlKind::ComboBox, IDC_RFID_READER_SWITCH, "", {80, 7, 39, 272}, kComboStyle},
-        {ControlKind::Button, IDC_RFID_SET_CONTROL, "Set", {125, 7, 50, 14}, Style::TabStop},
-        {ControlKind::Label, kNoId, "RFID Index :", {8, 34, 42, 8}},
-        {ControlKind::ComboBox, IDC_RFID_CARD_INDEX, "", {53, 34, 48, 253}, kComboStyle},
-        {ControlKind::Button, IDC_RFID_SET_CARD, "Set RFID Card Number", {107, 29, 87, 22}, Style::TabStop},
-        {ControlKind::Edit, IDC_RFID_CARD_NUMBER, "", {201, 33, 152, 14}, kEditStyle},
-        {ControlKind::ListView, IDC_RFID_CARD_LIST, "", {7, 56, 382, 171},
-         Style::ReportView | Style::AlignLeft | Style::Border | Style::TabStop},
-        {ControlKind::Button, IDC_RFID_REFRESH, "Refresh", {394, 56, 65, 37}, Style::TabStop},
-    }});
+        {ControlKind::Label, IDC_STATIC, "RFID :", {8, 10, 22, 8}},
+        {ControlKind::Edit, Page::IDC_EDIT_READER_STATE, "", {34, 7, 40, 14}, kEditBoxStyle | Style::ReadOnly},
+        {ControlKind::ComboBox, Page::IDC_COMBO_READER_SWITCH, "", {80, 7, 39, 272}, kComboBoxStyle},
+        {ControlKind::Button, Page::IDC_BUTTON_SET_CONTROL, "Set", {125, 7, 50, 14}, Style::TabStop},
+        {ControlKind::Label, IDC_STATIC, "RFID Index :", {8, 34, 42, 8}},
+        {ControlKind::ComboBox, Page::IDC_COMBO_CARD_INDEX, "", {53, 34, 48, 253}, kComboBoxStyle},
+        {ControlKind::Button, Page::IDC_BUTTON_SET_CARD, "Set RFID Card Number", {107, 29, 87, 22}, Style::TabStop},
+        {ControlKind::Edit, Page::IDC_EDIT_CARD_NUMBER, "", {201, 33, 152, 14}, kEditBoxStyle},
+        {ControlKind::ListView, Page::IDC_LIST_CARDS, "", {7, 56, 382, 171}, kListViewStyle},
+        {ControlKind::Button, Page::IDC_BUTTON_REFRESH, "Refresh", {394, 56, 65, 37}, Style::TabStop},
+    }));
 
-constexpr UINT kPauseBeforeReadBackMs = 100;
-
-struct ListColumn {
-    const char* heading;
-    int width;
-};
-constexpr ListColumn kListColumns[] = {{"Num", 40}, {"Card Number", 100}};
-
-const char* ReaderStateText(std::int32_t state)
-{
-    switch (state) {
-    case 0:
-        return "Disable";
-    case 1:
-        return "Enable";
-    default:
-        return "Undefined";
-    }
-}
+// The card index combo and the list's "Num" column count from "01".
+constexpr const char* kCardIndexFormat = "%02d";
 
 CString CardIndexText(int index)
 {
     CString text;
-    text.Format("%02d", index + 1);
+    text.Format(kCardIndexFormat, index + 1);
     return text;
 }
 
@@ -80,37 +50,20 @@ CDialogConfigTab5::~CDialogConfigTab5() = default;
 void CDialogConfigTab5::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_RFID_STATE, m_readerState);
-    DDX_Control(pDX, IDC_RFID_CARD_INDEX, m_cardIndex);
-    DDX_Control(pDX, IDC_RFID_CARD_NUMBER, m_cardNumber);
-    DDX_Control(pDX, IDC_RFID_READER_SWITCH, m_readerSwitch);
-    DDX_Control(pDX, IDC_RFID_CARD_LIST, m_cardList);
+    DDX_Control(pDX, IDC_EDIT_READER_STATE, m_readerState);
+    DDX_Control(pDX, IDC_COMBO_CARD_INDEX, m_cardIndex);
+    DDX_Control(pDX, IDC_EDIT_CARD_NUMBER, m_cardNumber);
+    DDX_Control(pDX, IDC_COMBO_READER_SWITCH, m_readerSwitch);
+    DDX_Control(pDX, IDC_LIST_CARDS, m_cardList);
 }
 
 BOOL CDialogConfigTab5::OnInitDialog()
 {
     CDialog::OnInitDialog();
 
-    m_cardIndex.ResetContent();
-    for (int i = 0; i < kRfidCardCount; ++i) {
-        m_cardIndex.InsertString(i, CardIndexText(i));
-    }
-    m_cardIndex.SetCurSel(0);
-
-    m_readerSwitch.ResetContent();
-    m_readerSwitch.InsertString(0, "Disable");
-    m_readerSwitch.InsertString(1, "Enable");
-    m_readerSwitch.SetCurSel(0);
-
-    m_cardList.DeleteAllItems();
-    int column = 0;
-    for (const ListColumn& c : kListColumns) {
-        m_cardList.InsertColumn(column++, c.heading, LVCFMT_LEFT);
-    }
-    column = 0;
-    for (const ListColumn& c : kListColumns) {
-        m_cardList.SetColumnWidth(column++, c.width);
-    }
+    FillNumberComboBox(m_cardIndex, 1, kRfidCardCount, 0, kCardIndexFormat);
+    FillComboBox(m_readerSwitch, {"Disable", "Enable"}, 0);
+    SetUpListColumns(m_cardList, {{"Num", 40}, {"Card Number", 100}});
     return TRUE;
 }
 
@@ -118,10 +71,10 @@ void CDialogConfigTab5::ReadRFIDStatus()
 {
     std::int32_t state = 0;
     if (GetRFIDStatus(&state) != 1) {
-        m_readerState.SetWindowText("?");
+        m_readerState.SetWindowText(kReadFailureText);
         return;
     }
-    m_readerState.SetWindowText(ReaderStateText(state));
+    m_readerState.SetWindowText(SwitchStateText(state));
 }
 
 void CDialogConfigTab5::StoreCardNumber()
@@ -129,24 +82,14 @@ void CDialogConfigTab5::StoreCardNumber()
     const int index = m_cardIndex.GetCurSel();
     char number[kRfidCardNumberBufferSize] = {};
     m_cardNumber.GetWindowText(number, kRfidCardNumberMaxLength + 1);
-    if (SetRFIDKey(index, number, 1) != 1) {
-        SetMainStatusText("Set RFID Key Failed!!!");
-        return;
-    }
-    SetMainStatusText("Set RFID Key Success.");
-    Sleep(kPauseBeforeReadBackMs);
-    RefreshCardList();
+    ReportSetting(*this, SetRFIDKey(index, number, 1), "Set RFID Key Success.", "Set RFID Key Failed!!!",
+                  &CDialogConfigTab5::RefreshCardList);
 }
 
 void CDialogConfigTab5::ApplyRFIDControl()
 {
-    if (SetRFIDControl(m_readerSwitch.GetCurSel()) != 1) {
-        SetMainStatusText("Set RFID Control Failed!!!");
-        return;
-    }
-    SetMainStatusText("Set RFID Control Success.");
-    Sleep(kPauseBeforeReadBackMs);
-    ReadRFIDStatus();
+    ReportSetting(*this, SetRFIDControl(m_readerSwitch.GetCurSel()), "Set RFID Control Success.",
+                  "Set RFID Control Failed!!!", &CDialogConfigTab5::ReadRFIDStatus);
 }
 
 void CDialogConfigTab5::RefreshCardList()
@@ -167,7 +110,7 @@ void CDialogConfigTab5::RefreshCardList()
 }
 
 BEGIN_MESSAGE_MAP(CDialogConfigTab5, CDialog)
-    ON_BN_CLICKED(IDC_RFID_SET_CARD, &CDialogConfigTab5::StoreCardNumber)
-    ON_BN_CLICKED(IDC_RFID_SET_CONTROL, &CDialogConfigTab5::ApplyRFIDControl)
-    ON_BN_CLICKED(IDC_RFID_REFRESH, &CDialogConfigTab5::RefreshCardList)
+    ON_BN_CLICKED(IDC_BUTTON_SET_CARD, &CDialogConfigTab5::StoreCardNumber)
+    ON_BN_CLICKED(IDC_BUTTON_SET_CONTROL, &CDialogConfigTab5::ApplyRFIDControl)
+    ON_BN_CLICKED(IDC_BUTTON_REFRESH, &CDialogConfigTab5::RefreshCardList)
 END_MESSAGE_MAP()

@@ -9,6 +9,19 @@ class CDialogConfigTab5 : public CDialog {
     DECLARE_DYNAMIC(CDialogConfigTab5)
 public:
     enum { IDD = 133 };
+
+    // Control IDs of dialog 133.
+    enum ControlId {
+        IDC_EDIT_READER_STATE = 1001,
+        IDC_EDIT_CARD_NUMBER = 1003,
+        IDC_COMBO_CARD_INDEX = 1032,
+        IDC_COMBO_READER_SWITCH = 1034,
+        IDC_BUTTON_SET_CARD = 1035,
+        IDC_BUTTON_SET_CONTROL = 1037,
+        IDC_BUTTON_REFRESH = 1046,
+        IDC_LIST_CARDS = 1081,
+    };
+
     explicit CDialogConfigTab5(CWnd* pParent = nullptr);
     ~CDialogConfigTab5() override;
 

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "TQR7300.h"
-#include "main_status.h"
-#include "tracker_controls.h"
+#include "page_support.h"
 #include "tracker_layout.h"
 #include "tracker_values.h"
 
@@ -15,9 +14,11 @@ using namespace tracker;
 
 namespace {
 
-constexpr UINT_PTR kRefreshTimer = 1;
-constexpr UINT kRefreshInterval = 100;  // ms between two reads of the cycle
-constexpr DWORD kStepPause = 100;       // ms between two calls of "Get" and "Set"
+using Page = CDialogConfigTab6;
+
+// The Tracker page's own refresh cycle runs on the shared timer and spacing
+// (page_support.h); "Get" and "Set" pause as long between their calls.
+constexpr DWORD kStepPause = kDeviceSettleMs;
 constexpr int kCycleDone = kStepCount + 1;
 
 // Out buffer sizes of the read routines, terminator included.
@@ -47,9 +48,23 @@ const ReadRoutine kReadSteps[kStepCount] = {
 
 // The boxes "Get" empties before it reads, in this order.
 const int kBoxesEmptiedByGet[kStepCount] = {
-    kApnBox,         kDns1Box,    kDns2Box,        kServerIpBox,       kServerPortBox, kMachineNameBox,
-    kPhoneNumberBox, kTrackerBox, kTrackerModeBox, kActivationTimeBox, kSendPeriodBox, kAccelerationForceBox,
-    kTiltAngleBox,   kImeiBox,    kSmsBox,         kSmsCodingTypeBox,  kSmsContentBox,
+    Page::IDC_EDIT_APN,
+    Page::IDC_EDIT_DNS1,
+    Page::IDC_EDIT_DNS2,
+    Page::IDC_EDIT_SERVER_IP,
+    Page::IDC_EDIT_SERVER_PORT,
+    Page::IDC_EDIT_MACHINE_NAME,
+    Page::IDC_EDIT_PHONE_NUMBER,
+    Page::IDC_EDIT_TRACKER,
+    Page::IDC_EDIT_TRACKER_MODE,
+    Page::IDC_EDIT_ACTIVATION_TIME,
+    Page::IDC_EDIT_SEND_PERIOD,
+    Page::IDC_EDIT_ACCELERATION_FORCE,
+    Page::IDC_EDIT_TILT_ANGLE,
+    Page::IDC_EDIT_IMEI,
+    Page::IDC_EDIT_SMS,
+    Page::IDC_EDIT_SMS_CODING_TYPE,
+    Page::IDC_EDIT_SMS_CONTENT,
 };
 
 struct WriteStep {
@@ -121,25 +136,6 @@ std::string WindowText(const CWnd& window) {
     return text.str();
 }
 
-template <typename Choices>
-void FillCombo(CComboBox& combo, const Choices& choices) {
-    combo.ResetContent();
-    int position = 0;
-    for (const auto& choice : choices) {
-        combo.InsertString(position++, choice.text);
-    }
-    combo.SetCurSel(0);
-}
-
-void FillAngleCombo(CComboBox& combo) {
-    combo.ResetContent();
-    int position = 0;
-    for (const AngleChoice& choice : kTiltAngleChoices) {
-        combo.InsertString(position++, CString::FromUtf16(choice.text));
-    }
-    combo.SetCurSel(0);
-}
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CDialogConfigTab6, CDialog)
@@ -152,58 +148,52 @@ CDialogConfigTab6::~CDialogConfigTab6() = default;
 
 void CDialogConfigTab6::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, kApnBox, m_apnBox);
-    DDX_Control(pDX, kDns1Box, m_dns1Box);
-    DDX_Control(pDX, kDns2Box, m_dns2Box);
-    DDX_Control(pDX, kServerIpBox, m_serverIpBox);
-    DDX_Control(pDX, kServerPortBox, m_serverPortBox);
-    DDX_Control(pDX, kImeiBox, m_imeiBox);
-    DDX_Control(pDX, kMachineNameBox, m_machineNameBox);
-    DDX_Control(pDX, kPhoneNumberBox, m_phoneNumberBox);
-    DDX_Control(pDX, kTrackerBox, m_trackerBox);
-    DDX_Control(pDX, kTrackerModeBox, m_trackerModeBox);
-    DDX_Control(pDX, kActivationTimeBox, m_activationTimeBox);
-    DDX_Control(pDX, kSendPeriodBox, m_sendPeriodBox);
-    DDX_Control(pDX, kAccelerationForceBox, m_accelerationForceBox);
-    DDX_Control(pDX, kTiltAngleBox, m_tiltAngleBox);
-    DDX_Control(pDX, kSmsBox, m_smsBox);
-    DDX_Control(pDX, kSmsCodingTypeBox, m_smsCodingTypeBox);
-    DDX_Control(pDX, kSmsContentBox, m_smsContentBox);
-    DDX_Control(pDX, kApnEdit, m_apnEdit);
-    DDX_Control(pDX, kDns1Address, m_dns1Address);
-    DDX_Control(pDX, kDns2Address, m_dns2Address);
-    DDX_Control(pDX, kServerIpAddress, m_serverIpAddress);
-    DDX_Control(pDX, kServerPortEdit, m_serverPortEdit);
-    DDX_Control(pDX, kMachineNameEdit, m_machineNameEdit);
-    DDX_Control(pDX, kPhoneNumberEdit, m_phoneNumberEdit);
-    DDX_Control(pDX, kPhoneIndexCombo, m_phoneIndexCombo);
-    DDX_Control(pDX, kTrackerCombo, m_trackerCombo);
-    DDX_Control(pDX, kTrackerModeCombo, m_trackerModeCombo);
-    DDX_Control(pDX, kSmsCombo, m_smsCombo);
-    DDX_Control(pDX, kSmsCodingTypeCombo, m_smsCodingTypeCombo);
-    DDX_Control(pDX, kSmsContentEdit, m_smsContentEdit);
-    DDX_Control(pDX, kActivationTimeCombo, m_activationTimeCombo);
-    DDX_Control(pDX, kSendPeriodCombo, m_sendPeriodCombo);
-    DDX_Control(pDX, kAccelerationForceCombo, m_accelerationForceCombo);
-    DDX_Control(pDX, kTiltAngleCombo, m_tiltAngleCombo);
-    DDX_Control(pDX, kProgressBar, m_progress);
+    DDX_Control(pDX, IDC_EDIT_APN, m_apnBox);
+    DDX_Control(pDX, IDC_EDIT_DNS1, m_dns1Box);
+    DDX_Control(pDX, IDC_EDIT_DNS2, m_dns2Box);
+    DDX_Control(pDX, IDC_EDIT_SERVER_IP, m_serverIpBox);
+    DDX_Control(pDX, IDC_EDIT_SERVER_PORT, m_serverPortBox);
+    DDX_Control(pDX, IDC_EDIT_IMEI, m_imeiBox);
+    DDX_Control(pDX, IDC_EDIT_MACHINE_NAME, m_machineNameBox);
+    DDX_Control(pDX, IDC_EDIT_PHONE_NUMBER, m_phoneNumberBox);
+    DDX_Control(pDX, IDC_EDIT_TRACKER, m_trackerBox);
+    DDX_Control(pDX, IDC_EDIT_TRACKER_MODE, m_trackerModeBox);
+    DDX_Control(pDX, IDC_EDIT_ACTIVATION_TIME, m_activationTimeBox);
+    DDX_Control(pDX, IDC_EDIT_SEND_PERIOD, m_sendPeriodBox);
+    DDX_Control(pDX, IDC_EDIT_ACCELERATION_FORCE, m_accelerationForceBox);
+    DDX_Control(pDX, IDC_EDIT_TILT_ANGLE, m_tiltAngleBox);
+    DDX_Control(pDX, IDC_EDIT_SMS, m_smsBox);
+    DDX_Control(pDX, IDC_EDIT_SMS_CODING_TYPE, m_smsCodingTypeBox);
+    DDX_Control(pDX, IDC_EDIT_SMS_CONTENT, m_smsContentBox);
+    DDX_Control(pDX, IDC_EDIT_NEW_APN, m_apnEdit);
+    DDX_Control(pDX, IDC_IPADDRESS_DNS1, m_dns1Address);
+    DDX_Control(pDX, IDC_IPADDRESS_DNS2, m_dns2Address);
+    DDX_Control(pDX, IDC_IPADDRESS_SERVER_IP, m_serverIpAddress);
+    DDX_Control(pDX, IDC_EDIT_NEW_SERVER_PORT, m_serverPortEdit);
+    DDX_Control(pDX, IDC_EDIT_NEW_MACHINE_NAME, m_machineNameEdit);
+    DDX_Control(pDX, IDC_EDIT_NEW_PHONE_NUMBER, m_phoneNumberEdit);
+    DDX_Control(pDX, IDC_COMBO_PHONE_INDEX, m_phoneIndexCombo);
+    DDX_Control(pDX, IDC_COMBO_TRACKER, m_trackerCombo);
+    DDX_Control(pDX, IDC_COMBO_TRACKER_MODE, m_trackerModeCombo);
+    DDX_Control(pDX, IDC_COMBO_SMS, m_smsCombo);
+    DDX_Control(pDX, IDC_COMBO_SMS_CODING_TYPE, m_smsCodingTypeCombo);
+    DDX_Control(pDX, IDC_EDIT_NEW_SMS_CONTENT, m_smsContentEdit);
+    DDX_Control(pDX, IDC_COMBO_ACTIVATION_TIME, m_activationTimeCombo);
+    DDX_Control(pDX, IDC_COMBO_SEND_PERIOD, m_sendPeriodCombo);
+    DDX_Control(pDX, IDC_COMBO_ACCELERATION_FORCE, m_accelerationForceCombo);
+    DDX_Control(pDX, IDC_COMBO_TILT_ANGLE, m_tiltAngleCombo);
+    DDX_Control(pDX, IDC_PROGRESS, m_progress);
 }
 
 BOOL CDialogConfigTab6::OnInitDialog() {
     CDialog::OnInitDialog();
 
-    m_phoneIndexCombo.ResetContent();
-    for (int number = 1; number <= TQR7300_PHONE_NUMBER_COUNT; ++number) {
-        CString item;
-        item.Format("%02d", number);
-        m_phoneIndexCombo.InsertString(number - 1, item);
-    }
-    m_phoneIndexCombo.SetCurSel(0);
+    FillNumberComboBox(m_phoneIndexCombo, 1, TQR7300_PHONE_NUMBER_COUNT, 0, "%02d");
 
-    FillCombo(m_trackerCombo, kSwitchChoices);
-    FillCombo(m_trackerModeCombo, kTrackerModeChoices);
-    FillCombo(m_smsCombo, kSwitchChoices);
-    FillCombo(m_smsCodingTypeCombo, kSmsCodingChoices);
+    FillChoiceComboBox(m_trackerCombo, kSwitchChoices, 0);
+    FillChoiceComboBox(m_trackerModeCombo, kTrackerModeChoices, 0);
+    FillChoiceComboBox(m_smsCombo, kSwitchChoices, 0);
+    FillChoiceComboBox(m_smsCodingTypeCombo, kSmsCodingChoices, 0);
 
     m_apnEdit.SetWindowText("internet");
     m_dns1Address.SetAddress(0);
@@ -211,10 +201,10 @@ BOOL CDialogConfigTab6::OnInitDialog() {
     m_serverIpAddress.SetAddress(0);
     m_serverPortEdit.SetWindowText("0");
 
-    FillCombo(m_activationTimeCombo, kActivationTimeChoices);
-    FillCombo(m_sendPeriodCombo, kSendPeriodChoices);
-    FillCombo(m_accelerationForceCombo, kAccelerationForceChoices);
-    FillAngleCombo(m_tiltAngleCombo);
+    FillChoiceComboBox(m_activationTimeCombo, kActivationTimeChoices, 0);
+    FillChoiceComboBox(m_sendPeriodCombo, kSendPeriodChoices, 0);
+    FillChoiceComboBox(m_accelerationForceCombo, kAccelerationForceChoices, 0);
+    FillChoiceComboBox(m_tiltAngleCombo, kTiltAngleChoices, 0);
 
     m_progress.SetRange(0, 100);
     m_progress.SetPos(0);
@@ -237,7 +227,11 @@ void CDialogConfigTab6::OnTimer(UINT_PTR nIDEvent) {
     KillTimer(kRefreshTimer);
     if (m_nRefreshStep >= 0 && m_nRefreshStep < kStepCount) {
         const int step = m_nRefreshStep;
-        (this->*kReadSteps[step])();
+        // Copied out of the table before the call: GCC's undefined-behaviour
+        // sanitizer, on a call straight through a table element, reads a
+        // temporary that it fills in only for virtual member pointers.
+        const ReadRoutine r = kReadSteps[step];
+        (this->*r)();
         m_nRefreshStep = step + 1;
         m_progress.SetPos(kStepProgress[static_cast<size_t>(step)]);
     } else if (m_nRefreshStep == kStepCount) {
@@ -247,7 +241,7 @@ void CDialogConfigTab6::OnTimer(UINT_PTR nIDEvent) {
         m_nRefreshStep = kCycleDone;
     }
     if (m_nRefreshStep < kCycleDone) {
-        SetTimer(kRefreshTimer, kRefreshInterval);
+        SetTimer(kRefreshTimer, kRefreshSpacingMs);
     }
     CDialog::OnTimer(nIDEvent);
 }
@@ -262,11 +256,13 @@ void CDialogConfigTab6::ReadAll() {
     const int last = kStepCount - 1;
     for (int step = 0; step < last; ++step) {
         m_progress.SetPos(kStepProgress[static_cast<size_t>(step)]);
-        (this->*kReadSteps[step])();
+        const ReadRoutine r = kReadSteps[step];
+        (this->*r)();
         Sleep(kStepPause);
     }
     m_progress.SetPos(kStepProgress[static_cast<size_t>(last)]);
-    (this->*kReadSteps[last])();
+    const ReadRoutine lastRead = kReadSteps[last];
+    (this->*lastRead)();
     SetMainStatusText(kGetFinished);
     MessageBox(kGetFinished, nullptr, MB_OK);
 }
@@ -300,7 +296,7 @@ void CDialogConfigTab6::WriteAll() {
 // ---- read routines --------------------------------------------------------------
 
 void CDialogConfigTab6::ShowReadFailure(CEdit& box) {
-    box.SetWindowText("?");
+    box.SetWindowText(kReadFailureText);
 }
 
 void CDialogConfigTab6::ShowReadText(CEdit& box, CWnd* editable, const CString& text) {
@@ -573,7 +569,7 @@ bool CDialogConfigTab6::WriteSMSContent() {
 }
 
 BEGIN_MESSAGE_MAP(CDialogConfigTab6, CDialog)
-ON_BN_CLICKED(kGetButton, &CDialogConfigTab6::ReadAll)
-ON_BN_CLICKED(kSetButton, &CDialogConfigTab6::WriteAll)
+ON_BN_CLICKED(IDC_BUTTON_GET, &CDialogConfigTab6::ReadAll)
+ON_BN_CLICKED(IDC_BUTTON_SET, &CDialogConfigTab6::WriteAll)
 ON_WM_TIMER()
 END_MESSAGE_MAP()

@@ -1,52 +1,48 @@
+// "GPIO" page: layout (dialog 135), its two-step refresh cycle, and the
+// output and input lines.
 #include "DialogConfigTab7.h"
 
 #include <cstdint>
 
 #include "TQR7300.h"
 #include "gpio_lines.h"
+#include "page_support.h"
 
 namespace {
 
-enum : int {
-    IDC_GPI1_STATE = 1001,  // .. 1004
-    IDC_GPO1_STATE = 1005,  // .. 1008
-    IDC_GPIO_GET_GPI = 1033,
-    IDC_GPIO_GET_GPO = 1035,
-    IDC_GPIO_SET_GPO = 1037,
-};
-
-// The output combos of GPO 1 .. 4.
-constexpr int kOutputChoiceIds[kGpioLineCount] = {1032, 1034, 1036, 1040};
-
 using dlgkit::ControlKind;
 using dlgkit::Style;
+using Page = CDialogConfigTab7;
 
-constexpr Style kEditStyle = Style::AutoHScroll | Style::Border | Style::TabStop;
-constexpr Style kComboStyle = Style::DropDown | Style::Sort | Style::VScroll | Style::TabStop;
+// The boxes and combos of lines 1 .. 4.
+constexpr int kInputStateIds[kGpioLineCount] = {Page::IDC_EDIT_GPI1, Page::IDC_EDIT_GPI2, Page::IDC_EDIT_GPI3,
+                                                Page::IDC_EDIT_GPI4};
+constexpr int kOutputStateIds[kGpioLineCount] = {Page::IDC_EDIT_GPO1, Page::IDC_EDIT_GPO2, Page::IDC_EDIT_GPO3,
+                                                 Page::IDC_EDIT_GPO4};
+constexpr int kOutputChoiceIds[kGpioLineCount] = {Page::IDC_COMBO_GPO1, Page::IDC_COMBO_GPO2, Page::IDC_COMBO_GPO3,
+                                                  Page::IDC_COMBO_GPO4};
 
-const dlgkit::DialogResource kPageTemplate({
-    CDialogConfigTab7::IDD, "", 466, 235, dlgkit::DialogStyle::Child, "MS Shell Dlg", 8,
+const dlgkit::DialogResource kPageTemplate(PageTemplate(
+    Page::IDD,
     {
-        {ControlKind::ComboBox, 1032, "", {71, 69, 62, 50}, kComboStyle},
-        {ControlKind::ComboBox, 1034, "", {139, 69, 62, 50}, kComboStyle},
-        {ControlKind::ComboBox, 1036, "", {207, 69, 62, 50}, kComboStyle},
-        {ControlKind::ComboBox, 1040, "", {275, 69, 62, 50}, kComboStyle},
-        {ControlKind::Button, IDC_GPIO_SET_GPO, "Set GPO", {343, 62, 50, 26}, Style::TabStop},
-        {ControlKind::Edit, 1005, "", {71, 108, 62, 14}, kEditStyle},
-        {ControlKind::Edit, 1006, "", {139, 108, 62, 14}, kEditStyle},
-        {ControlKind::Edit, 1007, "", {207, 108, 62, 14}, kEditStyle},
-        {ControlKind::Edit, 1008, "", {275, 108, 62, 14}, kEditStyle},
-        {ControlKind::Button, IDC_GPIO_GET_GPO, "Get GPO", {343, 103, 50, 26}, Style::TabStop},
-        {ControlKind::Edit, 1001, "", {71, 151, 62, 14}, kEditStyle},
-        {ControlKind::Edit, 1002, "", {139, 151, 62, 14}, kEditStyle},
-        {ControlKind::Edit, 1003, "", {207, 151, 62, 14}, kEditStyle},
-        {ControlKind::Edit, 1004, "", {275, 151, 62, 14}, kEditStyle},
-        {ControlKind::Button, IDC_GPIO_GET_GPI, "Get GPI", {343, 145, 50, 26}, Style::TabStop},
-    }});
+        {ControlKind::ComboBox, Page::IDC_COMBO_GPO1, "", {71, 69, 62, 50}, kComboBoxStyle},
+        {ControlKind::ComboBox, Page::IDC_COMBO_GPO2, "", {139, 69, 62, 50}, kComboBoxStyle},
+        {ControlKind::ComboBox, Page::IDC_COMBO_GPO3, "", {207, 69, 62, 50}, kComboBoxStyle},
+        {ControlKind::ComboBox, Page::IDC_COMBO_GPO4, "", {275, 69, 62, 50}, kComboBoxStyle},
+        {ControlKind::Button, Page::IDC_BUTTON_SET_GPO, "Set GPO", {343, 62, 50, 26}, Style::TabStop},
+        {ControlKind::Edit, Page::IDC_EDIT_GPO1, "", {71, 108, 62, 14}, kEditBoxStyle},
+        {ControlKind::Edit, Page::IDC_EDIT_GPO2, "", {139, 108, 62, 14}, kEditBoxStyle},
+        {ControlKind::Edit, Page::IDC_EDIT_GPO3, "", {207, 108, 62, 14}, kEditBoxStyle},
+        {ControlKind::Edit, Page::IDC_EDIT_GPO4, "", {275, 108, 62, 14}, kEditBoxStyle},
+        {ControlKind::Button, Page::IDC_BUTTON_GET_GPO, "Get GPO", {343, 103, 50, 26}, Style::TabStop},
+        {ControlKind::Edit, Page::IDC_EDIT_GPI1, "", {71, 151, 62, 14}, kEditBoxStyle},
+        {ControlKind::Edit, Page::IDC_EDIT_GPI2, "", {139, 151, 62, 14}, kEditBoxStyle},
+        {ControlKind::Edit, Page::IDC_EDIT_GPI3, "", {207, 151, 62, 14}, kEditBoxStyle},
+        {ControlKind::Edit, Page::IDC_EDIT_GPI4, "", {275, 151, 62, 14}, kEditBoxStyle},
+        {ControlKind::Button, Page::IDC_BUTTON_GET_GPI, "Get GPI", {343, 145, 50, 26}, Style::TabStop},
+    }));
 
-constexpr UINT_PTR kRefreshTimer = 1;
-constexpr UINT kRefreshStepIntervalMs = 100;
-// Step 0 reads the outputs, step 1 the inputs.
+// Step 0 of the refresh cycle reads the outputs, step 1 the inputs.
 constexpr int kRefreshStepCount = 2;
 
 // The one mode of SetGPOControl the page uses: every output takes its bit.
@@ -64,10 +60,10 @@ void CDialogConfigTab7::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     for (int i = 0; i < kGpioLineCount; ++i) {
-        DDX_Control(pDX, IDC_GPI1_STATE + i, m_inputState[i]);
+        DDX_Control(pDX, kInputStateIds[i], m_inputState[i]);
     }
     for (int i = 0; i < kGpioLineCount; ++i) {
-        DDX_Control(pDX, IDC_GPO1_STATE + i, m_outputState[i]);
+        DDX_Control(pDX, kOutputStateIds[i], m_outputState[i]);
     }
     for (int i = 0; i < kGpioLineCount; ++i) {
         DDX_Control(pDX, kOutputChoiceIds[i], m_outputChoice[i]);
@@ -78,39 +74,26 @@ BOOL CDialogConfigTab7::OnInitDialog()
 {
     CDialog::OnInitDialog();
     for (int i = 0; i < kGpioLineCount; ++i) {
-        CComboBox& combo = m_outputChoice[i];
-        combo.ResetContent();
-        combo.InsertString(0, GpioLineText("GPO", i + 1, false));
-        combo.InsertString(1, GpioLineText("GPO", i + 1, true));
-        combo.SetCurSel(0);
+        FillComboBox(m_outputChoice[i], {GpioLineText("GPO", i + 1, false), GpioLineText("GPO", i + 1, true)}, 0);
     }
     return TRUE;
 }
 
 void CDialogConfigTab7::StartRefreshCycle()
 {
-    if (m_nRefreshStarted != 0) {
-        return;
-    }
-    m_nRefreshStarted = 1;
-    m_nRefreshStep = 0;
-    SetTimer(kRefreshTimer, 0);
+    StartRefreshCycleOnce(*this);
 }
 
 void CDialogConfigTab7::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kRefreshTimer) {
-        KillTimer(kRefreshTimer);
-        if (m_nRefreshStep == 0) {
-            ReadGPOStatus();
-            ++m_nRefreshStep;
-        } else if (m_nRefreshStep == 1) {
-            ReadGPIStatus();
-            ++m_nRefreshStep;
-        }
-        if (m_nRefreshStep < kRefreshStepCount) {
-            SetTimer(kRefreshTimer, kRefreshStepIntervalMs);
-        }
+        RunRefreshTick(*this, kRefreshStepCount, [this](int step) {
+            if (step == 0) {
+                ReadGPOStatus();
+            } else {
+                ReadGPIStatus();
+            }
+        });
     }
     CDialog::OnTimer(nIDEvent);
 }
@@ -119,7 +102,7 @@ void CDialogConfigTab7::ShowLineStates(CEdit (&boxes)[4], const char* direction,
 {
     for (int i = 0; i < kGpioLineCount; ++i) {
         if (!readOk) {
-            boxes[i].SetWindowText("?");
+            boxes[i].SetWindowText(kReadFailureText);
         } else {
             boxes[i].SetWindowText(GpioLineText(direction, i + 1, IsGpioLineHigh(static_cast<std::uint8_t>(mask), i + 1)));
         }
@@ -156,7 +139,7 @@ void CDialogConfigTab7::SetOutputs()
 
 BEGIN_MESSAGE_MAP(CDialogConfigTab7, CDialog)
     ON_WM_TIMER()
-    ON_BN_CLICKED(IDC_GPIO_GET_GPI, &CDialogConfigTab7::ReadGPIStatus)
-    ON_BN_CLICKED(IDC_GPIO_GET_GPO, &CDialogConfigTab7::ReadGPOStatus)
-    ON_BN_CLICKED(IDC_GPIO_SET_GPO, &CDialogConfigTab7::SetOutputs)
+    ON_BN_CLICKED(IDC_BUTTON_GET_GPI, &CDialogConfigTab7::ReadGPIStatus)
+    ON_BN_CLICKED(IDC_BUTTON_GET_GPO, &CDialogConfigTab7::ReadGPOStatus)
+    ON_BN_CLICKED(IDC_BUTTON_SET_GPO, &CDialogConfigTab7::SetOutputs)
 END_MESSAGE_MAP()

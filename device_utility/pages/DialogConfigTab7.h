@@ -9,6 +9,26 @@ class CDialogConfigTab7 : public CDialog {
     DECLARE_DYNAMIC(CDialogConfigTab7)
 public:
     enum { IDD = 135 };
+
+    // Control IDs of dialog 135.
+    enum ControlId {
+        IDC_EDIT_GPI1 = 1001,
+        IDC_EDIT_GPI2 = 1002,
+        IDC_EDIT_GPI3 = 1003,
+        IDC_EDIT_GPI4 = 1004,
+        IDC_EDIT_GPO1 = 1005,
+        IDC_EDIT_GPO2 = 1006,
+        IDC_EDIT_GPO3 = 1007,
+        IDC_EDIT_GPO4 = 1008,
+        IDC_COMBO_GPO1 = 1032,
+        IDC_BUTTON_GET_GPI = 1033,
+        IDC_COMBO_GPO2 = 1034,
+        IDC_BUTTON_GET_GPO = 1035,
+        IDC_COMBO_GPO3 = 1036,
+        IDC_BUTTON_SET_GPO = 1037,
+        IDC_COMBO_GPO4 = 1040,
+    };
+
     explicit CDialogConfigTab7(CWnd* pParent = nullptr);
     ~CDialogConfigTab7() override;
 

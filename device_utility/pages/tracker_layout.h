@@ -5,8 +5,6 @@
 
 namespace tracker {
 
-constexpr int kPageTemplateId = 134;
-
 // Registers the page's layout (once) and returns it. The page calls it
 // before it creates its window.
 const dlgkit::DialogResource& PageLayout();

@@ -130,7 +130,7 @@ std::string ProgramUsage(const std::string& programName) {
            "  --flood N              after the host's first request, send N reports of ID 0x100\n"
            "                         carrying a sequence number, as fast as bus and line allow\n"
            "  --flood-unpaced        flood as fast as the line takes bytes, ignoring 115200 baud\n"
-           "  --control PATH         create a FIFO at PATH that takes commands, one per line:\n" +
+           "  --control PATH         create (or use) a FIFO at PATH taking commands, one a line:\n" +
            ControlUsage() +
            "  --verbose              log the host's bytes on standard error\n"
            "  --help                 show this text\n";

@@ -27,7 +27,10 @@ public:
 
     bool Open(const std::string& path) {
         path_ = path;
-        if (mkfifo(path.c_str(), 0600) != 0 && errno != EEXIST) return false;
+        // A FIFO that was there before belongs to whoever made it (a script
+        // that drives several runs, say): use it, but leave it in place.
+        created_ = mkfifo(path.c_str(), 0600) == 0;
+        if (!created_ && errno != EEXIST) return false;
         struct stat info {};
         if (stat(path.c_str(), &info) != 0 || !S_ISFIFO(info.st_mode)) return false;
         readFd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -54,7 +57,8 @@ public:
     void Close() {
         if (readFd_ >= 0) close(readFd_);
         if (keepFd_ >= 0) close(keepFd_);
-        if (readFd_ >= 0 || keepFd_ >= 0) unlink(path_.c_str());
+        if (created_) unlink(path_.c_str());
+        created_ = false;
         readFd_ = keepFd_ = -1;
     }
 
@@ -63,6 +67,7 @@ private:
     std::string partial_;
     int readFd_ = -1;
     int keepFd_ = -1;
+    bool created_ = false;  // by this process, which then removes it
 };
 
 }  // namespace

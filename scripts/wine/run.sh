@@ -4,15 +4,17 @@
 # an X display for dialogs.
 #
 #   run.sh --template DIR [--emulator EXE [--emulator-arg ARG]...]
-#          [--display] [--artifacts DIR] -- PROGRAM.exe [ARGS...]
+#          [--display] [--artifacts DIR] [--before CMD] -- PROGRAM.exe [ARGS...]
 #
+# --before CMD: a shell command run once the fresh prefix exists ($WINEPREFIX
+#   is set), before the emulator and the program, e.g. to unpack files into it.
 # --artifacts DIR: a program asks for a screenshot by creating the file
 #   <name>.shot-request in the folder $TQR7300_ARTIFACTS (this run's own, so
 #   runs in parallel never take each other's requests); the screen is saved
 #   as DIR/<name>.png and the request file removed (the program waits for that).
 set -euo pipefail
 
-template="" emulator="" display=0 artifacts=""
+template="" emulator="" display=0 artifacts="" before=""
 emulator_args=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -21,6 +23,7 @@ while [ $# -gt 0 ]; do
     --emulator-arg) emulator_args+=("$2"); shift 2 ;;
     --display) display=1; shift ;;
     --artifacts) artifacts=$2; shift 2 ;;
+    --before) before=$2; shift 2 ;;
     --) shift; break ;;
     *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
   esac
@@ -42,6 +45,9 @@ trap cleanup EXIT
 
 cp -a "$template" "$work/prefix"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEARCH=win64
+if [ -n "$before" ]; then
+  bash -c "$before" || { echo "run.sh: --before command failed: $before" >&2; exit 1; }
+fi
 
 if [ -n "$emulator" ]; then
   "$emulator" --link "$WINEPREFIX/dosdevices/com3" "${emulator_args[@]}" >"$work/emulator.log" 2>&1 &

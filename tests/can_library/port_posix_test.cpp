@@ -327,7 +327,9 @@ TEST_P(PosixPortRefuses, WhatIsNotATerminal) {
         EXPECT_STREQ("keep", text);
         fclose(file);
     }
-    unlink(path.c_str());
+    // Only what the test made in its own folder goes: unlinking /dev/null
+    // as root would leave the whole machine without it.
+    if (path.rfind(folder + "/", 0) == 0) unlink(path.c_str());
     rmdir(folder.c_str());
 }
 

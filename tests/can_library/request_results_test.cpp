@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "library_fixture.h"
+#include "case_names.h"
 
 namespace tqr7300::test {
 namespace {
@@ -115,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ErrorCodeTranslation,
                                            // Not in the table: well-formed, value left alone.
                                            ErrorCodeCase{{0x80}, 1, kUnchanged}, ErrorCodeCase{{0x01}, 1, kUnchanged},
                                            // Wrong length: 0, value left alone.
-                                           ErrorCodeCase{{0x30, 0x30}, 0, kUnchanged}));
+                                           ErrorCodeCase{{0x30, 0x30}, 0, kUnchanged}),
+                         tqr_test::PrintedCaseName{});
 
 struct ArgumentCase {
     const char* name;

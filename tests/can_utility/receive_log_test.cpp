@@ -1,5 +1,6 @@
 // The receive log: worker lines and transmit lines under the 15-line cap,
 // the received-line format end to end, and closing while the worker is busy.
+#include "dialog_kit/test_hooks.h"
 #include "program_fixture.h"
 
 #include <cstdio>
@@ -99,7 +100,7 @@ class ClosingDuringFloodTest : public ReceiveLogTest, public ::testing::WithPara
 TEST_P(ClosingDuringFloodTest, NeverHangsOrCrashes)
 {
     ASSERT_NE(g_pReceiveThread, nullptr);
-    HANDLE worker = g_pReceiveThread->m_hThread;
+    const int joinedBefore = dlgkit::JoinedThreadCount();
     Emulator().StartFlood(1000000, false);
     ASSERT_TRUE(WaitForLog([](const std::vector<std::string>& log) {
         return log.size() == 15 && IsReceivedLine(log.front());
@@ -110,11 +111,16 @@ TEST_P(ClosingDuringFloodTest, NeverHangsOrCrashes)
 
     CloseProgram();
     EXPECT_EQ(Status(), "Close.\r\n");
-    EXPECT_EQ(WaitForSingleObject(worker, 0), WAIT_OBJECT_0) << "the worker ended within the shutdown's wait";
+    EXPECT_EQ(dlgkit::JoinedThreadCount(), joinedBefore + 1)
+        << "the worker ended within the shutdown's wait and its thread was joined";
+    EXPECT_EQ(g_pReceiveThread, nullptr);
     EXPECT_FALSE(h.HasLiveDialog(IDD_TQR7300_CAN_UTILITY_DIALOG));
 }
 
-INSTANTIATE_TEST_SUITE_P(AfterPauses, ClosingDuringFloodTest, ::testing::Values(0, 5, 50));
+INSTANTIATE_TEST_SUITE_P(AfterPauses, ClosingDuringFloodTest, ::testing::Values(0, 5, 50),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Pause" + std::to_string(info.param) + "ms";
+                         });
 
 } // namespace
 } // namespace can_utility_test

@@ -130,23 +130,45 @@ TEST_F(StartupTest, ThreadCreationFailureKeepsTheButtonsDisabled)
 
 TEST_F(StartupTest, ClosingStopsTheWorkerAndDisconnects)
 {
+    const int joinedBefore = dlgkit::JoinedThreadCount();
+    const int attachedBefore = dlgkit::AttachedThreadCount();
     StartProgram();
     ASSERT_NE(g_pReceiveThread, nullptr);
-    HANDLE worker = g_pReceiveThread->m_hThread;
+    EXPECT_EQ(dlgkit::AttachedThreadCount(), attachedBefore + 1);
     ::testing::internal::CaptureStdout();
     CloseProgram();
     const std::string trace = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(Status(), "Close.\r\n");
     EXPECT_EQ(g_receiveLoop.load(), 0);
-    EXPECT_EQ(WaitForSingleObject(worker, 0), WAIT_OBJECT_0) << "the worker ended within the shutdown's wait";
-    DWORD exitCode = STILL_ACTIVE;
-    EXPECT_TRUE(GetExitCodeThread(worker, &exitCode));
-    EXPECT_EQ(exitCode, 0u);
+    EXPECT_EQ(dlgkit::JoinedThreadCount(), joinedBefore + 1)
+        << "the worker ended within the shutdown's wait and its thread was joined";
+    EXPECT_EQ(dlgkit::AttachedThreadCount(), attachedBefore) << "no thread object left behind";
+    EXPECT_EQ(g_pReceiveThread, nullptr) << "the deleted object is not pointed at";
     EXPECT_NE(trace.find("clearReceiveVector\r\n"), std::string::npos);
     for (int id : kCommandButtons) {
         EXPECT_FALSE(Main().IsEnabled(id)) << "button " << id;
     }
     EXPECT_EQ(h.ExitCode(), 0);
+}
+
+// Once the loop flag is cleared the worker ends with exit code 0 and leaves
+// its thread object alive, so the handle can still be waited on and queried.
+TEST_F(StartupTest, TheWorkerEndsWithCodeZeroKeepingItsThreadObject)
+{
+    const int joinedBefore = dlgkit::JoinedThreadCount();
+    StartProgram();
+    ASSERT_NE(g_pReceiveThread, nullptr);
+    const HANDLE worker = g_pReceiveThread->m_hThread;
+    g_receiveLoop = 0; // as shutdown does, but with the window still open
+    ASSERT_EQ(WaitForSingleObject(worker, 5000), WAIT_OBJECT_0);
+    DWORD exitCode = STILL_ACTIVE;
+    EXPECT_TRUE(GetExitCodeThread(worker, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_NE(g_pReceiveThread, nullptr);
+    EXPECT_EQ(dlgkit::JoinedThreadCount(), joinedBefore) << "an ended thread is joined only when its object goes";
+    CloseProgram();
+    EXPECT_EQ(Status(), "Close.\r\n");
+    EXPECT_EQ(g_pReceiveThread, nullptr);
 }
 
 TEST_F(StartupTest, TheVersionLineIsSubjectToTheLogCap)

@@ -2,6 +2,8 @@
 // TQR7300_CAN_Get_DLL_Version, which the linker takes instead of the
 // library's (always 1.8), so a test can stand in any version; every other
 // call goes to the real library and the emulator.
+#include <ostream>
+
 #include "can_library.h"
 #include "program_fixture.h"
 
@@ -26,6 +28,10 @@ struct VersionCase {
     int minor;
     bool box;
 };
+std::ostream& operator<<(std::ostream& out, const VersionCase& c)
+{
+    return out << "version " << c.major << '.' << c.minor << (c.box ? " shows the box" : " shows no box");
+}
 
 class VersionBoxTest : public CanUtilityTest, public ::testing::WithParamInterface<VersionCase> {};
 

@@ -1,8 +1,11 @@
 #include "hex_text.h"
+#include "case_names.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ios>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -11,6 +14,11 @@ struct HexCase {
     const char* text;
     std::uint32_t expected; // bit pattern of the signed result
 };
+
+std::ostream& operator<<(std::ostream& out, const HexCase& c)
+{
+    return out << '"' << c.text << "\" is 0x" << std::uppercase << std::hex << c.expected;
+}
 
 class HexTextToValueTest : public ::testing::TestWithParam<HexCase> {};
 
@@ -41,7 +49,8 @@ const HexCase kCases[] = {
     {"\xff" "1", 0x1},       // bytes outside ASCII are not digits
 };
 
-INSTANTIATE_TEST_SUITE_P(Examples, HexTextToValueTest, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Examples, HexTextToValueTest, ::testing::ValuesIn(kCases),
+                         tqr_test::PrintedCaseName{});
 
 TEST(HexTextToValue, NullTextGivesZero)
 {

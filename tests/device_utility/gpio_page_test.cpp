@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "accessory_test_fixture.h"
+#include "case_names.h"
 
 namespace device_test {
 namespace {
@@ -151,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Masks, GpioMaskTest,
                                            MaskCase{"AllHigh", {1, 1, 1, 1}, 15},
                                            MaskCase{"AllLow", {0, 0, 0, 0}, 0},
                                            MaskCase{"TypedThirdCountsAsHigh", {0, 0, -1, 0}, 4},
-                                           MaskCase{"OnlyLine4", {0, 0, 0, 1}, 8}));
+                                           MaskCase{"OnlyLine4", {0, 0, 0, 1}, 8}),
+                         tqr_test::PrintedCaseName{});
 
 TEST_F(GpioPageTest, FailedSetGpoShowsTheFailureBoxOnly)
 {
@@ -192,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
     Masks, GpioInputTest,
     ::testing::Values(InputCase{0x0A, {"GPI 1 : Low", "GPI 2 : High", "GPI 3 : Low", "GPI 4 : High"}},
                       InputCase{0xF0, {"GPI 1 : Low", "GPI 2 : Low", "GPI 3 : Low", "GPI 4 : Low"}},
-                      InputCase{0xFF, {"GPI 1 : High", "GPI 2 : High", "GPI 3 : High", "GPI 4 : High"}}));
+                      InputCase{0xFF, {"GPI 1 : High", "GPI 2 : High", "GPI 3 : High", "GPI 4 : High"}}),
+                         tqr_test::PrintedCaseName{});
 
 TEST_F(GpioPageTest, FailedGetGpoMarksOnlyTheOutputRow)
 {

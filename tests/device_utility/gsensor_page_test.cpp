@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "accessory_test_fixture.h"
+#include "case_names.h"
 
 namespace device_test {
 namespace {
@@ -129,7 +130,8 @@ TEST_P(GSensorWriteTextTest, WritesTheLowByteOfTheFirstSevenCharacters)
 INSTANTIATE_TEST_SUITE_P(Texts, GSensorWriteTextTest,
                          ::testing::Values(WriteCase{"0xFF", "FF"}, WriteCase{"FF", "FF"}, WriteCase{"ff", "FF"},
                                            WriteCase{"1FF", "FF"}, WriteCase{"", "00"},
-                                           WriteCase{"12345678", "67"}, WriteCase{"x 7", "07"}));
+                                           WriteCase{"12345678", "67"}, WriteCase{"x 7", "07"}),
+                         tqr_test::PrintedCaseName{});
 
 TEST_F(GSensorPageTest, WrittenValueIsReadBackFromTheRegister)
 {
@@ -168,7 +170,8 @@ TEST_P(GSensorAddressTest, ComboPositionSelectsTheRegisterAddress)
 
 INSTANTIATE_TEST_SUITE_P(Positions, GSensorAddressTest,
                          ::testing::Values(AddressCase{0, 0}, AddressCase{1, 29}, AddressCase{17, 45},
-                                           AddressCase{29, 57}));
+                                           AddressCase{29, 57}),
+                         tqr_test::PrintedCaseName{});
 
 TEST_F(GSensorPageTest, ReadShowsTheByteAsTwoDigitsAndABlank)
 {

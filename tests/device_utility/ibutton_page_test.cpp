@@ -1,5 +1,6 @@
-// The "iButton" page: reader switch and state, one key shown and stored, the
-// 50-key list, inside the real main window against the simulated device.
+// The "iButton" page: one key shown and stored, the 50-key list and the
+// layout, inside the real main window against the simulated device. What it
+// shares with the "RFID" page is in reader_page_test.cpp.
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
@@ -91,24 +92,6 @@ TEST_F(IButtonPageTest, LayoutFollowsTheDialogUnits)
     }
 }
 
-TEST_F(IButtonPageTest, FirstTimeActionsRunOnlyAtTheFirstSelection)
-{
-    auto page = OpenIButton();
-    EXPECT_EQ(LoggedCalls(),
-              (std::vector<std::string>{"GetiButtonStatus()", "GetiButtonKey(0, 1)", "GetiButtonKey(0, 50)"}));
-    EXPECT_EQ(PauseLengths(h), (std::vector<std::uint32_t>{100, 100}));
-    EXPECT_EQ(page.Rows(kKeyList).size(), 50u);
-    EXPECT_EQ(StatusText(), "Get all iButton Control Success.");
-
-    TQR7300Test_ClearLog();
-    h.ClearPauses();
-    SelectTab(kTabConfig1);
-    SelectTab(kTabIButton);
-
-    EXPECT_TRUE(LoggedCalls().empty());
-    EXPECT_TRUE(h.Pauses().empty());
-}
-
 TEST_F(IButtonPageTest, KeyIsShownAndListedInRecordOrder)
 {
     ForceBytes("GetiButtonKey", kDistinctKey, 0);
@@ -170,6 +153,7 @@ TEST_F(IButtonPageTest, LowerRowStoresExactlyTheRecordThatWasRead)
 }
 
 struct ByteTextCase {
+    const char* name;
     const char* typed;
     const char* stored;
 };
@@ -193,9 +177,11 @@ TEST_P(IButtonByteTextTest, SerialBoxStoresTheLowByteOfItsText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, IButtonByteTextTest,
-                         ::testing::Values(ByteTextCase{"1F", "1F"}, ByteTextCase{"0x1F", "1F"},
-                                           ByteTextCase{"1FF", "FF"}, ByteTextCase{"", "00"},
-                                           ByteTextCase{"12345678", "67"}, ByteTextCase{"g5", "05"}));
+                         ::testing::Values(ByteTextCase{"Plain", "1F", "1F"}, ByteTextCase{"WithPrefix", "0x1F", "1F"},
+                                           ByteTextCase{"ThreeDigits", "1FF", "FF"}, ByteTextCase{"Empty", "", "00"},
+                                           ByteTextCase{"EightDigits", "12345678", "67"},
+                                           ByteTextCase{"NonHexCharacter", "g5", "05"}),
+                         [](const ::testing::TestParamInfo<ByteTextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(IButtonPageTest, FailedGetChangesOnlyTheFamilyBox)
 {
@@ -219,71 +205,6 @@ TEST_F(IButtonPageTest, FailedStoreShowsTheFailureText)
     Force("SetiButtonKey", 0);
     ASSERT_TRUE(page.Click(kSetKeyButton));
     EXPECT_EQ(StatusText(), "Set iButton Key Failed!!!");
-}
-
-TEST_F(IButtonPageTest, SetControlReportsAndReadsTheStateBackAfterAPause)
-{
-    auto page = OpenIButton();
-    ASSERT_TRUE(page.PickItem(kSwitchCombo, 0));
-    TQR7300Test_ClearLog();
-    h.ClearPauses();
-
-    ASSERT_TRUE(page.Click(kSetControlButton));
-
-    EXPECT_EQ(StatusText(), "Set iButton Control Success.");
-    EXPECT_EQ(LoggedCalls(), (std::vector<std::string>{"SetiButtonControl(0)", "GetiButtonStatus()"}));
-    EXPECT_EQ(PauseLengths(h), (std::vector<std::uint32_t>{100}));
-    EXPECT_EQ(page.Text(kStateBox), "Disable");
-}
-
-TEST_F(IButtonPageTest, FailedSetControlLeavesTheStateBox)
-{
-    auto page = OpenIButton();
-    Force("SetiButtonControl", 0);
-    ASSERT_TRUE(page.PickItem(kSwitchCombo, 0));
-    TQR7300Test_ClearLog();
-
-    ASSERT_TRUE(page.Click(kSetControlButton));
-
-    EXPECT_EQ(StatusText(), "Set iButton Control Failed!!!");
-    EXPECT_EQ(page.Text(kStateBox), "Enable");
-    EXPECT_EQ(CountCalls("GetiButtonStatus"), 0);
-}
-
-struct StateCase {
-    std::int32_t result;
-    std::int32_t state;
-    const char* shown;
-};
-std::ostream& operator<<(std::ostream& out, const StateCase& c)
-{
-    return out << "result " << c.result << ", state " << c.state << " shows " << c.shown;
-}
-
-class IButtonStateTest : public IButtonPageTest, public ::testing::WithParamInterface<StateCase> {};
-
-TEST_P(IButtonStateTest, StateBoxShowsTheReaderState)
-{
-    Force("GetiButtonStatus", GetParam().result, {GetParam().state});
-    auto page = OpenIButton();
-    EXPECT_EQ(page.Text(kStateBox), GetParam().shown);
-}
-
-INSTANTIATE_TEST_SUITE_P(States, IButtonStateTest,
-                         ::testing::Values(StateCase{1, 0, "Disable"}, StateCase{1, 1, "Enable"},
-                                           StateCase{1, 2, "Undefined"}, StateCase{1, -1, "Undefined"},
-                                           StateCase{0, 1, "?"}));
-
-TEST_F(IButtonPageTest, FailedRefreshLeavesTheListEmpty)
-{
-    auto page = OpenIButton();
-    ASSERT_FALSE(page.Rows(kKeyList).empty());
-    Force("GetiButtonKey", 0);
-
-    ASSERT_TRUE(page.Click(kRefreshButton));
-
-    EXPECT_TRUE(page.Rows(kKeyList).empty());
-    EXPECT_EQ(StatusText(), "Get all iButton Control Failed!!!");
 }
 
 }  // namespace

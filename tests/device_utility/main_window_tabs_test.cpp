@@ -3,6 +3,7 @@
 #include "device_test_fixture.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "dialog_kit/dialog_template.h"
 #include "dialog_kit/icon_resource.h"
@@ -173,7 +174,12 @@ TEST_P(AboutBoxTest, SystemCommandOpensTheAboutBox)
     EXPECT_TRUE(MainWindow().IsAlive());
 }
 
-INSTANTIATE_TEST_SUITE_P(AboutCommands, AboutBoxTest, ::testing::Values(0x0010u, 0x0011u, 0x001Fu));
+INSTANTIATE_TEST_SUITE_P(AboutCommands, AboutBoxTest, ::testing::Values(0x0010u, 0x0011u, 0x001Fu),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "Command0x%04X", info.param);
+                             return std::string(name);
+                         });
 
 TEST_F(DeviceUtilityTest, AboutBoxShowsTheProgramsNameVersionAndIcon)
 {

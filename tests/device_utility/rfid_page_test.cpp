@@ -1,7 +1,7 @@
-// The "RFID" page: reader switch and state, storing a card number and the
-// 10-card list, inside the real main window against the simulated device.
+// The "RFID" page: storing a card number, the 10-card list and the layout,
+// inside the real main window against the simulated device. What it shares
+// with the "iButton" page is in reader_page_test.cpp.
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,16 +63,19 @@ TEST_F(RfidPageTest, LayoutFollowsTheDialogUnits)
     EXPECT_EQ(columns[1].width, 100);
 }
 
-TEST_F(RfidPageTest, FirstSelectionReadsTheStateAndListsTheCardsOnce)
+TEST_F(RfidPageTest, FirstSelectionListsTheDevicesCards)
 {
     auto page = OpenRfid();
-    EXPECT_EQ(LoggedCalls(), (std::vector<std::string>{"GetRFIDStatus()", "GetRFIDKey(0, 10)"}));
-    EXPECT_EQ(PauseLengths(h), (std::vector<std::uint32_t>{100}));
     const auto rows = page.Rows(kCardList);
     EXPECT_EQ(ColumnOf(rows, 0), kIndexTexts);
     EXPECT_EQ(ColumnOf(rows, 1), DeviceCards());
-    EXPECT_EQ(StatusText(), "Get all RFID key Success.");
+}
 
+// Another tab's first-time action in between does not bring the RFID
+// page's back.
+TEST_F(RfidPageTest, ReselectionAfterAnotherPagesFirstSelectionReadsNothing)
+{
+    OpenRfid();
     TQR7300Test_ClearLog();
     SelectTab(kTabGpio);
     SelectTab(kTabRfid);
@@ -181,56 +184,6 @@ TEST_F(RfidPageTest, FailedRefreshAfterAStoreReplacesTheSuccessTextAndEmptiesThe
     EXPECT_EQ(StatusText(), "Get all RFID key Failed!!!");
     EXPECT_TRUE(page.Rows(kCardList).empty());
 }
-
-TEST_F(RfidPageTest, SetControlReportsAndReadsTheStateBack)
-{
-    auto page = OpenRfid();
-    ASSERT_TRUE(page.PickItem(kSwitchCombo, 0));
-    TQR7300Test_ClearLog();
-    h.ClearPauses();
-
-    ASSERT_TRUE(page.Click(kSetControlButton));
-
-    EXPECT_EQ(StatusText(), "Set RFID Control Success.");
-    EXPECT_EQ(LoggedCalls(), (std::vector<std::string>{"SetRFIDControl(0)", "GetRFIDStatus()"}));
-    EXPECT_EQ(PauseLengths(h), (std::vector<std::uint32_t>{100}));
-    EXPECT_EQ(page.Text(kStateBox), "Disable");
-}
-
-TEST_F(RfidPageTest, FailedSetControlLeavesTheStateBox)
-{
-    auto page = OpenRfid();
-    Force("SetRFIDControl", 0);
-    ASSERT_TRUE(page.PickItem(kSwitchCombo, 0));
-
-    ASSERT_TRUE(page.Click(kSetControlButton));
-
-    EXPECT_EQ(StatusText(), "Set RFID Control Failed!!!");
-    EXPECT_EQ(page.Text(kStateBox), "Enable");
-}
-
-struct StateCase {
-    std::int32_t result;
-    std::int32_t state;
-    const char* shown;
-};
-std::ostream& operator<<(std::ostream& out, const StateCase& c)
-{
-    return out << "result " << c.result << ", state " << c.state << " shows " << c.shown;
-}
-
-class RfidStateTest : public RfidPageTest, public ::testing::WithParamInterface<StateCase> {};
-
-TEST_P(RfidStateTest, StateBoxShowsTheReaderState)
-{
-    Force("GetRFIDStatus", GetParam().result, {GetParam().state});
-    auto page = OpenRfid();
-    EXPECT_EQ(page.Text(kStateBox), GetParam().shown);
-}
-
-INSTANTIATE_TEST_SUITE_P(States, RfidStateTest,
-                         ::testing::Values(StateCase{1, 0, "Disable"}, StateCase{1, 1, "Enable"},
-                                           StateCase{1, 3, "Undefined"}, StateCase{-4, 1, "?"}));
 
 }  // namespace
 }  // namespace device_test

@@ -6,7 +6,6 @@
 namespace device_test {
 namespace {
 
-using namespace tracker;
 
 TEST_F(TrackerPageTest, GetReadsEverythingWithProgressPausesAndAMessageBox) {
     StartAppAndSettle();
@@ -27,9 +26,9 @@ TEST_F(TrackerPageTest, GetReadsEverythingWithProgressPausesAndAMessageBox) {
     std::vector<std::int64_t> stepTimes;
     for (int step = 0; step < 17; ++step) stepTimes.push_back(start + 100 * step);
     EXPECT_EQ(pauseStarts, std::vector<std::int64_t>(stepTimes.begin(), stepTimes.end() - 1));
-    EXPECT_EQ(ProgressPositionsSince(page, kProgressBar, start),
+    EXPECT_EQ(ProgressPositionsSince(page, Tracker::IDC_PROGRESS, start),
               std::vector<int>(kTrackerProgress.begin(), kTrackerProgress.end()));
-    EXPECT_EQ(ProgressTimesSince(page, kProgressBar, start), stepTimes);
+    EXPECT_EQ(ProgressTimesSince(page, Tracker::IDC_PROGRESS, start), stepTimes);
 
     EXPECT_EQ(StatusText(), "Get all data finished.");
     const auto boxes = h.MessageBoxes();
@@ -39,7 +38,7 @@ TEST_F(TrackerPageTest, GetReadsEverythingWithProgressPausesAndAMessageBox) {
     EXPECT_EQ(boxes[0].style, static_cast<std::uint32_t>(MB_OK));
     EXPECT_EQ(boxes[0].ownerTemplateId, kTrackerPageId);
     EXPECT_EQ(boxes[0].time, start + 1600);
-    EXPECT_EQ(page.Text(kImeiBox), "358240051118008");
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_IMEI), "358240051118008");
     EXPECT_FALSE(RefreshTimerArmed());
 }
 
@@ -47,9 +46,9 @@ TEST_F(TrackerPageTest, GetAfterTheFirstReadChangesNoEditableControl) {
     StartAppAndSettle();
     ShowTrackerAndFinishFirstRead();
     auto page = Tracker();
-    ASSERT_TRUE(page.TypeText(kMachineNameEdit, "typed by hand"));
-    const std::vector<int> edits = {kApnEdit, kServerPortEdit, kMachineNameEdit, kPhoneNumberEdit, kSmsContentEdit};
-    const std::vector<int> addresses = {kDns1Address, kDns2Address, kServerIpAddress};
+    ASSERT_TRUE(page.TypeText(Tracker::IDC_EDIT_NEW_MACHINE_NAME, "typed by hand"));
+    const std::vector<int> edits = {Tracker::IDC_EDIT_NEW_APN, Tracker::IDC_EDIT_NEW_SERVER_PORT, Tracker::IDC_EDIT_NEW_MACHINE_NAME, Tracker::IDC_EDIT_NEW_PHONE_NUMBER, Tracker::IDC_EDIT_NEW_SMS_CONTENT};
+    const std::vector<int> addresses = {Tracker::IDC_IPADDRESS_DNS1, Tracker::IDC_IPADDRESS_DNS2, Tracker::IDC_IPADDRESS_SERVER_IP};
     std::vector<std::string> editTexts;
     for (int id : edits) editTexts.push_back(page.Text(id));
     std::vector<std::array<int, 4>> addressFields;
@@ -59,12 +58,12 @@ TEST_F(TrackerPageTest, GetAfterTheFirstReadChangesNoEditableControl) {
 
     ClickGet();
 
-    EXPECT_EQ(page.Text(kApnBox), kSampleApn);
-    EXPECT_EQ(page.Text(kDns1Box), kSampleDns1);
-    EXPECT_EQ(page.Text(kServerPortBox), "8080");
-    EXPECT_EQ(page.Text(kMachineNameBox), kSampleMachineName);
-    EXPECT_EQ(page.Text(kPhoneNumberBox), kSamplePhoneNumber);
-    EXPECT_EQ(page.Text(kSmsContentBox), kSampleSmsUtf8);
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_APN), kSampleApn);
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_DNS1), kSampleDns1);
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_SERVER_PORT), "8080");
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_MACHINE_NAME), kSampleMachineName);
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_PHONE_NUMBER), kSamplePhoneNumber);
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_SMS_CONTENT), kSampleSmsUtf8);
     for (size_t i = 0; i < edits.size(); ++i) EXPECT_EQ(page.Text(edits[i]), editTexts[i]) << "edit " << edits[i];
     for (size_t i = 0; i < addresses.size(); ++i) {
         EXPECT_EQ(AddressOf(page, addresses[i]), addressFields[i]) << "address " << addresses[i];
@@ -80,9 +79,9 @@ TEST_F(TrackerPageTest, GetDuringTheFirstReadAlsoFillsTheEditableControls) {
     ClickGet();
 
     auto page = Tracker();
-    EXPECT_EQ(page.Text(kApnEdit), kSampleApn);
-    EXPECT_EQ(page.Text(kServerPortEdit), "8080");
-    EXPECT_EQ(page.Text(kSmsContentEdit), kSampleSmsUtf8);
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_NEW_APN), kSampleApn);
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_NEW_SERVER_PORT), "8080");
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_NEW_SMS_CONTENT), kSampleSmsUtf8);
     // The cycle goes on afterwards.
     EXPECT_TRUE(RefreshTimerArmed());
 }
@@ -96,7 +95,7 @@ TEST_F(TrackerPageTest, GetWithEveryReadFailingShowsQuestionMarksAndStillFinishe
 
     auto page = Tracker();
     for (int id : kTrackerBoxesInStepOrder) EXPECT_EQ(page.Text(id), "?") << "box " << id;
-    EXPECT_EQ(page.Text(kApnEdit), "internet");
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_NEW_APN), "internet");
     EXPECT_EQ(StatusText(), "Get all data finished.");
     ASSERT_EQ(h.MessageBoxes().size(), 1u);
     EXPECT_EQ(h.MessageBoxes()[0].text, "Get all data finished.");
@@ -117,34 +116,34 @@ TEST_F(TrackerPageTest, GetShowsListedValuesByNameAndOthersAsNumbers) {
     ShowTrackerAndFinishFirstRead();
     const std::vector<std::vector<DisplayCase>> rounds = {
         {
-            {"Get3GServerPort", 65535, kServerPortBox, "65535"},
-            {"GetTrackerStatus", 1, kTrackerBox, "Enable"},
-            {"GetTrackerMode", 1, kTrackerModeBox, "Continuous + Event"},
-            {"GetTrackerDelayTime", 300, kActivationTimeBox, "5 min"},
-            {"GetTrackerResponseTime", 3600, kSendPeriodBox, "60 min"},
-            {"GetTrackerThreshtap", 192, kAccelerationForceBox, "12 g"},
-            {"GetTrackerAngle", 196, kTiltAngleBox, Degrees(50)},
-            {"GetSMSStatus", 0, kSmsBox, "Disable"},
-            {"GetSMSCodingType", 0, kSmsCodingTypeBox, "ASCII Code"},
+            {"Get3GServerPort", 65535, Tracker::IDC_EDIT_SERVER_PORT, "65535"},
+            {"GetTrackerStatus", 1, Tracker::IDC_EDIT_TRACKER, "Enable"},
+            {"GetTrackerMode", 1, Tracker::IDC_EDIT_TRACKER_MODE, "Continuous + Event"},
+            {"GetTrackerDelayTime", 300, Tracker::IDC_EDIT_ACTIVATION_TIME, "5 min"},
+            {"GetTrackerResponseTime", 3600, Tracker::IDC_EDIT_SEND_PERIOD, "60 min"},
+            {"GetTrackerThreshtap", 192, Tracker::IDC_EDIT_ACCELERATION_FORCE, "12 g"},
+            {"GetTrackerAngle", 196, Tracker::IDC_EDIT_TILT_ANGLE, Degrees(50)},
+            {"GetSMSStatus", 0, Tracker::IDC_EDIT_SMS, "Disable"},
+            {"GetSMSCodingType", 0, Tracker::IDC_EDIT_SMS_CODING_TYPE, "ASCII Code"},
         },
         {
-            {"Get3GServerPort", -1, kServerPortBox, "-1"},
-            {"GetTrackerStatus", 2, kTrackerBox, "Undefined"},
-            {"GetTrackerMode", -1, kTrackerModeBox, "Undefined"},
-            {"GetTrackerDelayTime", 90, kActivationTimeBox, "90 Second"},
-            {"GetTrackerResponseTime", 7, kSendPeriodBox, "7 Second"},
-            {"GetTrackerThreshtap", 100, kAccelerationForceBox, "100"},
-            {"GetTrackerAngle", 200, kTiltAngleBox, "200"},
-            {"GetSMSStatus", 7, kSmsBox, "Undefined"},
-            {"GetSMSCodingType", 1, kSmsCodingTypeBox, "Unicode"},
+            {"Get3GServerPort", -1, Tracker::IDC_EDIT_SERVER_PORT, "-1"},
+            {"GetTrackerStatus", 2, Tracker::IDC_EDIT_TRACKER, "Undefined"},
+            {"GetTrackerMode", -1, Tracker::IDC_EDIT_TRACKER_MODE, "Undefined"},
+            {"GetTrackerDelayTime", 90, Tracker::IDC_EDIT_ACTIVATION_TIME, "90 Second"},
+            {"GetTrackerResponseTime", 7, Tracker::IDC_EDIT_SEND_PERIOD, "7 Second"},
+            {"GetTrackerThreshtap", 100, Tracker::IDC_EDIT_ACCELERATION_FORCE, "100"},
+            {"GetTrackerAngle", 200, Tracker::IDC_EDIT_TILT_ANGLE, "200"},
+            {"GetSMSStatus", 7, Tracker::IDC_EDIT_SMS, "Undefined"},
+            {"GetSMSCodingType", 1, Tracker::IDC_EDIT_SMS_CODING_TYPE, "Unicode"},
         },
         {
-            {"GetTrackerDelayTime", 600, kActivationTimeBox, "10 min"},
-            {"GetTrackerResponseTime", 43200, kSendPeriodBox, "720 min"},
-            {"GetTrackerThreshtap", 255, kAccelerationForceBox, "16 g"},
-            {"GetTrackerAngle", 222, kTiltAngleBox, Degrees(60)},
-            {"GetTrackerStatus", 0, kTrackerBox, "Disable"},
-            {"GetTrackerMode", 0, kTrackerModeBox, "Event"},
+            {"GetTrackerDelayTime", 600, Tracker::IDC_EDIT_ACTIVATION_TIME, "10 min"},
+            {"GetTrackerResponseTime", 43200, Tracker::IDC_EDIT_SEND_PERIOD, "720 min"},
+            {"GetTrackerThreshtap", 255, Tracker::IDC_EDIT_ACCELERATION_FORCE, "16 g"},
+            {"GetTrackerAngle", 222, Tracker::IDC_EDIT_TILT_ANGLE, Degrees(60)},
+            {"GetTrackerStatus", 0, Tracker::IDC_EDIT_TRACKER, "Disable"},
+            {"GetTrackerMode", 0, Tracker::IDC_EDIT_TRACKER_MODE, "Event"},
         },
     };
     for (const auto& round : rounds) {
@@ -164,7 +163,7 @@ TEST_F(TrackerPageTest, SmsContentIsReadByTheCodingTypeJustRead) {
     ForceOutText("GetSMSContent_ASCII", std::string("Door open") + '\0', 1);
     ClickGet();
     EXPECT_EQ(LoggedCallsOf("GetSMSContent_ASCII"), std::vector<std::string>{"GetSMSContent_ASCII(128)"});
-    EXPECT_EQ(page.Text(kSmsContentBox), "Door open");
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_SMS_CONTENT), "Door open");
 
     // 1: UTF-16 text, shown converted.
     TQR7300Test_ClearLog();
@@ -173,13 +172,13 @@ TEST_F(TrackerPageTest, SmsContentIsReadByTheCodingTypeJustRead) {
     ClickGet();
     EXPECT_EQ(LoggedCallsOf("GetSMSContent_Unicode"), std::vector<std::string>{"GetSMSContent_Unicode(64)"});
     EXPECT_EQ(CountCalls("GetSMSContent_ASCII"), 0);
-    EXPECT_EQ(page.Text(kSmsContentBox), "\xC3\x84nderung 40\xC2\xB0");
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_SMS_CONTENT), "\xC3\x84nderung 40\xC2\xB0");
 
     // A failed coding type read keeps the last one delivered (Unicode).
     TQR7300Test_ClearLog();
     Force("GetSMSCodingType", 0, {0}, 1);
     ClickGet();
-    EXPECT_EQ(page.Text(kSmsCodingTypeBox), "?");
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_SMS_CODING_TYPE), "?");
     EXPECT_EQ(CountCalls("GetSMSContent_Unicode"), 1);
     EXPECT_EQ(CountCalls("GetSMSContent_ASCII"), 0);
 
@@ -187,8 +186,8 @@ TEST_F(TrackerPageTest, SmsContentIsReadByTheCodingTypeJustRead) {
     TQR7300Test_ClearLog();
     Force("GetSMSCodingType", 1, {5}, 1);
     ClickGet();
-    EXPECT_EQ(page.Text(kSmsCodingTypeBox), "Undefined");
-    EXPECT_EQ(page.Text(kSmsContentBox), "?");
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_SMS_CODING_TYPE), "Undefined");
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_SMS_CONTENT), "?");
     EXPECT_EQ(CountCalls("GetSMSContent_ASCII") + CountCalls("GetSMSContent_Unicode"), 0);
     EXPECT_EQ(LoggedFunctionNames().size(), 16u);
 
@@ -196,7 +195,7 @@ TEST_F(TrackerPageTest, SmsContentIsReadByTheCodingTypeJustRead) {
     Force("GetSMSCodingType", 1, {0}, 1);
     Force("GetSMSContent_ASCII", 0, {}, 1);
     ClickGet();
-    EXPECT_EQ(page.Text(kSmsContentBox), "?");
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_SMS_CONTENT), "?");
 }
 
 TEST_F(TrackerPageTest, PhoneNumberIsReadForTheSelectedIndex) {
@@ -206,18 +205,18 @@ TEST_F(TrackerPageTest, PhoneNumberIsReadForTheSelectedIndex) {
     ASSERT_EQ(SetPhoneNumber(9, record, 1), 1);
     TQR7300Test_ClearLog();
     auto page = Tracker();
-    ASSERT_TRUE(page.PickItem(kPhoneIndexCombo, 9));
+    ASSERT_TRUE(page.PickItem(Tracker::IDC_COMBO_PHONE_INDEX, 9));
 
     ClickGet();
     EXPECT_EQ(LoggedCallsOf("GetPhoneNumber"), std::vector<std::string>{"GetPhoneNumber(9, 1)"});
-    EXPECT_EQ(page.Text(kPhoneNumberBox), "+15550100");
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_PHONE_NUMBER), "+15550100");
 
     // A hand-edited index selects nothing: -1 goes to the device as it is.
-    ASSERT_TRUE(page.TypeText(kPhoneIndexCombo, "11"));
+    ASSERT_TRUE(page.TypeText(Tracker::IDC_COMBO_PHONE_INDEX, "11"));
     TQR7300Test_ClearLog();
     ClickGet();
     EXPECT_EQ(LoggedCallsOf("GetPhoneNumber"), std::vector<std::string>{"GetPhoneNumber(-1, 1)"});
-    EXPECT_EQ(page.Text(kPhoneNumberBox), "?");
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_PHONE_NUMBER), "?");
 }
 
 // Texts that fill their whole buffer without a terminator are taken up to
@@ -238,20 +237,20 @@ TEST_F(TrackerPageTest, TextsWithoutTerminatorAreBoundedByTheirBuffers) {
     h.AdvanceTime(kFirstReadDoneMs);
 
     auto page = Tracker();
-    EXPECT_EQ(page.Text(kApnBox), std::string(65, 'A'));
-    EXPECT_EQ(page.Text(kApnEdit), std::string(65, 'A'));
-    EXPECT_EQ(page.Text(kDns1Box), "1.2.3.4.5.6.7.8.9");
-    EXPECT_EQ(AddressOf(page, kDns1Address), (std::array<int, 4>{1, 2, 3, 4}));
-    EXPECT_EQ(page.Text(kServerIpBox), std::string(17, '7'));
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_APN), std::string(65, 'A'));
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_NEW_APN), std::string(65, 'A'));
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_DNS1), "1.2.3.4.5.6.7.8.9");
+    EXPECT_EQ(AddressOf(page, Tracker::IDC_IPADDRESS_DNS1), (std::array<int, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_SERVER_IP), std::string(17, '7'));
     // Only the low 8 bits of an overlong number count.
-    EXPECT_EQ(AddressOf(page, kServerIpAddress), (std::array<int, 4>{77777777777777777 % 256, 0, 0, 0}));
-    EXPECT_EQ(page.Text(kMachineNameBox), std::string(16, 'M'));
-    EXPECT_EQ(page.Text(kPhoneNumberBox), std::string(20, '5'));
+    EXPECT_EQ(AddressOf(page, Tracker::IDC_IPADDRESS_SERVER_IP), (std::array<int, 4>{77777777777777777 % 256, 0, 0, 0}));
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_MACHINE_NAME), std::string(16, 'M'));
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_PHONE_NUMBER), std::string(20, '5'));
     std::string smsUtf8;
     for (int i = 0; i < 64; ++i) smsUtf8 += "\xC3\xA9";
-    EXPECT_EQ(page.Text(kSmsContentBox), smsUtf8);
-    EXPECT_EQ(page.Text(kSmsContentEdit), smsUtf8);
-    EXPECT_EQ(page.Text(kImeiBox), std::string(32, '3'));
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_SMS_CONTENT), smsUtf8);
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_NEW_SMS_CONTENT), smsUtf8);
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_IMEI), std::string(32, '3'));
 }
 
 }  // namespace

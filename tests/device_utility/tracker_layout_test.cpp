@@ -8,7 +8,6 @@
 namespace device_test {
 namespace {
 
-using namespace tracker;
 using dlgkit::ControlKind;
 
 std::vector<std::string> Numbered(int count) {
@@ -92,34 +91,34 @@ TEST_F(TrackerPageTest, PageStartsWithItsInitialContentsAndReadsNothingUntilSele
     EXPECT_FALSE(RefreshTimerArmed());
     EXPECT_EQ(CountCalls("Get3GAPN"), 0);
 
-    EXPECT_EQ(page.Text(kSetButton), "Set");
-    EXPECT_EQ(page.Text(kGetButton), "Get");
+    EXPECT_EQ(page.Text(Tracker::IDC_BUTTON_SET), "Set");
+    EXPECT_EQ(page.Text(Tracker::IDC_BUTTON_GET), "Get");
     for (int id : kTrackerBoxesInStepOrder) {
         EXPECT_EQ(page.Text(id), "") << id;
         EXPECT_TRUE(page.IsReadOnly(id)) << id;
     }
-    EXPECT_EQ(page.Text(kApnEdit), "internet");
-    EXPECT_EQ(page.Text(kServerPortEdit), "0");
-    for (int id : {kMachineNameEdit, kPhoneNumberEdit, kSmsContentEdit}) EXPECT_EQ(page.Text(id), "") << id;
-    for (int id : {kApnEdit, kServerPortEdit, kMachineNameEdit, kPhoneNumberEdit, kSmsContentEdit}) {
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_NEW_APN), "internet");
+    EXPECT_EQ(page.Text(Tracker::IDC_EDIT_NEW_SERVER_PORT), "0");
+    for (int id : {Tracker::IDC_EDIT_NEW_MACHINE_NAME, Tracker::IDC_EDIT_NEW_PHONE_NUMBER, Tracker::IDC_EDIT_NEW_SMS_CONTENT}) EXPECT_EQ(page.Text(id), "") << id;
+    for (int id : {Tracker::IDC_EDIT_NEW_APN, Tracker::IDC_EDIT_NEW_SERVER_PORT, Tracker::IDC_EDIT_NEW_MACHINE_NAME, Tracker::IDC_EDIT_NEW_PHONE_NUMBER, Tracker::IDC_EDIT_NEW_SMS_CONTENT}) {
         EXPECT_FALSE(page.IsReadOnly(id)) << id;
     }
-    for (int id : {kDns1Address, kDns2Address, kServerIpAddress}) {
+    for (int id : {Tracker::IDC_IPADDRESS_DNS1, Tracker::IDC_IPADDRESS_DNS2, Tracker::IDC_IPADDRESS_SERVER_IP}) {
         EXPECT_EQ(AddressOf(page, id), (std::array<int, 4>{0, 0, 0, 0})) << id;  // four fields showing 0
     }
-    EXPECT_EQ(page.ProgressRange(kProgressBar), std::make_pair(0, 100));
-    EXPECT_EQ(page.ProgressPos(kProgressBar), 0);
+    EXPECT_EQ(page.ProgressRange(Tracker::IDC_PROGRESS), std::make_pair(0, 100));
+    EXPECT_EQ(page.ProgressPos(Tracker::IDC_PROGRESS), 0);
 
     const std::vector<std::pair<int, std::vector<std::string>>> combos = {
-        {kPhoneIndexCombo, Numbered(10)},
-        {kTrackerCombo, {"Disable", "Enable"}},
-        {kTrackerModeCombo, {"Event", "Continuous + Event"}},
-        {kActivationTimeCombo, {"1 min", "2 min", "3 min", "5 min", "7 min", "10 min"}},
-        {kSendPeriodCombo, {"1 min", "10 min", "60 min", "180 min", "360 min", "720 min"}},
-        {kAccelerationForceCombo, {"4 g", "8 g", "12 g", "16 g"}},
-        {kTiltAngleCombo, {Degrees(30), Degrees(40), Degrees(50), Degrees(60)}},
-        {kSmsCombo, {"Disable", "Enable"}},
-        {kSmsCodingTypeCombo, {"ASCII", "Unicode"}},
+        {Tracker::IDC_COMBO_PHONE_INDEX, Numbered(10)},
+        {Tracker::IDC_COMBO_TRACKER, {"Disable", "Enable"}},
+        {Tracker::IDC_COMBO_TRACKER_MODE, {"Event", "Continuous + Event"}},
+        {Tracker::IDC_COMBO_ACTIVATION_TIME, {"1 min", "2 min", "3 min", "5 min", "7 min", "10 min"}},
+        {Tracker::IDC_COMBO_SEND_PERIOD, {"1 min", "10 min", "60 min", "180 min", "360 min", "720 min"}},
+        {Tracker::IDC_COMBO_ACCELERATION_FORCE, {"4 g", "8 g", "12 g", "16 g"}},
+        {Tracker::IDC_COMBO_TILT_ANGLE, {Degrees(30), Degrees(40), Degrees(50), Degrees(60)}},
+        {Tracker::IDC_COMBO_SMS, {"Disable", "Enable"}},
+        {Tracker::IDC_COMBO_SMS_CODING_TYPE, {"ASCII", "Unicode"}},
     };
     for (const auto& [id, items] : combos) {
         EXPECT_EQ(page.Items(id), items) << id;
@@ -127,7 +126,7 @@ TEST_F(TrackerPageTest, PageStartsWithItsInitialContentsAndReadsNothingUntilSele
     }
 
     SelectTab(kTabTracker);
-    EXPECT_TRUE(page.IsVisible(kApnBox));
+    EXPECT_TRUE(page.IsVisible(Tracker::IDC_EDIT_APN));
 }
 
 }  // namespace

@@ -6,29 +6,28 @@
 namespace device_test {
 namespace {
 
-using namespace tracker;
 
 TEST_F(TrackerPageTest, SetWritesEveryValueInOrderWithProgressPausesAndAMessageBox) {
     StartAppAndSettle();
     ShowTrackerAndFinishFirstRead();
     auto page = Tracker();
-    ASSERT_TRUE(page.TypeText(kApnEdit, "apn.example"));
-    ASSERT_TRUE(page.TypeIpAddress(kDns1Address, "192.168.1.20"));
-    ASSERT_TRUE(page.TypeIpAddress(kDns2Address, "10.0.0.2"));
-    ASSERT_TRUE(page.TypeIpAddress(kServerIpAddress, "203.0.113.5"));
-    ASSERT_TRUE(page.TypeText(kServerPortEdit, "8080abc"));
-    ASSERT_TRUE(page.TypeText(kMachineNameEdit, "Truck 7"));
-    ASSERT_TRUE(page.PickItem(kPhoneIndexCombo, 2));
-    ASSERT_TRUE(page.TypeText(kPhoneNumberEdit, "+49 30 1234567"));
-    ASSERT_TRUE(page.PickItem(kTrackerCombo, 1));
-    ASSERT_TRUE(page.PickItem(kTrackerModeCombo, 1));
-    ASSERT_TRUE(page.PickItem(kActivationTimeCombo, 3));
-    ASSERT_TRUE(page.PickItem(kSendPeriodCombo, 5));
-    ASSERT_TRUE(page.PickItem(kAccelerationForceCombo, 3));
-    ASSERT_TRUE(page.PickItem(kTiltAngleCombo, 3));
-    ASSERT_TRUE(page.PickItem(kSmsCombo, 1));
-    ASSERT_TRUE(page.PickItem(kSmsCodingTypeCombo, 0));
-    ASSERT_TRUE(page.TypeText(kSmsContentEdit, "Door open\r\nat depot"));
+    ASSERT_TRUE(page.TypeText(Tracker::IDC_EDIT_NEW_APN, "apn.example"));
+    ASSERT_TRUE(page.TypeIpAddress(Tracker::IDC_IPADDRESS_DNS1, "192.168.1.20"));
+    ASSERT_TRUE(page.TypeIpAddress(Tracker::IDC_IPADDRESS_DNS2, "10.0.0.2"));
+    ASSERT_TRUE(page.TypeIpAddress(Tracker::IDC_IPADDRESS_SERVER_IP, "203.0.113.5"));
+    ASSERT_TRUE(page.TypeText(Tracker::IDC_EDIT_NEW_SERVER_PORT, "8080abc"));
+    ASSERT_TRUE(page.TypeText(Tracker::IDC_EDIT_NEW_MACHINE_NAME, "Truck 7"));
+    ASSERT_TRUE(page.PickItem(Tracker::IDC_COMBO_PHONE_INDEX, 2));
+    ASSERT_TRUE(page.TypeText(Tracker::IDC_EDIT_NEW_PHONE_NUMBER, "+49 30 1234567"));
+    ASSERT_TRUE(page.PickItem(Tracker::IDC_COMBO_TRACKER, 1));
+    ASSERT_TRUE(page.PickItem(Tracker::IDC_COMBO_TRACKER_MODE, 1));
+    ASSERT_TRUE(page.PickItem(Tracker::IDC_COMBO_ACTIVATION_TIME, 3));
+    ASSERT_TRUE(page.PickItem(Tracker::IDC_COMBO_SEND_PERIOD, 5));
+    ASSERT_TRUE(page.PickItem(Tracker::IDC_COMBO_ACCELERATION_FORCE, 3));
+    ASSERT_TRUE(page.PickItem(Tracker::IDC_COMBO_TILT_ANGLE, 3));
+    ASSERT_TRUE(page.PickItem(Tracker::IDC_COMBO_SMS, 1));
+    ASSERT_TRUE(page.PickItem(Tracker::IDC_COMBO_SMS_CODING_TYPE, 0));
+    ASSERT_TRUE(page.TypeText(Tracker::IDC_EDIT_NEW_SMS_CONTENT, "Door open\r\nat depot"));
     std::vector<std::string> boxesBefore;
     for (int id : kTrackerBoxesInStepOrder) boxesBefore.push_back(page.Text(id));
     const std::int64_t start = h.Now();
@@ -66,8 +65,8 @@ TEST_F(TrackerPageTest, SetWritesEveryValueInOrderWithProgressPausesAndAMessageB
     for (int step = 0; step < 16; ++step) stepTimes.push_back(start + 100 * step);
     EXPECT_EQ(pauseStarts, std::vector<std::int64_t>(stepTimes.begin(), stepTimes.end() - 1));
     stepTimes.push_back(start + 1500);
-    EXPECT_EQ(ProgressTimesSince(page, kProgressBar, start), stepTimes);
-    EXPECT_EQ(ProgressPositionsSince(page, kProgressBar, start),
+    EXPECT_EQ(ProgressTimesSince(page, Tracker::IDC_PROGRESS, start), stepTimes);
+    EXPECT_EQ(ProgressPositionsSince(page, Tracker::IDC_PROGRESS, start),
               std::vector<int>(kTrackerProgress.begin(), kTrackerProgress.end()));
 
     EXPECT_EQ(StatusText(), "Set all data finished.");
@@ -108,10 +107,10 @@ TEST_F(TrackerPageTest, SetMapsEveryComboSelectionToItsValue) {
         {4, 4, 0, 0, 420, 21600, 64, 128},      {5, 5, 1, 1, 600, 43200, 128, 165},
     };
     for (const ComboRound& r : rounds) {
-        ASSERT_TRUE(page.PickItem(kActivationTimeCombo, r.activationTime));
-        ASSERT_TRUE(page.PickItem(kSendPeriodCombo, r.sendPeriod));
-        ASSERT_TRUE(page.PickItem(kAccelerationForceCombo, r.accelerationForce));
-        ASSERT_TRUE(page.PickItem(kTiltAngleCombo, r.tiltAngle));
+        ASSERT_TRUE(page.PickItem(Tracker::IDC_COMBO_ACTIVATION_TIME, r.activationTime));
+        ASSERT_TRUE(page.PickItem(Tracker::IDC_COMBO_SEND_PERIOD, r.sendPeriod));
+        ASSERT_TRUE(page.PickItem(Tracker::IDC_COMBO_ACCELERATION_FORCE, r.accelerationForce));
+        ASSERT_TRUE(page.PickItem(Tracker::IDC_COMBO_TILT_ANGLE, r.tiltAngle));
         TQR7300Test_ClearLog();
         ClickSet();
         const std::string round = "selection " + std::to_string(r.activationTime);
@@ -134,13 +133,13 @@ TEST_F(TrackerPageTest, SetWithHandEditedCombosSendsTheDefaultsAndMinusOne) {
     StartAppAndSettle();
     ShowTrackerAndFinishFirstRead();
     auto page = Tracker();
-    for (int combo : {kPhoneIndexCombo, kTrackerCombo, kTrackerModeCombo, kActivationTimeCombo, kSendPeriodCombo,
-                      kAccelerationForceCombo, kTiltAngleCombo, kSmsCombo, kSmsCodingTypeCombo}) {
+    for (int combo : {Tracker::IDC_COMBO_PHONE_INDEX, Tracker::IDC_COMBO_TRACKER, Tracker::IDC_COMBO_TRACKER_MODE, Tracker::IDC_COMBO_ACTIVATION_TIME, Tracker::IDC_COMBO_SEND_PERIOD,
+                      Tracker::IDC_COMBO_ACCELERATION_FORCE, Tracker::IDC_COMBO_TILT_ANGLE, Tracker::IDC_COMBO_SMS, Tracker::IDC_COMBO_SMS_CODING_TYPE}) {
         ASSERT_TRUE(page.TypeText(combo, "typed")) << combo;
         ASSERT_EQ(page.Selection(combo), -1) << combo;
     }
-    ASSERT_TRUE(page.TypeText(kPhoneNumberEdit, "112"));
-    ASSERT_TRUE(page.TypeText(kSmsContentEdit, "never sent"));
+    ASSERT_TRUE(page.TypeText(Tracker::IDC_EDIT_NEW_PHONE_NUMBER, "112"));
+    ASSERT_TRUE(page.TypeText(Tracker::IDC_EDIT_NEW_SMS_CONTENT, "never sent"));
 
     ClickSet();
 
@@ -162,7 +161,7 @@ TEST_F(TrackerPageTest, SetWithHandEditedCombosSendsTheDefaultsAndMinusOne) {
     // device refused the phone number index -1 (it holds numbers 0 .. 9).
     EXPECT_EQ(CountCalls("SetSMSContent_ASCII") + CountCalls("SetSMSContent_Unicode"), 0);
     EXPECT_EQ(h.Pauses().size(), 15u);
-    EXPECT_EQ(page.ProgressPos(kProgressBar), 100);
+    EXPECT_EQ(page.ProgressPos(Tracker::IDC_PROGRESS), 100);
     EXPECT_EQ(StatusText(), "Set Phone Number failed!!!");
 }
 
@@ -172,10 +171,10 @@ TEST_F(TrackerPageTest, SetSendsTheSmsTextInTheChosenCodingCutToItsBuffer) {
     auto page = Tracker();
 
     // Unicode: at most 63 UTF-16 units, the length in units.
-    ASSERT_TRUE(page.PickItem(kSmsCodingTypeCombo, 1));
+    ASSERT_TRUE(page.PickItem(Tracker::IDC_COMBO_SMS_CODING_TYPE, 1));
     std::string typed = "\xC3\x84";  // Ä, one unit
     for (int i = 0; i < 69; ++i) typed += 'x';
-    ASSERT_TRUE(page.TypeText(kSmsContentEdit, typed));
+    ASSERT_TRUE(page.TypeText(Tracker::IDC_EDIT_NEW_SMS_CONTENT, typed));
     ClickSet();
     EXPECT_EQ(LoggedUtf16Data("SetSMSContent_Unicode"), u"\u00C4" + std::u16string(62, u'x'));
     const std::string call = LoggedCallsOf("SetSMSContent_Unicode").at(0);
@@ -184,20 +183,20 @@ TEST_F(TrackerPageTest, SetSendsTheSmsTextInTheChosenCodingCutToItsBuffer) {
 
     // A character outside the basic plane is never cut in half.
     TQR7300Test_ClearLog();
-    ASSERT_TRUE(page.TypeText(kSmsContentEdit, std::string(62, 'a') + "\xF0\x9F\x9A\x97"));  // 🚗: two units
+    ASSERT_TRUE(page.TypeText(Tracker::IDC_EDIT_NEW_SMS_CONTENT, std::string(62, 'a') + "\xF0\x9F\x9A\x97"));  // 🚗: two units
     ClickSet();
     EXPECT_EQ(LoggedUtf16Data("SetSMSContent_Unicode"), std::u16string(62, u'a'));
 
     // ASCII: at most 127 bytes, never ending inside a character.
     TQR7300Test_ClearLog();
-    ASSERT_TRUE(page.PickItem(kSmsCodingTypeCombo, 0));
-    ASSERT_TRUE(page.TypeText(kSmsContentEdit, std::string(130, 'b')));
+    ASSERT_TRUE(page.PickItem(Tracker::IDC_COMBO_SMS_CODING_TYPE, 0));
+    ASSERT_TRUE(page.TypeText(Tracker::IDC_EDIT_NEW_SMS_CONTENT, std::string(130, 'b')));
     ClickSet();
     EXPECT_EQ(LoggedTextData("SetSMSContent_ASCII"), std::string(127, 'b'));
     EXPECT_EQ(CountCalls("SetSMSContent_Unicode"), 0);
 
     TQR7300Test_ClearLog();
-    ASSERT_TRUE(page.TypeText(kSmsContentEdit, std::string(126, 'c') + "\xC3\xA9"));
+    ASSERT_TRUE(page.TypeText(Tracker::IDC_EDIT_NEW_SMS_CONTENT, std::string(126, 'c') + "\xC3\xA9"));
     ClickSet();
     EXPECT_EQ(LoggedTextData("SetSMSContent_ASCII"), std::string(126, 'c'));
     EXPECT_EQ(StatusText(), "Set all data finished.");
@@ -207,10 +206,10 @@ TEST_F(TrackerPageTest, SetCutsLongTextsToTheirLimits) {
     StartAppAndSettle();
     ShowTrackerAndFinishFirstRead();
     auto page = Tracker();
-    ASSERT_TRUE(page.TypeText(kApnEdit, std::string(70, 'a')));
-    ASSERT_TRUE(page.TypeText(kMachineNameEdit, "ABCDEFGHIJKLMNOPQRST"));
-    ASSERT_TRUE(page.PickItem(kPhoneIndexCombo, 9));
-    ASSERT_TRUE(page.TypeText(kPhoneNumberEdit, "1234567890123456789012345"));
+    ASSERT_TRUE(page.TypeText(Tracker::IDC_EDIT_NEW_APN, std::string(70, 'a')));
+    ASSERT_TRUE(page.TypeText(Tracker::IDC_EDIT_NEW_MACHINE_NAME, "ABCDEFGHIJKLMNOPQRST"));
+    ASSERT_TRUE(page.PickItem(Tracker::IDC_COMBO_PHONE_INDEX, 9));
+    ASSERT_TRUE(page.TypeText(Tracker::IDC_EDIT_NEW_PHONE_NUMBER, "1234567890123456789012345"));
 
     ClickSet();
 
@@ -241,7 +240,7 @@ TEST_F(TrackerPageTest, SetReadsThePortTextAsADecimalNumber) {
         {"0000000000000008080", "SetServerPort(0)"},
     };
     for (const auto& [text, call] : cases) {
-        ASSERT_TRUE(page.TypeText(kServerPortEdit, text));
+        ASSERT_TRUE(page.TypeText(Tracker::IDC_EDIT_NEW_SERVER_PORT, text));
         TQR7300Test_ClearLog();
         ClickSet();
         EXPECT_EQ(LoggedCallsOf("SetServerPort"), std::vector<std::string>{call}) << "\"" << text << "\"";
@@ -252,9 +251,9 @@ TEST_F(TrackerPageTest, SetSendsBlankAddressFieldsAsZero) {
     StartAppAndSettle();
     ShowTrackerAndFinishFirstRead();
     auto page = Tracker();
-    ASSERT_TRUE(page.TypeIpAddress(kDns1Address, ""));
-    ASSERT_TRUE(page.TypeIpAddress(kDns2Address, "10..3."));
-    ASSERT_TRUE(page.TypeIpAddress(kServerIpAddress, "255.255.255.255"));
+    ASSERT_TRUE(page.TypeIpAddress(Tracker::IDC_IPADDRESS_DNS1, ""));
+    ASSERT_TRUE(page.TypeIpAddress(Tracker::IDC_IPADDRESS_DNS2, "10..3."));
+    ASSERT_TRUE(page.TypeIpAddress(Tracker::IDC_IPADDRESS_SERVER_IP, "255.255.255.255"));
 
     ClickSet();
 
@@ -274,7 +273,7 @@ TEST_F(TrackerPageTest, SetNamesTheSettingsTheDeviceRefused) {
     // Every write is still made, with its pauses.
     EXPECT_EQ(LoggedFunctionNames(), std::vector<std::string>(kTrackerSetters.begin(), kTrackerSetters.end()));
     EXPECT_EQ(h.Pauses().size(), 15u);
-    EXPECT_EQ(Tracker().ProgressPos(kProgressBar), 100);
+    EXPECT_EQ(Tracker().ProgressPos(Tracker::IDC_PROGRESS), 100);
     const std::string failed = "Set Server Port, Tilt Angle failed!!!";
     EXPECT_EQ(StatusText(), failed);
     ASSERT_EQ(h.MessageBoxes().size(), 1u);

@@ -43,11 +43,11 @@ bool TrackerPageTest::RefreshTimerArmed() const {
 }
 
 void TrackerPageTest::ClickGet() {
-    ASSERT_TRUE(Tracker().Click(tracker::kGetButton));
+    ASSERT_TRUE(Tracker().Click(Tracker::IDC_BUTTON_GET));
 }
 
 void TrackerPageTest::ClickSet() {
-    ASSERT_TRUE(Tracker().Click(tracker::kSetButton));
+    ASSERT_TRUE(Tracker().Click(Tracker::IDC_BUTTON_SET));
 }
 
 void TrackerPageTest::ForceOutText(const char* function, const std::string& bytes, std::int32_t calls) {

@@ -9,17 +9,33 @@
 #include <vector>
 
 #include "device_test_fixture.h"
-#include "tracker_controls.h"
+#include "DialogConfigTab6.h"
 
 namespace device_test {
 
+// The Tracker page class, whose enumeration names the page's controls.
+using Tracker = CDialogConfigTab6;
+
 // The 17 read-only boxes in the order of the read steps 0 .. 16.
 constexpr std::array<int, 17> kTrackerBoxesInStepOrder = {
-    tracker::kApnBox,           tracker::kDns1Box,       tracker::kDns2Box,          tracker::kServerIpBox,
-    tracker::kServerPortBox,    tracker::kMachineNameBox, tracker::kPhoneNumberBox,  tracker::kTrackerBox,
-    tracker::kTrackerModeBox,   tracker::kActivationTimeBox, tracker::kSendPeriodBox, tracker::kAccelerationForceBox,
-    tracker::kTiltAngleBox,     tracker::kSmsBox,        tracker::kSmsCodingTypeBox, tracker::kSmsContentBox,
-    tracker::kImeiBox};
+    Tracker::IDC_EDIT_APN,
+    Tracker::IDC_EDIT_DNS1,
+    Tracker::IDC_EDIT_DNS2,
+    Tracker::IDC_EDIT_SERVER_IP,
+    Tracker::IDC_EDIT_SERVER_PORT,
+    Tracker::IDC_EDIT_MACHINE_NAME,
+    Tracker::IDC_EDIT_PHONE_NUMBER,
+    Tracker::IDC_EDIT_TRACKER,
+    Tracker::IDC_EDIT_TRACKER_MODE,
+    Tracker::IDC_EDIT_ACTIVATION_TIME,
+    Tracker::IDC_EDIT_SEND_PERIOD,
+    Tracker::IDC_EDIT_ACCELERATION_FORCE,
+    Tracker::IDC_EDIT_TILT_ANGLE,
+    Tracker::IDC_EDIT_SMS,
+    Tracker::IDC_EDIT_SMS_CODING_TYPE,
+    Tracker::IDC_EDIT_SMS_CONTENT,
+    Tracker::IDC_EDIT_IMEI,
+};
 
 // The getters of the read steps 0 .. 16, in order.
 extern const std::array<const char*, 17> kTrackerGetters;

@@ -1,6 +1,7 @@
 // What the library makes of each way the adapter can misbehave, and that it
 // is back in step at the next request.
 #include "emulated_adapter_fixture.h"
+#include "case_names.h"
 
 namespace tqr7300::integration {
 namespace {
@@ -33,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, FaultTest,
                                            FaultCase{FaultMode::kGarbage, TQR7300_CAN_OK},
                                            FaultCase{FaultMode::kNoReply, TQR7300_CAN_ERR_TIMEOUT},
                                            FaultCase{FaultMode::kBadChecksum, TQR7300_CAN_ERR_TIMEOUT},
-                                           FaultCase{FaultMode::kCutOff, TQR7300_CAN_ERR_TIMEOUT}));
+                                           FaultCase{FaultMode::kCutOff, TQR7300_CAN_ERR_TIMEOUT}),
+                         tqr_test::PrintedCaseName{});
 
 using FaultResultTest = EmulatedAdapterTest;
 

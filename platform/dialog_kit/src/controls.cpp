@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -14,6 +15,36 @@ dlgkit::Backend* Live(dlgkit::NativeHandle native)
 std::string Str(LPCTSTR text)
 {
     return text ? std::string(text) : std::string();
+}
+
+// Text of item `index` of a combo or list box; none when there is no such item.
+std::optional<std::string> ItemTextOf(dlgkit::NativeHandle native, int index)
+{
+    auto* b = Live(native);
+    std::string text;
+    if (b == nullptr || !b->ItemText(native, index, &text)) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// Copies an item's text and its terminator into `buffer`, which must hold
+// them (as CB_GETLBTEXT and LB_GETTEXT do); returns the bytes of text or
+// `error`.
+int CopyItemText(dlgkit::NativeHandle native, int index, LPTSTR buffer, int error)
+{
+    const std::optional<std::string> text = ItemTextOf(native, index);
+    if (!text || buffer == nullptr) {
+        return error;
+    }
+    std::memcpy(buffer, text->c_str(), text->size() + 1);
+    return static_cast<int>(text->size());
+}
+
+int ItemTextLength(dlgkit::NativeHandle native, int index, int error)
+{
+    const std::optional<std::string> text = ItemTextOf(native, index);
+    return text ? static_cast<int>(text->size()) : error;
 }
 
 } // namespace
@@ -128,75 +159,65 @@ void CEdit::SetLimitText(UINT maxChars)
 int CComboBox::AddString(LPCTSTR text)
 {
     auto* b = Live(native_);
-    return b ? b->ComboAdd(native_, Str(text)) : CB_ERR;
+    return b ? b->ItemAdd(native_, Str(text)) : CB_ERR;
 }
 
 int CComboBox::InsertString(int index, LPCTSTR text)
 {
     auto* b = Live(native_);
-    return b ? b->ComboInsert(native_, index, Str(text)) : CB_ERR;
+    return b ? b->ItemInsert(native_, index, Str(text)) : CB_ERR;
 }
 
 int CComboBox::DeleteString(UINT index)
 {
     auto* b = Live(native_);
-    return b ? b->ComboDelete(native_, static_cast<int>(index)) : CB_ERR;
+    return b ? b->ItemDelete(native_, static_cast<int>(index)) : CB_ERR;
 }
 
 void CComboBox::ResetContent()
 {
     if (auto* b = Live(native_)) {
-        b->ComboReset(native_);
+        b->ItemReset(native_);
     }
 }
 
 int CComboBox::GetCount() const
 {
     auto* b = Live(native_);
-    return b ? b->ComboCount(native_) : CB_ERR;
+    return b ? b->ItemCount(native_) : CB_ERR;
 }
 
 int CComboBox::GetCurSel() const
 {
     auto* b = Live(native_);
-    return b ? b->ComboSelection(native_) : CB_ERR;
+    return b ? b->ItemSelection(native_) : CB_ERR;
 }
 
 int CComboBox::SetCurSel(int select)
 {
     auto* b = Live(native_);
-    return b ? b->ComboSelect(native_, select) : CB_ERR;
+    return b ? b->ItemSelect(native_, select) : CB_ERR;
 }
 
 int CComboBox::GetLBText(int index, LPTSTR buffer) const
 {
-    auto* b = Live(native_);
-    std::string text;
-    if (b == nullptr || buffer == nullptr || !b->ComboItemText(native_, index, &text)) {
-        return CB_ERR;
-    }
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
-    return static_cast<int>(text.size());
+    return CopyItemText(native_, index, buffer, CB_ERR);
 }
 
 void CComboBox::GetLBText(int index, CString& text) const
 {
-    auto* b = Live(native_);
-    std::string item;
-    text = (b && b->ComboItemText(native_, index, &item)) ? CString(item) : CString();
+    text = CString(ItemTextOf(native_, index).value_or(std::string()));
 }
 
 int CComboBox::GetLBTextLen(int index) const
 {
-    auto* b = Live(native_);
-    std::string item;
-    return (b && b->ComboItemText(native_, index, &item)) ? static_cast<int>(item.size()) : CB_ERR;
+    return ItemTextLength(native_, index, CB_ERR);
 }
 
 int CComboBox::FindStringExact(int startAfter, LPCTSTR text) const
 {
     auto* b = Live(native_);
-    return b ? b->ComboFindExact(native_, startAfter, Str(text)) : CB_ERR;
+    return b ? b->ItemFindExact(native_, startAfter, Str(text)) : CB_ERR;
 }
 
 int CComboBox::SelectString(int startAfter, LPCTSTR text)
@@ -210,69 +231,59 @@ int CComboBox::SelectString(int startAfter, LPCTSTR text)
 int CListBox::AddString(LPCTSTR text)
 {
     auto* b = Live(native_);
-    return b ? b->ListBoxAdd(native_, Str(text)) : LB_ERR;
+    return b ? b->ItemAdd(native_, Str(text)) : LB_ERR;
 }
 
 int CListBox::InsertString(int index, LPCTSTR text)
 {
     auto* b = Live(native_);
-    return b ? b->ListBoxInsert(native_, index, Str(text)) : LB_ERR;
+    return b ? b->ItemInsert(native_, index, Str(text)) : LB_ERR;
 }
 
 int CListBox::DeleteString(UINT index)
 {
     auto* b = Live(native_);
-    return b ? b->ListBoxDelete(native_, static_cast<int>(index)) : LB_ERR;
+    return b ? b->ItemDelete(native_, static_cast<int>(index)) : LB_ERR;
 }
 
 void CListBox::ResetContent()
 {
     if (auto* b = Live(native_)) {
-        b->ListBoxReset(native_);
+        b->ItemReset(native_);
     }
 }
 
 int CListBox::GetCount() const
 {
     auto* b = Live(native_);
-    return b ? b->ListBoxCount(native_) : LB_ERR;
+    return b ? b->ItemCount(native_) : LB_ERR;
 }
 
 int CListBox::GetText(int index, LPTSTR buffer) const
 {
-    auto* b = Live(native_);
-    std::string text;
-    if (b == nullptr || buffer == nullptr || !b->ListBoxItemText(native_, index, &text)) {
-        return LB_ERR;
-    }
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
-    return static_cast<int>(text.size());
+    return CopyItemText(native_, index, buffer, LB_ERR);
 }
 
 void CListBox::GetText(int index, CString& text) const
 {
-    auto* b = Live(native_);
-    std::string item;
-    text = (b && b->ListBoxItemText(native_, index, &item)) ? CString(item) : CString();
+    text = CString(ItemTextOf(native_, index).value_or(std::string()));
 }
 
 int CListBox::GetTextLen(int index) const
 {
-    auto* b = Live(native_);
-    std::string item;
-    return (b && b->ListBoxItemText(native_, index, &item)) ? static_cast<int>(item.size()) : LB_ERR;
+    return ItemTextLength(native_, index, LB_ERR);
 }
 
 int CListBox::GetCurSel() const
 {
     auto* b = Live(native_);
-    return b ? b->ListBoxSelection(native_) : LB_ERR;
+    return b ? b->ItemSelection(native_) : LB_ERR;
 }
 
 int CListBox::SetCurSel(int select)
 {
     auto* b = Live(native_);
-    return b ? b->ListBoxSelect(native_, select) : LB_ERR;
+    return b ? b->ItemSelect(native_, select) : LB_ERR;
 }
 
 int CListBox::GetTopIndex() const
@@ -349,12 +360,6 @@ LONG CTabCtrl::InsertItem(int item, LPCTSTR text)
 {
     auto* b = Live(native_);
     return b ? b->TabInsert(native_, item, Str(text)) : -1;
-}
-
-BOOL CTabCtrl::DeleteAllItems()
-{
-    auto* b = Live(native_);
-    return (b && b->TabDeleteAll(native_)) ? TRUE : FALSE;
 }
 
 int CTabCtrl::GetItemCount() const

@@ -36,6 +36,8 @@ struct ThreadExit {
 thread_local ThreadState* t_currentThread = nullptr;
 std::atomic<int> g_startFailures{0};
 std::atomic<DWORD> g_nextThreadId{1};
+std::atomic<int> g_attachedThreads{0};
+std::atomic<int> g_joinedThreads{0};
 
 // Thread handles that may be waited on.
 std::mutex g_handlesMutex;
@@ -89,6 +91,16 @@ void SetThreadStartFailures(int count)
     g_startFailures.store(count < 0 ? 0 : count);
 }
 
+int AttachedThreadCount()
+{
+    return g_attachedThreads.load();
+}
+
+int JoinedThreadCount()
+{
+    return g_joinedThreads.load();
+}
+
 } // namespace dlgkit
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
@@ -121,10 +133,12 @@ CWinThread::~CWinThread()
         }
         if (finished && state_->thread.get_id() != std::this_thread::get_id()) {
             state_->thread.join();
+            ++dlgkit::g_joinedThreads;
         } else {
             // Still running (or deleting itself): it keeps its own state alive.
             state_->thread.detach();
         }
+        --dlgkit::g_attachedThreads;
     }
 }
 
@@ -191,6 +205,7 @@ CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD c
         // its object before this function has handed it out.
         std::lock_guard<std::mutex> lock(state->mutex);
         state->thread = std::thread(dlgkit::ThreadMain, state);
+        ++dlgkit::g_attachedThreads;
     } catch (const std::system_error&) {
         return nullptr; // the unique_ptr deletes the object
     }

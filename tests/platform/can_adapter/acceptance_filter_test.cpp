@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "acceptance_filter.h"
+#include "case_names.h"
 
 namespace tqr7300::can_adapter {
 namespace {
@@ -80,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"16-bit list: id 2", kList16, Standard(0x101), true},
                       FilterCase{"16-bit list: id 3", kList16, Standard(0x102), true},
                       FilterCase{"16-bit list: id 4", kList16, Standard(0x103), true},
-                      FilterCase{"16-bit list: not listed", kList16, Standard(0x104), false}));
+                      FilterCase{"16-bit list: not listed", kList16, Standard(0x104), false}),
+                         tqr_test::PrintedCaseName{});
 
 TEST(AcceptanceFilter, WithNoBankActiveEverythingPasses) {
     AcceptanceFilter filter;

@@ -157,6 +157,23 @@ TEST(EmulatorProgram, QuitOnTheControlFifoEndsIt) {
     EXPECT_EQ(program.StopWith(0), 0) << "signal 0 only waits";
 }
 
+// A FIFO made beforehand (by a script that drives several runs) is used for
+// commands and still there after the program has ended.
+TEST(EmulatorProgram, KeepsAControlFifoItDidNotCreate) {
+    const std::string control = TempPath("prog-own-ctl-");
+    ASSERT_EQ(mkfifo(control.c_str(), 0600), 0);
+    {
+        EmulatorProgram program({"--control", control, "--no-traffic"});
+        ASSERT_FALSE(program.FirstLine(3000).empty());
+        ASSERT_TRUE(WriteLine(control, "quit"));
+        EXPECT_EQ(program.StopWith(0), 0) << "the command arrived through the existing FIFO";
+    }
+    struct stat info {};
+    EXPECT_EQ(stat(control.c_str(), &info), 0) << "the FIFO is still there";
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    unlink(control.c_str());
+}
+
 TEST(EmulatorProgram, FloodStartsAfterTheFirstRequest) {
     EmulatorProgram program({"--no-traffic", "--flood", "3"});
     const std::string device = program.FirstLine(3000);

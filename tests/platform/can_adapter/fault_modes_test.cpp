@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "model_test_support.h"
+#include "case_names.h"
 
 namespace tqr7300::can_adapter {
 namespace {
@@ -44,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{FaultMode::kBadChecksum, kSpeedRequest, "F1 06 03 01 01 AD F2"},
                       FaultCase{FaultMode::kGarbage, kSpeedRequest, "00 55 AA F2 7E F0 13 FF F1 06 03 01 01 AC F2"},
                       FaultCase{FaultMode::kCutOff, kSpeedRequest, "F1 06 03"},
-                      FaultCase{FaultMode::kHangUp, kSpeedRequest, ""}));
+                      FaultCase{FaultMode::kHangUp, kSpeedRequest, ""}),
+                         tqr_test::PrintedCaseName{});
 
 TEST(FaultModes, GarbageHoldsNoStartByte) {
     for (uint8_t byte : GarbageBytes()) EXPECT_NE(byte, 0xF1);

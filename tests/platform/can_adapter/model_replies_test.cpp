@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "model_test_support.h"
+#include "case_names.h"
 
 namespace tqr7300::can_adapter {
 namespace {
@@ -42,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"transmit extended remote 0x1F", "F1 06 03 03 1F 00 00 00 04 02 00 64 F2", "F1 06 03 03 01 5A F2"},
         ReplyCase{"stop transmit", "F1 06 03 04 01 CC F2", "F1 06 03 04 01 CC F2"},
         ReplyCase{"clear FIFO", "F1 06 03 05 01 1A F2", "F1 06 03 05 01 1A F2"},
-        ReplyCase{"garbage before the request is skipped", "00 F2 37 F1 06 02 01 62 F2", "F1 06 02 01 00 B0 F2"}));
+        ReplyCase{"garbage before the request is skipped", "00 F2 37 F1 06 02 01 62 F2", "F1 06 02 01 00 B0 F2"}),
+                         tqr_test::PrintedCaseName{});
 
 TEST(ModelReplies, SpeedCodesZeroToFifteenAreAcknowledgedAndKept) {
     AdapterModel model(QuietSettings(), 0);

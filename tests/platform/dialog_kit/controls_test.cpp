@@ -87,9 +87,57 @@ TEST_F(KitTest, ListBoxAsARollingLog)
         log->GetText(0, text);
         EXPECT_EQ(text, "line 3");
         EXPECT_EQ(log->GetCurSel(), LB_ERR); // nothing selects itself
+        EXPECT_EQ(log->GetTopIndex(), 0);    // nor scrolls by itself
         EXPECT_EQ(log->DeleteString(10), LB_ERR);
         log->ResetContent();
         EXPECT_EQ(log->GetCount(), 0);
+    });
+}
+
+TEST_F(KitTest, ListBoxSelectionFollowsItsItemAndClearsOutOfRange)
+{
+    StartApp();
+    OnMain([](CTestMainDlg& dlg) {
+        auto* log = static_cast<CListBox*>(dlg.GetDlgItem(kLog));
+        log->AddString("b");
+        log->AddString("c");
+        EXPECT_EQ(log->SetCurSel(1), 1);
+        EXPECT_EQ(log->InsertString(0, "a"), 0);
+        EXPECT_EQ(log->GetCurSel(), 2);
+        EXPECT_EQ(log->GetTextLen(2), 1);
+        char buffer[4] = {'x', 'x', 'x', 'x'};
+        EXPECT_EQ(log->GetText(0, buffer), 1);
+        EXPECT_STREQ(buffer, "a");
+        EXPECT_EQ(log->GetText(3, buffer), LB_ERR);
+        EXPECT_EQ(log->GetTextLen(-1), LB_ERR);
+        EXPECT_EQ(log->SetCurSel(3), LB_ERR);
+        EXPECT_EQ(log->GetCurSel(), LB_ERR);
+        // A list box keeps no edit field: its window text is untouched.
+        CString text;
+        log->GetWindowText(text);
+        EXPECT_EQ(text, "");
+    });
+    EXPECT_EQ(Main().Items(kLog), (Strings{"a", "b", "c"}));
+    EXPECT_EQ(Main().Selection(kLog), -1);
+    EXPECT_TRUE(Main().PickItem(kLog, 1));
+    EXPECT_EQ(Main().Selection(kLog), 1);
+    EXPECT_EQ(Main().Text(kLog), "");
+}
+
+TEST_F(KitTest, ComboSelectStringAndResetClearTheEditField)
+{
+    StartApp();
+    OnMain([](CTestMainDlg& dlg) {
+        CComboBox& combo = dlg.m_combo;
+        EXPECT_EQ(combo.SelectString(-1, "BRAVO"), 2);
+        CString text;
+        combo.GetWindowText(text);
+        EXPECT_EQ(text, "Bravo");
+        EXPECT_EQ(combo.SelectString(-1, "Delta"), CB_ERR); // no match leaves the selection
+        EXPECT_EQ(combo.GetCurSel(), 2);
+        combo.ResetContent();
+        combo.GetWindowText(text);
+        EXPECT_EQ(text, "");
     });
 }
 
@@ -111,6 +159,9 @@ TEST_F(KitTest, ListControlRowsAndColumns)
         EXPECT_EQ(table.GetItemText(2, 5), "");
         EXPECT_EQ(table.GetColumnCount(), 2);
         EXPECT_EQ(table.GetColumnWidth(1), 110);
+        EXPECT_EQ(table.InsertItem(3, "gone"), 3);
+        EXPECT_TRUE(table.DeleteItem(3));
+        EXPECT_FALSE(table.DeleteItem(3));
     });
     auto main = Main();
     const auto columns = main.Columns(kTable);
@@ -131,6 +182,21 @@ TEST_F(KitTest, ListControlRowsAndColumns)
     EXPECT_EQ(h.Dialog(kPageId).UpdateCount(), 1);
     EXPECT_TRUE(main.Rows(kTable).empty());
     EXPECT_EQ(main.Columns(kTable).size(), 2u); // columns stay
+}
+
+TEST_F(KitTest, InvalidateAndMoveWithRepaintAskForALaterRepaint)
+{
+    StartApp();
+    OnMain([](CTestMainDlg& dlg) {
+        dlg.m_status.Invalidate();
+        CRect place;
+        dlg.m_status.GetWindowRect(&place);
+        dlg.ScreenToClient(&place);
+        dlg.m_status.MoveWindow(&place, FALSE);
+        dlg.m_status.MoveWindow(&place, TRUE);
+    });
+    EXPECT_EQ(Main().InvalidateCount(kStatus), 2);
+    EXPECT_EQ(Main().UpdateCount(kStatus), 0); // nothing was repainted at once
 }
 
 TEST_F(KitTest, SelectingATabNotifiesTheDialogWithTheNewSelection)
@@ -256,7 +322,16 @@ TEST_F(KitTest, EditTextSelectionAndLines)
         char line[16] = {};
         EXPECT_EQ(edit.GetLine(1, line, 3), 3);
         EXPECT_STREQ(line, "sec");
-        edit.SetSel(-1, -1);
+        int start = -1;
+        int end = -1;
+        edit.SetSel(2, 4);
+        edit.GetSel(start, end);
+        EXPECT_EQ(start, 2);
+        EXPECT_EQ(end, 4);
+        edit.SetSel(-1, -1); // no selection: the caret stays at its end
+        edit.GetSel(start, end);
+        EXPECT_EQ(start, 4);
+        EXPECT_EQ(end, 4);
         edit.SetSel(0, -1);
         edit.ReplaceSel("all new");
         CString text;

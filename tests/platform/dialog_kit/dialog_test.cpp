@@ -28,7 +28,13 @@ TEST_F(KitTest, DisabledOrHiddenControlsCannotBeClicked)
     EXPECT_FALSE(main.IsEnabled(kDisabled));
     EXPECT_FALSE(main.Click(kDisabled));
 
-    OnMain([](CTestMainDlg& dlg) { dlg.GetDlgItem(kCount)->EnableWindow(FALSE); });
+    OnMain([](CTestMainDlg& dlg) {
+        CWnd* count = dlg.GetDlgItem(kCount);
+        EXPECT_FALSE(count->EnableWindow(FALSE)); // was not disabled
+        EXPECT_FALSE(count->IsWindowEnabled());
+        EXPECT_TRUE(count->EnableWindow(FALSE));  // was disabled already
+        EXPECT_FALSE(dlg.GetDlgItem(kDisabled)->IsWindowEnabled());
+    });
     EXPECT_FALSE(main.Click(kCount));
     OnMain([](CTestMainDlg& dlg) {
         dlg.GetDlgItem(kCount)->EnableWindow(TRUE);
@@ -52,6 +58,11 @@ TEST_F(KitTest, DdxBindsMembersAndGetDlgItemReturnsThem)
         EXPECT_TRUE(log->IsKindOf(RUNTIME_CLASS(CListBox)));
         EXPECT_EQ(dlg.GetDlgItem(kLog), log);
         EXPECT_EQ(dlg.GetDlgItem(4242), nullptr);
+        // The icon set in OnInitDialog is the one read back.
+        EXPECT_EQ(dlg.GetIcon(TRUE), dlg.m_hIcon);
+        EXPECT_EQ(dlg.GetIcon(FALSE), dlg.m_hIcon);
+        dlg.m_status.SetWindowText("12345");
+        EXPECT_EQ(dlg.m_status.GetWindowTextLength(), 5);
         EXPECT_STREQ(dlg.GetRuntimeClass()->m_lpszClassName, "CTestMainDlg");
         EXPECT_TRUE(dlg.IsKindOf(RUNTIME_CLASS(CDialog)));
     });
@@ -228,6 +239,13 @@ TEST_F(KitTest, DialogGeometryFollowsDialogUnits)
         CRect inClient = window;
         dlg.ScreenToClient(&inClient);
         EXPECT_LT(inClient.left, 0); // the frame lies outside the client area
+        CRect back = inClient;
+        dlg.ClientToScreen(&back);
+        EXPECT_EQ(back, window);
+        CPoint origin(0, 0);
+        dlg.ClientToScreen(&origin);
+        EXPECT_EQ(origin.x, window.left + 3); // inside the 3-pixel frame
+        EXPECT_EQ(origin.y, window.top + 26); // and the 23-pixel caption
     });
 }
 

@@ -247,5 +247,57 @@ TEST_F(HandOffTest, ThreadObjectsAndHandles)
     delete next;
 }
 
+// Holds a worker until the test lets it go; lives as long as the process, so
+// that a worker let go by its thread object may still touch it while it ends.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+};
+Gate g_gate;
+
+UINT WaitAtTheGate(LPVOID)
+{
+    std::unique_lock<std::mutex> lock(g_gate.mutex);
+    g_gate.changed.wait(lock, [] { return g_gate.open; });
+    lock.unlock();
+    AfxEndThread(0, FALSE);
+    return 1; // not reached
+}
+
+// A thread object that goes joins its thread if that has ended; a thread
+// still running is let go (a shutdown that gave up waiting must not hang).
+TEST_F(HandOffTest, DeletingAThreadObjectJoinsAnEndedThreadAndLetsARunningOneGo)
+{
+    StartApp();
+    const int attached = dlgkit::AttachedThreadCount();
+    const int joined = dlgkit::JoinedThreadCount();
+
+    CWinThread* ended = AfxBeginThread(ReturnSeven, nullptr, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    ASSERT_NE(ended, nullptr);
+    ended->m_bAutoDelete = FALSE;
+    ended->ResumeThread();
+    ASSERT_EQ(WaitForSingleObject(ended->m_hThread, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(dlgkit::AttachedThreadCount(), attached + 1) << "an ended thread stays attached to its object";
+    EXPECT_EQ(dlgkit::JoinedThreadCount(), joined);
+    delete ended;
+    EXPECT_EQ(dlgkit::AttachedThreadCount(), attached);
+    EXPECT_EQ(dlgkit::JoinedThreadCount(), joined + 1);
+
+    CWinThread* running = AfxBeginThread(WaitAtTheGate, nullptr);
+    ASSERT_NE(running, nullptr);
+    const HANDLE handle = running->m_hThread;
+    EXPECT_EQ(dlgkit::AttachedThreadCount(), attached + 1);
+    delete running;
+    EXPECT_EQ(dlgkit::AttachedThreadCount(), attached);
+    EXPECT_EQ(dlgkit::JoinedThreadCount(), joined + 1) << "a running thread is let go, not joined";
+    EXPECT_EQ(WaitForSingleObject(handle, 0), WAIT_FAILED) << "its handle went with the object";
+    {
+        std::lock_guard<std::mutex> lock(g_gate.mutex);
+        g_gate.open = true;
+    }
+    g_gate.changed.notify_all();
+}
+
 } // namespace
 } // namespace kit_test

@@ -229,28 +229,22 @@ public:
     virtual void EditSetReadOnly(NativeHandle edit, bool readOnly) = 0;
     virtual void EditSetLimit(NativeHandle edit, int maxChars) = 0; // 0: no limit
 
-    // ---- combo box ------------------------------------------------------
-    virtual int ComboAdd(NativeHandle combo, const std::string& text) = 0;              // index or -1
-    virtual int ComboInsert(NativeHandle combo, int index, const std::string& text) = 0; // -1: at the end
-    virtual int ComboDelete(NativeHandle combo, int index) = 0;                        // items left or -1
-    virtual void ComboReset(NativeHandle combo) = 0;
-    virtual int ComboCount(NativeHandle combo) = 0;
-    virtual int ComboSelection(NativeHandle combo) = 0;                                // -1: none
-    // Selects an item and shows its text in the edit field; -1 or an index out
-    // of range clears selection and text and returns -1.
-    virtual int ComboSelect(NativeHandle combo, int index) = 0;
-    virtual bool ComboItemText(NativeHandle combo, int index, std::string* text) = 0;
-    virtual int ComboFindExact(NativeHandle combo, int startAfter, const std::string& text) = 0;
-
-    // ---- list box -------------------------------------------------------
-    virtual int ListBoxAdd(NativeHandle list, const std::string& text) = 0;
-    virtual int ListBoxInsert(NativeHandle list, int index, const std::string& text) = 0;
-    virtual int ListBoxDelete(NativeHandle list, int index) = 0;
-    virtual void ListBoxReset(NativeHandle list) = 0;
-    virtual int ListBoxCount(NativeHandle list) = 0;
-    virtual bool ListBoxItemText(NativeHandle list, int index, std::string* text) = 0;
-    virtual int ListBoxSelection(NativeHandle list) = 0;
-    virtual int ListBoxSelect(NativeHandle list, int index) = 0;
+    // ---- combo box and list box: the item list ----------------------------
+    // One set of operations for both kinds (the backend tells them apart by
+    // the control); the rules are those of dlgkit::ItemList (item_list.h).
+    virtual int ItemAdd(NativeHandle control, const std::string& text) = 0;              // sorted with Style::Sort; index or -1
+    virtual int ItemInsert(NativeHandle control, int index, const std::string& text) = 0; // -1: at the end; never sorted
+    virtual int ItemDelete(NativeHandle control, int index) = 0;                        // items left or -1
+    virtual void ItemReset(NativeHandle control) = 0;                                   // a combo's edit field is cleared too
+    virtual int ItemCount(NativeHandle control) = 0;
+    virtual bool ItemText(NativeHandle control, int index, std::string* text) = 0;
+    virtual int ItemSelection(NativeHandle control) = 0;                                // -1: none
+    // Selects an item (a combo shows its text in the edit field); -1 or an
+    // index out of range clears the selection (and a combo's edit field) and
+    // returns -1.
+    virtual int ItemSelect(NativeHandle control, int index) = 0;
+    virtual int ItemFindExact(NativeHandle control, int startAfter, const std::string& text) = 0;
+    // First visible item of a list box (it never scrolls by itself).
     virtual int ListBoxTopIndex(NativeHandle list) = 0;
 
     // ---- list view (report) ---------------------------------------------
@@ -269,7 +263,6 @@ public:
 
     // ---- tab control ----------------------------------------------------
     virtual int TabInsert(NativeHandle tab, int index, const std::string& text) = 0; // index or -1
-    virtual bool TabDeleteAll(NativeHandle tab) = 0;
     virtual int TabCount(NativeHandle tab) = 0;
     virtual int TabSelection(NativeHandle tab) = 0;
     virtual int TabSelect(NativeHandle tab, int index) = 0; // previous selection; sends no notification

@@ -86,7 +86,6 @@ class CTabCtrl : public CWnd {
     DECLARE_DYNAMIC(CTabCtrl)
 public:
     LONG InsertItem(int item, LPCTSTR text);
-    BOOL DeleteAllItems();
     int GetItemCount() const;
     int GetCurSel() const;
     int SetCurSel(int item);                    // previous selection; no notification

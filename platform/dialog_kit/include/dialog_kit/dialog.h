@@ -61,7 +61,6 @@ protected:
 private:
     dlgkit::EventResult HandleEvent(dlgkit::NativeHandle dialog, const dlgkit::Event& event) override;
     dlgkit::EventResult HandleTextColourQuery(const dlgkit::Event& event);
-    dlgkit::EventResult HandlePaint();
     void HandleDestroy();
     void HandleFinalDestroy();
 

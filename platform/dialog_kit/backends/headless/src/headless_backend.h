@@ -1,5 +1,6 @@
 // The headless backend: in-memory windows, one UI thread with a message
 // queue, a virtual clock for timers and pauses, and recorded message boxes.
+// Its sources follow the sections below, as the win32 backend's do.
 #ifndef DIALOG_KIT_HEADLESS_BACKEND_H
 #define DIALOG_KIT_HEADLESS_BACKEND_H
 
@@ -24,7 +25,7 @@ public:
     HeadlessBackend();
     ~HeadlessBackend() override;
 
-    // ---- driver side ----
+    // ---- driver side (headless_ui_thread.cpp) ----
     void SetProgramName(const std::string& name);
     void SetStartTime(const LocalTime& time);
     void SetMessageBoxAnswer(int answer);
@@ -55,7 +56,7 @@ public:
     // Delivers an event to a dialog node's sink (UI thread).
     EventResult Deliver(Node* dialog, const Event& event);
 
-    // ---- Backend ----
+    // ---- application and dialogs (headless_backend.cpp) ----
     std::string ProgramName() override;
     void RegisterCommonControls(std::uint32_t classes) override;
     int RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, WindowSink* sink) override;
@@ -63,6 +64,7 @@ public:
     NativeHandle CreateChildDialog(const DialogTemplate& dialog, NativeHandle parent, WindowSink* sink) override;
     void DestroyWindowTree(NativeHandle window) override;
     PixelRect MapDialogUnits(NativeHandle dialog, const PixelRect& units) override;
+    // ---- any window and painting (headless_windows.cpp) ----
     NativeHandle ControlById(NativeHandle dialog, int id) override;
     int ControlIdOf(NativeHandle window) override;
     ControlKind KindOf(NativeHandle control) override;
@@ -92,6 +94,7 @@ public:
     void EraseIconBackground(NativeHandle window, PaintHandle paint) override;
     void DrawIcon(PaintHandle paint, int x, int y, int iconId) override;
     int SystemMetric(Metric metric) override;
+    // ---- timers, message boxes, tasks, time (headless_ui_thread.cpp) ----
     bool StartTimer(NativeHandle window, std::uintptr_t timerId, std::uint32_t elapseMs) override;
     bool StopTimer(NativeHandle window, std::uintptr_t timerId) override;
     int ShowMessageBox(NativeHandle owner, const std::string& text, const std::string& caption,
@@ -100,6 +103,7 @@ public:
     void Pause(std::uint32_t milliseconds) override;
     LocalTime Now() override;
     std::uint32_t TickCount() override;
+    // ---- controls (headless_controls.cpp) ----
     void EditSetSelection(NativeHandle edit, int start, int end) override;
     PixelPoint EditSelection(NativeHandle edit) override;
     void EditReplaceSelection(NativeHandle edit, const std::string& text) override;
@@ -107,23 +111,15 @@ public:
     std::string EditLine(NativeHandle edit, int line) override;
     void EditSetReadOnly(NativeHandle edit, bool readOnly) override;
     void EditSetLimit(NativeHandle edit, int maxChars) override;
-    int ComboAdd(NativeHandle combo, const std::string& text) override;
-    int ComboInsert(NativeHandle combo, int index, const std::string& text) override;
-    int ComboDelete(NativeHandle combo, int index) override;
-    void ComboReset(NativeHandle combo) override;
-    int ComboCount(NativeHandle combo) override;
-    int ComboSelection(NativeHandle combo) override;
-    int ComboSelect(NativeHandle combo, int index) override;
-    bool ComboItemText(NativeHandle combo, int index, std::string* text) override;
-    int ComboFindExact(NativeHandle combo, int startAfter, const std::string& text) override;
-    int ListBoxAdd(NativeHandle list, const std::string& text) override;
-    int ListBoxInsert(NativeHandle list, int index, const std::string& text) override;
-    int ListBoxDelete(NativeHandle list, int index) override;
-    void ListBoxReset(NativeHandle list) override;
-    int ListBoxCount(NativeHandle list) override;
-    bool ListBoxItemText(NativeHandle list, int index, std::string* text) override;
-    int ListBoxSelection(NativeHandle list) override;
-    int ListBoxSelect(NativeHandle list, int index) override;
+    int ItemAdd(NativeHandle control, const std::string& text) override;
+    int ItemInsert(NativeHandle control, int index, const std::string& text) override;
+    int ItemDelete(NativeHandle control, int index) override;
+    void ItemReset(NativeHandle control) override;
+    int ItemCount(NativeHandle control) override;
+    bool ItemText(NativeHandle control, int index, std::string* text) override;
+    int ItemSelection(NativeHandle control) override;
+    int ItemSelect(NativeHandle control, int index) override;
+    int ItemFindExact(NativeHandle control, int startAfter, const std::string& text) override;
     int ListBoxTopIndex(NativeHandle list) override;
     int ReportInsertColumn(NativeHandle list, int column, const std::string& heading, int format,
                            int width) override;
@@ -137,7 +133,6 @@ public:
     bool ReportDeleteAll(NativeHandle list) override;
     int ReportItemCount(NativeHandle list) override;
     int TabInsert(NativeHandle tab, int index, const std::string& text) override;
-    bool TabDeleteAll(NativeHandle tab) override;
     int TabCount(NativeHandle tab) override;
     int TabSelection(NativeHandle tab) override;
     int TabSelect(NativeHandle tab, int index) override;
@@ -153,9 +148,6 @@ public:
     int ProgressSetPos(NativeHandle bar, int pos) override;
     int ProgressPos(NativeHandle bar) override;
 
-    // Tab layout, shared with the driver.
-    int TabRowHeight(const Node* tab) const;
-
 private:
     struct Timer {
         std::uint32_t elapse = 0;
@@ -167,6 +159,8 @@ private:
     Node* NewNode();
     Node* Build(const DialogTemplate& dialog, Node* parent, Node* owner, bool child);
     Node* Live(NativeHandle handle) const;
+    // The item list of a live combo or list box, else null.
+    ItemList* ItemsOf(NativeHandle control) const;
     // Runs one queued task or due timer; waits when there is none. False when
     // the loops are to end.
     bool RunOne();
@@ -174,6 +168,8 @@ private:
     const std::pair<const TimerKey, Timer>* DueTimerLocked() const;
     void StopTimersOf(Node* node);
     PixelPoint ScreenOrigin(const Node* node) const;
+    // Height of a tab control's row of tabs.
+    int TabRowHeight(const Node* tab) const;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;   // the UI thread waits on it

@@ -3,6 +3,7 @@
 #define DIALOG_KIT_HEADLESS_NODE_H
 
 #include "dialog_kit/backend.h"
+#include "dialog_kit/item_list.h"
 #include "dialog_kit/headless/harness.h"
 
 #include <array>
@@ -51,9 +52,8 @@ struct Node {
     std::vector<PaintRecord> paintLog;
 
     // Combo and list box.
-    std::vector<std::string> items;
-    int selection = -1;
-    int topIndex = 0;
+    ItemList items;
+    int topIndex = 0;              // list box
 
     // Edit.
     bool readOnly = false;
@@ -65,8 +65,9 @@ struct Node {
     std::vector<ColumnInfo> columns;
     std::vector<std::vector<std::string>> rows;
 
-    // Tab control (selection above).
+    // Tab control.
     std::vector<std::string> tabs;
+    int tabSelection = -1;
     PixelSize tabItemSize;
 
     // IP address control.

@@ -55,7 +55,7 @@ std::wstring WideText(HWND window)
 }
 
 // Item text of a combo or list box (the *_GETLBTEXTLEN / *_GETLBTEXT pair).
-bool ItemText(HWND window, UINT lengthMessage, UINT textMessage, int index, std::string* text)
+bool ReadItemText(HWND window, UINT lengthMessage, UINT textMessage, int index, std::string* text)
 {
     const LRESULT length = Send(window, lengthMessage, static_cast<WPARAM>(index));
     if (index < 0 || length < 0) {
@@ -156,145 +156,133 @@ void Win32Backend::EditSetLimit(NativeHandle edit, int maxChars)
     }
 }
 
-// ---- combo box ----------------------------------------------------------------------------
+// ---- combo box and list box -----------------------------------------------------------
 
-int Win32Backend::ComboAdd(NativeHandle combo, const std::string& text)
+namespace {
+
+// The messages of one item-list control class; the two classes have the same
+// operations under different message numbers.
+struct ItemMessages {
+    UINT add;
+    UINT insert;
+    UINT remove;
+    UINT reset;
+    UINT count;
+    UINT selection;
+    UINT select;
+    UINT textLength;
+    UINT text;
+    UINT findExact;
+};
+
+constexpr ItemMessages kComboMessages{CB_ADDSTRING,  CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT,
+                                      CB_GETCOUNT,   CB_GETCURSEL,    CB_SETCURSEL,    CB_GETLBTEXTLEN,
+                                      CB_GETLBTEXT,  CB_FINDSTRINGEXACT};
+constexpr ItemMessages kListBoxMessages{LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT,
+                                        LB_GETCOUNT,  LB_GETCURSEL,    LB_SETCURSEL,    LB_GETTEXTLEN,
+                                        LB_GETTEXT,   LB_FINDSTRINGEXACT};
+
+// A live combo or list box and its messages; window null for anything else.
+struct ItemControl {
+    HWND window = nullptr;
+    const ItemMessages* messages = nullptr;
+};
+
+ItemControl ItemControlOf(Win32Backend& backend, NativeHandle control)
 {
-    HWND w = LiveWindow(combo);
-    return w != nullptr ? IndexResult(Send(w, CB_ADDSTRING, 0, TextParam(Utf8ToWide(text)))) : -1;
+    switch (backend.KindOf(control)) {
+    case ControlKind::ComboBox:
+        return ItemControl{LiveWindow(control), &kComboMessages};
+    case ControlKind::ListBox:
+        return ItemControl{LiveWindow(control), &kListBoxMessages};
+    default:
+        return ItemControl{};
+    }
 }
 
-int Win32Backend::ComboInsert(NativeHandle combo, int index, const std::string& text)
+} // namespace
+
+int Win32Backend::ItemAdd(NativeHandle control, const std::string& text)
 {
-    HWND w = LiveWindow(combo);
-    if (w == nullptr || index < -1) {
+    const ItemControl c = ItemControlOf(*this, control);
+    return c.window ? IndexResult(Send(c.window, c.messages->add, 0, TextParam(Utf8ToWide(text)))) : -1;
+}
+
+int Win32Backend::ItemInsert(NativeHandle control, int index, const std::string& text)
+{
+    const ItemControl c = ItemControlOf(*this, control);
+    if (c.window == nullptr || index < -1) {
         return -1;
     }
-    return IndexResult(Send(w, CB_INSERTSTRING, static_cast<WPARAM>(index), TextParam(Utf8ToWide(text))));
+    return IndexResult(
+        Send(c.window, c.messages->insert, static_cast<WPARAM>(index), TextParam(Utf8ToWide(text))));
 }
 
-int Win32Backend::ComboDelete(NativeHandle combo, int index)
+int Win32Backend::ItemDelete(NativeHandle control, int index)
 {
-    HWND w = LiveWindow(combo);
-    if (w == nullptr || index < 0) {
+    const ItemControl c = ItemControlOf(*this, control);
+    if (c.window == nullptr || index < 0) {
         return -1;
     }
-    return IndexResult(Send(w, CB_DELETESTRING, static_cast<WPARAM>(index)));
+    return IndexResult(Send(c.window, c.messages->remove, static_cast<WPARAM>(index)));
 }
 
-void Win32Backend::ComboReset(NativeHandle combo)
+void Win32Backend::ItemReset(NativeHandle control)
 {
-    if (HWND w = LiveWindow(combo)) {
-        Send(w, CB_RESETCONTENT);
+    const ItemControl c = ItemControlOf(*this, control);
+    if (c.window != nullptr) {
+        Send(c.window, c.messages->reset);
     }
 }
 
-int Win32Backend::ComboCount(NativeHandle combo)
+int Win32Backend::ItemCount(NativeHandle control)
 {
-    HWND w = LiveWindow(combo);
-    return w != nullptr ? IndexResult(Send(w, CB_GETCOUNT)) : -1;
+    const ItemControl c = ItemControlOf(*this, control);
+    return c.window ? IndexResult(Send(c.window, c.messages->count)) : -1;
 }
 
-int Win32Backend::ComboSelection(NativeHandle combo)
+bool Win32Backend::ItemText(NativeHandle control, int index, std::string* text)
 {
-    HWND w = LiveWindow(combo);
-    return w != nullptr ? IndexResult(Send(w, CB_GETCURSEL)) : -1;
+    const ItemControl c = ItemControlOf(*this, control);
+    return c.window != nullptr && ReadItemText(c.window, c.messages->textLength, c.messages->text, index, text);
 }
 
-int Win32Backend::ComboSelect(NativeHandle combo, int index)
+int Win32Backend::ItemSelection(NativeHandle control)
 {
-    HWND w = LiveWindow(combo);
-    if (w == nullptr) {
+    const ItemControl c = ItemControlOf(*this, control);
+    return c.window ? IndexResult(Send(c.window, c.messages->selection)) : -1;
+}
+
+int Win32Backend::ItemSelect(NativeHandle control, int index)
+{
+    const ItemControl c = ItemControlOf(*this, control);
+    if (c.window == nullptr) {
         return -1;
     }
-    const int count = IndexResult(Send(w, CB_GETCOUNT));
+    const int count = IndexResult(Send(c.window, c.messages->count));
     if (index < 0 || index >= count) {
-        // No item: the selection and the edit field are cleared.
-        Send(w, CB_SETCURSEL, static_cast<WPARAM>(-1));
+        // No item: the selection (and a combo's edit field) is cleared.
+        Send(c.window, c.messages->select, static_cast<WPARAM>(-1));
         return -1;
     }
-    return IndexResult(Send(w, CB_SETCURSEL, static_cast<WPARAM>(index)));
+    return IndexResult(Send(c.window, c.messages->select, static_cast<WPARAM>(index)));
 }
 
-bool Win32Backend::ComboItemText(NativeHandle combo, int index, std::string* text)
+int Win32Backend::ItemFindExact(NativeHandle control, int startAfter, const std::string& text)
 {
-    HWND w = LiveWindow(combo);
-    return w != nullptr && ItemText(w, CB_GETLBTEXTLEN, CB_GETLBTEXT, index, text);
-}
-
-int Win32Backend::ComboFindExact(NativeHandle combo, int startAfter, const std::string& text)
-{
-    HWND w = LiveWindow(combo);
-    if (w == nullptr) {
+    const ItemControl c = ItemControlOf(*this, control);
+    if (c.window == nullptr) {
         return -1;
     }
-    return IndexResult(Send(w, CB_FINDSTRINGEXACT, static_cast<WPARAM>(startAfter), TextParam(Utf8ToWide(text))));
-}
-
-// ---- list box -----------------------------------------------------------------------------
-
-int Win32Backend::ListBoxAdd(NativeHandle list, const std::string& text)
-{
-    HWND w = LiveWindow(list);
-    return w != nullptr ? IndexResult(Send(w, LB_ADDSTRING, 0, TextParam(Utf8ToWide(text)))) : -1;
-}
-
-int Win32Backend::ListBoxInsert(NativeHandle list, int index, const std::string& text)
-{
-    HWND w = LiveWindow(list);
-    if (w == nullptr || index < -1) {
-        return -1;
-    }
-    return IndexResult(Send(w, LB_INSERTSTRING, static_cast<WPARAM>(index), TextParam(Utf8ToWide(text))));
-}
-
-int Win32Backend::ListBoxDelete(NativeHandle list, int index)
-{
-    HWND w = LiveWindow(list);
-    if (w == nullptr || index < 0) {
-        return -1;
-    }
-    return IndexResult(Send(w, LB_DELETESTRING, static_cast<WPARAM>(index)));
-}
-
-void Win32Backend::ListBoxReset(NativeHandle list)
-{
-    if (HWND w = LiveWindow(list)) {
-        Send(w, LB_RESETCONTENT);
-    }
-}
-
-int Win32Backend::ListBoxCount(NativeHandle list)
-{
-    HWND w = LiveWindow(list);
-    return w != nullptr ? IndexResult(Send(w, LB_GETCOUNT)) : -1;
-}
-
-bool Win32Backend::ListBoxItemText(NativeHandle list, int index, std::string* text)
-{
-    HWND w = LiveWindow(list);
-    return w != nullptr && ItemText(w, LB_GETTEXTLEN, LB_GETTEXT, index, text);
-}
-
-int Win32Backend::ListBoxSelection(NativeHandle list)
-{
-    HWND w = LiveWindow(list);
-    return w != nullptr ? IndexResult(Send(w, LB_GETCURSEL)) : -1;
-}
-
-int Win32Backend::ListBoxSelect(NativeHandle list, int index)
-{
-    HWND w = LiveWindow(list);
-    if (w == nullptr) {
-        return -1;
-    }
-    return IndexResult(Send(w, LB_SETCURSEL, static_cast<WPARAM>(index < 0 ? -1 : index)));
+    return IndexResult(
+        Send(c.window, c.messages->findExact, static_cast<WPARAM>(startAfter), TextParam(Utf8ToWide(text))));
 }
 
 int Win32Backend::ListBoxTopIndex(NativeHandle list)
 {
-    HWND w = LiveWindow(list);
-    return w != nullptr ? IndexResult(Send(w, LB_GETTOPINDEX)) : -1;
+    const ItemControl c = ItemControlOf(*this, list);
+    return (c.window != nullptr && c.messages == &kListBoxMessages) ? IndexResult(Send(c.window, LB_GETTOPINDEX))
+                                                                     : -1;
 }
 
 // ---- list view ----------------------------------------------------------------------------
@@ -432,12 +420,6 @@ int Win32Backend::TabInsert(NativeHandle tab, int index, const std::string& text
         Send(w, TCM_SETCURSEL, 0);
     }
     return at;
-}
-
-bool Win32Backend::TabDeleteAll(NativeHandle tab)
-{
-    HWND w = LiveWindow(tab);
-    return w != nullptr && Send(w, TCM_DELETEALLITEMS) != FALSE;
 }
 
 int Win32Backend::TabCount(NativeHandle tab)

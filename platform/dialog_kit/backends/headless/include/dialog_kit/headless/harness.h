@@ -142,6 +142,7 @@ public:
     std::vector<SystemMenuItem> SystemMenu() const;
     int Icon(bool big) const;
     int UpdateCount(int id) const;           // immediate repaints asked (UpdateWindow)
+    int InvalidateCount(int id) const;       // later repaints asked (Invalidate, MoveWindow with repaint)
     int UpdateCount() const;                 // the same for the dialog itself
 
 private:

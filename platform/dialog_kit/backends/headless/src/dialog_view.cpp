@@ -1,0 +1,519 @@
+// The headless test driver's view of one dialog: user actions on its
+// controls and reads of their state, each carried out on the UI thread.
+#include "harness_impl.h"
+
+#include <algorithm>
+#include <array>
+
+namespace dlgkit {
+namespace headless {
+namespace {
+
+Node* N(void* node)
+{
+    return static_cast<Node*>(node);
+}
+
+// Whether the user can reach a window: it and every ancestor shown and
+// enabled (a modal dialog disables its owner).
+bool Reachable(const Node* node)
+{
+    if (node == nullptr || !node->alive) {
+        return false;
+    }
+    for (const Node* n = node; n != nullptr; n = n->parent) {
+        if (!n->visible || !n->enabled) {
+            return false;
+        }
+    }
+    return true;
+}
+
+ColourQuery ColourQueryOf(const Node* control)
+{
+    switch (control->kind) {
+    case ControlKind::Edit:
+        return (control->readOnly || !control->enabled) ? ColourQuery::Static : ColourQuery::Edit;
+    case ControlKind::ComboBox:
+        return ColourQuery::Edit;
+    case ControlKind::ListBox:
+        return ColourQuery::ListBox;
+    case ControlKind::Button:
+        return ColourQuery::Button;
+    default:
+        return ColourQuery::Static;
+    }
+}
+
+Event CommandEvent(const Node* control, int code)
+{
+    Event event;
+    event.kind = EventKind::Command;
+    event.controlId = control->id;
+    event.code = code;
+    event.control = AsHandle(const_cast<Node*>(control));
+    return event;
+}
+
+Event NotifyEvent(const Node* control, int code)
+{
+    Event event = CommandEvent(control, code);
+    event.kind = EventKind::Notify;
+    return event;
+}
+
+} // namespace
+
+// ---- DialogView: actions ---------------------------------------------------------------
+
+int DialogView::TemplateId() const
+{
+    return N(node_)->id;
+}
+
+bool DialogView::IsAlive() const
+{
+    bool alive = false;
+    harness_->impl_->Run([&] { alive = N(node_)->alive; });
+    return alive;
+}
+
+std::string DialogView::Caption() const
+{
+    std::string caption;
+    harness_->impl_->Run([&] { caption = N(node_)->text; });
+    return caption;
+}
+
+bool DialogView::IsShown() const
+{
+    bool shown = false;
+    harness_->impl_->Run([&] { shown = harness_->impl_->backend.IsShown(AsHandle(N(node_))); });
+    return shown;
+}
+
+bool DialogView::IsMinimized() const
+{
+    bool minimized = false;
+    harness_->impl_->Run([&] { minimized = N(node_)->minimized; });
+    return minimized;
+}
+
+bool DialogView::Click(int id)
+{
+    Harness::Impl& impl = *harness_->impl_;
+    Node* control = impl.Control(N(node_), id);
+    auto accepted = std::make_shared<bool>(false);
+    impl.Run([&impl, control, accepted] {
+        if (control->kind != ControlKind::Button || !Reachable(control)) {
+            return;
+        }
+        *accepted = true;
+        impl.backend.Deliver(control->parent, CommandEvent(control, kBnClicked));
+    });
+    return *accepted;
+}
+
+bool DialogView::PickItem(int id, int index)
+{
+    Harness::Impl& impl = *harness_->impl_;
+    Node* control = impl.Control(N(node_), id);
+    auto accepted = std::make_shared<bool>(false);
+    impl.Run([&impl, control, index, accepted] {
+        const bool list = control->kind == ControlKind::ComboBox || control->kind == ControlKind::ListBox;
+        if (!list || !Reachable(control) || index < 0 || index >= control->items.Count()) {
+            return;
+        }
+        *accepted = true;
+        impl.backend.ItemSelect(AsHandle(control), index);
+        impl.backend.Deliver(control->parent, CommandEvent(control, kCbnSelChange));
+    });
+    return *accepted;
+}
+
+bool DialogView::TypeText(int id, const std::string& text)
+{
+    Harness::Impl& impl = *harness_->impl_;
+    Node* control = impl.Control(N(node_), id);
+    auto accepted = std::make_shared<bool>(false);
+    impl.Run([&impl, control, text, accepted] {
+        if (!Reachable(control)) {
+            return;
+        }
+        if (control->kind == ControlKind::Edit && !control->readOnly) {
+            std::string typed = SanitizeUtf8(text);
+            if (control->limit > 0 && static_cast<int>(typed.size()) > control->limit) {
+                typed.resize(static_cast<std::size_t>(control->limit)); // the edit takes no more
+            }
+            *accepted = true;
+            control->text = typed;
+            control->selStart = control->selEnd = static_cast<int>(typed.size());
+            impl.backend.Deliver(control->parent, CommandEvent(control, kEnChange));
+        } else if (control->kind == ControlKind::ComboBox && !HasStyle(control->style, Style::DropDownList)) {
+            // Typing into the edit field of a closed drop-down leaves no item selected.
+            *accepted = true;
+            control->text = SanitizeUtf8(text);
+            control->items.Select(-1);
+            impl.backend.Deliver(control->parent, CommandEvent(control, kCbnEditChange));
+        }
+    });
+    return *accepted;
+}
+
+bool DialogView::TypeIpAddress(int id, const std::string& dotted)
+{
+    Harness::Impl& impl = *harness_->impl_;
+    Node* control = impl.Control(N(node_), id);
+    auto accepted = std::make_shared<bool>(false);
+    impl.Run([&impl, control, dotted, accepted] {
+        if (control->kind != ControlKind::IpAddress || !Reachable(control)) {
+            return;
+        }
+        std::array<int, 4> fields{{0, 0, 0, 0}};
+        std::array<bool, 4> blank{{true, true, true, true}};
+        std::size_t start = 0;
+        for (int i = 0; i < 4 && start <= dotted.size(); ++i) {
+            std::size_t end = dotted.find('.', start);
+            if (end == std::string::npos) {
+                end = dotted.size();
+            }
+            const std::string part = dotted.substr(start, end - start);
+            if (!part.empty()) {
+                int value = 0;
+                for (char c : part) {
+                    if (c >= '0' && c <= '9' && value < 1000) {
+                        value = value * 10 + (c - '0');
+                    }
+                }
+                fields[static_cast<std::size_t>(i)] = std::min(value, 255); // the field takes at most 255
+                blank[static_cast<std::size_t>(i)] = false;
+            }
+            start = end + 1;
+        }
+        *accepted = true;
+        control->ipFields = fields;
+        control->ipBlank = blank;
+        impl.backend.Deliver(control->parent, CommandEvent(control, kEnChange));
+    });
+    return *accepted;
+}
+
+bool DialogView::SelectTab(int id, int index)
+{
+    Harness::Impl& impl = *harness_->impl_;
+    Node* control = impl.Control(N(node_), id);
+    auto accepted = std::make_shared<bool>(false);
+    impl.Run([&impl, control, index, accepted] {
+        if (control->kind != ControlKind::Tab || !Reachable(control) || index < 0 ||
+            index >= static_cast<int>(control->tabs.size())) {
+            return;
+        }
+        const EventResult changing = impl.backend.Deliver(control->parent, NotifyEvent(control, kTcnSelChanging));
+        if (changing.handled && changing.value != 0) {
+            return; // the dialog refused to let the selection go
+        }
+        *accepted = true;
+        control->tabSelection = index;
+        impl.backend.Deliver(control->parent, NotifyEvent(control, kTcnSelChange));
+    });
+    return *accepted;
+}
+
+bool DialogView::SystemCommand(std::uint32_t command, std::intptr_t lparam)
+{
+    Harness::Impl& impl = *harness_->impl_;
+    Node* dialog = N(node_);
+    auto accepted = std::make_shared<bool>(false);
+    impl.Run([&impl, dialog, command, lparam, accepted] {
+        if (dialog->parent != nullptr || !dialog->alive || !dialog->enabled) {
+            return;
+        }
+        *accepted = true;
+        Event event;
+        event.kind = EventKind::SysCommand;
+        event.sysCommand = command;
+        event.lparam = lparam;
+        impl.backend.Deliver(dialog, event);
+    });
+    return *accepted;
+}
+
+bool DialogView::Close()
+{
+    return SystemCommand(kScClose);
+}
+
+bool DialogView::PressEnter()
+{
+    Harness::Impl& impl = *harness_->impl_;
+    Node* dialog = N(node_);
+    auto accepted = std::make_shared<bool>(false);
+    impl.Run([&impl, dialog, accepted] {
+        if (!Reachable(dialog)) {
+            return;
+        }
+        for (Node* c : dialog->children) {
+            if (c->alive && c->kind == ControlKind::Button && HasStyle(c->style, Style::DefaultButton)) {
+                if (!c->enabled) {
+                    return;
+                }
+                *accepted = true;
+                impl.backend.Deliver(dialog, CommandEvent(c, kBnClicked));
+                return;
+            }
+        }
+        // No default button: Enter means IDOK.
+        *accepted = true;
+        Event event;
+        event.kind = EventKind::Command;
+        event.controlId = kIdOk;
+        event.code = kBnClicked;
+        impl.backend.Deliver(dialog, event);
+    });
+    return *accepted;
+}
+
+bool DialogView::PressEscape()
+{
+    Harness::Impl& impl = *harness_->impl_;
+    Node* dialog = N(node_);
+    auto accepted = std::make_shared<bool>(false);
+    impl.Run([&impl, dialog, accepted] {
+        if (!Reachable(dialog)) {
+            return;
+        }
+        *accepted = true;
+        Event event;
+        event.kind = EventKind::Command;
+        event.controlId = kIdCancel;
+        event.code = kBnClicked;
+        impl.backend.Deliver(dialog, event);
+    });
+    return *accepted;
+}
+
+std::vector<PaintRecord> DialogView::Paint()
+{
+    Harness::Impl& impl = *harness_->impl_;
+    Node* dialog = N(node_);
+    std::vector<PaintRecord> painted;
+    impl.Run([&] {
+        dialog->paintLog.clear();
+        Event event;
+        event.kind = EventKind::Paint;
+        impl.backend.Deliver(dialog, event);
+        painted = dialog->paintLog;
+    });
+    return painted;
+}
+
+// ---- DialogView: reads --------------------------------------------------------------------
+
+bool DialogView::HasControl(int id) const
+{
+    bool found = false;
+    harness_->impl_->Run([&] {
+        for (Node* c : N(node_)->children) {
+            found = found || (!c->isDialog && c->id == id);
+        }
+    });
+    return found;
+}
+
+std::vector<int> DialogView::ControlIds() const
+{
+    std::vector<int> ids;
+    harness_->impl_->Run([&] {
+        for (Node* c : N(node_)->children) {
+            if (!c->isDialog && c->id != kNoControlId) {
+                ids.push_back(c->id);
+            }
+        }
+    });
+    return ids;
+}
+
+#define TQR_DIALOG_VIEW_READ(Type, Expression)                        \
+    Type value{};                                                     \
+    Harness::Impl& impl = *harness_->impl_;                           \
+    Node* control = impl.Control(N(node_), id);                       \
+    impl.Run([&] { value = (Expression); });                          \
+    return value;
+
+ControlKind DialogView::Kind(int id) const
+{
+    TQR_DIALOG_VIEW_READ(ControlKind, control->kind)
+}
+
+std::string DialogView::Text(int id) const
+{
+    TQR_DIALOG_VIEW_READ(std::string, control->text)
+}
+
+bool DialogView::IsShown(int id) const
+{
+    TQR_DIALOG_VIEW_READ(bool, control->visible)
+}
+
+bool DialogView::IsVisible(int id) const
+{
+    TQR_DIALOG_VIEW_READ(bool, impl.backend.IsShown(AsHandle(control)))
+}
+
+bool DialogView::IsEnabled(int id) const
+{
+    TQR_DIALOG_VIEW_READ(bool, control->enabled)
+}
+
+bool DialogView::IsReadOnly(int id) const
+{
+    TQR_DIALOG_VIEW_READ(bool, control->readOnly)
+}
+
+std::vector<std::string> DialogView::Items(int id) const
+{
+    TQR_DIALOG_VIEW_READ(std::vector<std::string>, control->items.Items())
+}
+
+int DialogView::Selection(int id) const
+{
+    TQR_DIALOG_VIEW_READ(int, control->kind == ControlKind::Tab ? control->tabSelection
+                                                                : control->items.Selection())
+}
+
+std::vector<ColumnInfo> DialogView::Columns(int id) const
+{
+    TQR_DIALOG_VIEW_READ(std::vector<ColumnInfo>, control->columns)
+}
+
+std::vector<std::vector<std::string>> DialogView::Rows(int id) const
+{
+    Harness::Impl& impl = *harness_->impl_;
+    Node* control = impl.Control(N(node_), id);
+    std::vector<std::vector<std::string>> rows;
+    impl.Run([&] {
+        const std::size_t width = std::max<std::size_t>(1, control->columns.size());
+        for (auto row : control->rows) {
+            row.resize(std::max(width, row.size()));
+            rows.push_back(std::move(row));
+        }
+    });
+    return rows;
+}
+
+std::vector<std::string> DialogView::TabTexts(int id) const
+{
+    TQR_DIALOG_VIEW_READ(std::vector<std::string>, control->tabs)
+}
+
+int DialogView::ProgressPos(int id) const
+{
+    TQR_DIALOG_VIEW_READ(int, control->pos)
+}
+
+std::pair<int, int> DialogView::ProgressRange(int id) const
+{
+    using Range = std::pair<int, int>;
+    TQR_DIALOG_VIEW_READ(Range, std::make_pair(control->lower, control->upper))
+}
+
+std::vector<ProgressRecord> DialogView::ProgressHistory(int id) const
+{
+    Harness::Impl& impl = *harness_->impl_;
+    Node* control = impl.Control(N(node_), id);
+    std::vector<ProgressRecord> history;
+    impl.Run([&] {
+        for (const auto& entry : control->posHistory) {
+            history.push_back(ProgressRecord{entry.first, entry.second});
+        }
+    });
+    return history;
+}
+
+IpFields DialogView::IpAddress(int id) const
+{
+    Harness::Impl& impl = *harness_->impl_;
+    Node* control = impl.Control(N(node_), id);
+    IpFields fields;
+    impl.Run([&] {
+        for (std::size_t i = 0; i < 4; ++i) {
+            fields.field[i] = control->ipFields[i];
+            fields.blank[i] = control->ipBlank[i];
+        }
+    });
+    return fields;
+}
+
+PixelRect DialogView::Rect(int id) const
+{
+    TQR_DIALOG_VIEW_READ(PixelRect, control->rect)
+}
+
+std::optional<std::uint32_t> DialogView::TextColour(int id) const
+{
+    Harness::Impl& impl = *harness_->impl_;
+    Node* control = impl.Control(N(node_), id);
+    std::optional<std::uint32_t> colour;
+    impl.Run([&] {
+        Event event;
+        event.kind = EventKind::QueryTextColour;
+        event.controlId = control->id;
+        event.control = AsHandle(control);
+        event.colourQuery = ColourQueryOf(control);
+        const EventResult result = impl.backend.Deliver(control->parent, event);
+        if (result.hasTextColour) {
+            colour = result.textColour;
+        }
+    });
+    return colour;
+}
+
+int DialogView::UpdateCount(int id) const
+{
+    TQR_DIALOG_VIEW_READ(int, control->updateCount)
+}
+
+int DialogView::InvalidateCount(int id) const
+{
+    TQR_DIALOG_VIEW_READ(int, control->invalidateCount)
+}
+
+#undef TQR_DIALOG_VIEW_READ
+
+PixelRect DialogView::WindowRect() const
+{
+    PixelRect rect;
+    harness_->impl_->Run([&] { rect = harness_->impl_->backend.WindowRect(AsHandle(N(node_))); });
+    return rect;
+}
+
+PixelRect DialogView::ClientRect() const
+{
+    PixelRect rect;
+    harness_->impl_->Run([&] { rect = harness_->impl_->backend.ClientRect(AsHandle(N(node_))); });
+    return rect;
+}
+
+std::vector<SystemMenuItem> DialogView::SystemMenu() const
+{
+    std::vector<SystemMenuItem> items;
+    harness_->impl_->Run([&] { items = N(node_)->systemMenu; });
+    return items;
+}
+
+int DialogView::UpdateCount() const
+{
+    int count = 0;
+    harness_->impl_->Run([&] { count = N(node_)->updateCount; });
+    return count;
+}
+
+int DialogView::Icon(bool big) const
+{
+    int icon = 0;
+    harness_->impl_->Run([&] { icon = big ? N(node_)->bigIcon : N(node_)->smallIcon; });
+    return icon;
+}
+
+} // namespace headless
+} // namespace dlgkit

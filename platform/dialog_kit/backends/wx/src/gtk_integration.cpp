@@ -1,0 +1,132 @@
+#include "gtk_integration.h"
+
+#include <wx/window.h>
+
+#include <gtk/gtk.h>
+
+namespace dlgkit {
+namespace wx {
+
+namespace {
+
+// Heights come out as text height + 2 x (padding + border): an entry or a
+// button fits in 14 dialog units (a Windows edit's usual height) at every
+// font size, and a combo box with its arrow stays as tall as an entry.
+const char* const kCompactCss =
+    "entry { min-height: 0; padding: 2px 3px; }\n"
+    "button { min-height: 0; min-width: 0; padding: 2px 6px; }\n"
+    "combobox entry { min-height: 0; padding: 1px 2px; }\n"
+    "combobox button { min-height: 0; min-width: 0; padding: 1px 1px; }\n"
+    "combobox arrow { min-width: 10px; min-height: 10px; }\n"
+    "progressbar trough, progressbar progress { min-height: 6px; }\n"
+    "treeview.view { -GtkTreeView-vertical-separator: 0; }\n";
+
+GtkWidget* WidgetOf(wxWindow* window)
+{
+    return window != nullptr ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
+}
+
+} // namespace
+
+void InstallCompactStyle()
+{
+    static bool installed = false;
+    GdkScreen* screen = gdk_screen_get_default();
+    if (installed || screen == nullptr) {
+        return;
+    }
+    installed = true;
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, kCompactCss, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+}
+
+void SetAccessibleName(wxWindow* window, const std::string& name)
+{
+    if (window == nullptr || name.empty()) {
+        return;
+    }
+    window->SetName(wxString::FromUTF8(name.c_str()));
+    if (GtkWidget* widget = WidgetOf(window)) {
+        if (AtkObject* accessible = gtk_widget_get_accessible(widget)) {
+            atk_object_set_name(accessible, name.c_str());
+        }
+    }
+}
+
+std::string AccessibleName(wxWindow* window)
+{
+    GtkWidget* widget = WidgetOf(window);
+    if (widget == nullptr) {
+        return std::string();
+    }
+    AtkObject* accessible = gtk_widget_get_accessible(widget);
+    const char* name = accessible != nullptr ? atk_object_get_name(accessible) : nullptr;
+    return name != nullptr ? std::string(name) : std::string();
+}
+
+namespace {
+
+GtkWidget* FindDescendant(GtkWidget* widget, GType type)
+{
+    if (widget == nullptr) {
+        return nullptr;
+    }
+    if (G_TYPE_CHECK_INSTANCE_TYPE(widget, type)) {
+        return widget;
+    }
+    if (!GTK_IS_CONTAINER(widget)) {
+        return nullptr;
+    }
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    GtkWidget* found = nullptr;
+    for (GList* c = children; c != nullptr && found == nullptr; c = c->next) {
+        found = FindDescendant(GTK_WIDGET(c->data), type);
+    }
+    g_list_free(children);
+    return found;
+}
+
+} // namespace
+
+void CompactListRows(wxWindow* listBox)
+{
+    GtkWidget* tree = FindDescendant(WidgetOf(listBox), GTK_TYPE_TREE_VIEW);
+    if (tree == nullptr) {
+        return;
+    }
+    for (guint c = 0; c < gtk_tree_view_get_n_columns(GTK_TREE_VIEW(tree)); ++c) {
+        GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(tree), static_cast<gint>(c));
+        GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(column));
+        for (GList* cell = cells; cell != nullptr; cell = cell->next) {
+            gtk_cell_renderer_set_padding(GTK_CELL_RENDERER(cell->data), 2, 0);
+        }
+        g_list_free(cells);
+    }
+}
+
+int TextRoomOf(wxWindow* window)
+{
+    GtkWidget* widget = WidgetOf(window);
+    if (widget == nullptr) {
+        return -1;
+    }
+    if (GtkWidget* entry = FindDescendant(widget, GTK_TYPE_ENTRY)) {
+        GdkRectangle area{};
+        gtk_entry_get_text_area(GTK_ENTRY(entry), &area);
+        return area.width;
+    }
+    for (GType type : {GTK_TYPE_CELL_VIEW, GTK_TYPE_LABEL}) {
+        if (GtkWidget* part = FindDescendant(widget, type)) {
+            GtkAllocation allocation{};
+            gtk_widget_get_allocation(part, &allocation);
+            return allocation.width;
+        }
+    }
+    return -1;
+}
+
+} // namespace wx
+} // namespace dlgkit

@@ -1,0 +1,32 @@
+// What the backend asks of GTK directly, below wxWidgets: the per-kind sizing
+// rules for the theme, and accessible names for screen readers.
+#pragma once
+
+#include <string>
+
+class wxWindow;
+
+namespace dlgkit {
+namespace wx {
+
+// Loads the backend's style rules once: GTK's default theme pads entries,
+// buttons and combo boxes for touch use, taller than dialog layouts made for
+// the Windows look allow. One rule per control kind trims the padding, so a
+// control whose layout height fits its text shows it whole.
+void InstallCompactStyle();
+
+// List box rows as tall as their text, as in a Windows list box (GTK pads
+// each row), so a list shows as many lines as its layout was made for.
+void CompactListRows(wxWindow* listBox);
+
+// The name assistive technologies (screen readers, desktop automation) read.
+void SetAccessibleName(wxWindow* window, const std::string& name);
+std::string AccessibleName(wxWindow* window);
+
+// Width in pixels the widget's text gets: an entry's text area (also the
+// field of an editable combo box), the cell of a drop-down list, the label
+// of a button; -1 when there is no such part.
+int TextRoomOf(wxWindow* window);
+
+} // namespace wx
+} // namespace dlgkit

@@ -1,0 +1,683 @@
+// The wx backend: the application side (dialogs, events, timers, message
+// boxes, the task queue, time).
+#include "gtk_integration.h"
+#include "tab_strip.h"
+#include "wx_backend_impl.h"
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/thread.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace dlgkit {
+namespace wx {
+
+namespace {
+
+WxBackend* g_running = nullptr;
+
+// Message box answers as the kit numbers them.
+constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
+constexpr int kIdYes = 6;
+constexpr int kIdNo = 7;
+
+MessageBoxHook& Hook()
+{
+    static MessageBoxHook hook;
+    return hook;
+}
+
+} // namespace
+
+wxString ToWx(const std::string& utf8)
+{
+    return wxString::FromUTF8(utf8.data(), utf8.size());
+}
+
+std::string FromWx(const wxString& text)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}
+
+void KitTimer::Notify()
+{
+    backend_->DeliverTimer(window_, id_);
+}
+
+WxBackend::WxBackend()
+{
+    g_running = this;
+    InstallCompactStyle();
+}
+
+WxBackend::~WxBackend()
+{
+    if (g_running == this) {
+        g_running = nullptr;
+    }
+}
+
+WxBackend* WxBackend::Running()
+{
+    return g_running;
+}
+
+Node* WxBackend::NewNode()
+{
+    auto node = std::make_unique<Node>();
+    node->handle = nextHandle_++;
+    Node* raw = node.get();
+    nodes_.emplace(raw->handle, std::move(node));
+    return raw;
+}
+
+Node* WxBackend::LiveId(std::uintptr_t handle) const
+{
+    const auto found = nodes_.find(handle);
+    return found != nodes_.end() ? found->second.get() : nullptr;
+}
+
+Node* WxBackend::Live(NativeHandle handle) const
+{
+    return LiveId(reinterpret_cast<std::uintptr_t>(handle));
+}
+
+Node* WxBackend::DialogOf(Node* node) const
+{
+    while (node != nullptr && !node->isDialog) {
+        node = node->parent;
+    }
+    return node;
+}
+
+EventResult WxBackend::Deliver(Node* dialog, const Event& event)
+{
+    if (dialog == nullptr || dialog->sink == nullptr) {
+        return EventResult{};
+    }
+    return dialog->sink->HandleEvent(AsHandle(dialog), event);
+}
+
+void WxBackend::DeliverCommand(std::uintptr_t control, int code)
+{
+    DeliverFromControl(control, EventKind::Command, code);
+}
+
+void WxBackend::DeliverNotify(std::uintptr_t control, int code)
+{
+    DeliverFromControl(control, EventKind::Notify, code);
+}
+
+EventResult WxBackend::DeliverFromControl(std::uintptr_t control, EventKind kind, int code)
+{
+    Node* node = LiveId(control);
+    Node* dialog = node ? DialogOf(node->parent) : nullptr;
+    if (dialog == nullptr || node->closing) {
+        return EventResult{};
+    }
+    Event event;
+    event.kind = kind;
+    event.controlId = node->id;
+    event.code = code;
+    event.control = AsHandle(node);
+    return Deliver(dialog, event);
+}
+
+void WxBackend::DeliverTimer(std::uintptr_t window, std::uintptr_t timerId)
+{
+    Node* node = LiveId(window);
+    Node* dialog = DialogOf(node);
+    if (dialog == nullptr || dialog->closing) {
+        return;
+    }
+    Event event;
+    event.kind = EventKind::Timer;
+    event.timerId = timerId;
+    Deliver(dialog, event);
+}
+
+void WxBackend::RefreshTextColour(Node* control)
+{
+    if (control == nullptr || control->isDialog || control->window == nullptr) {
+        return;
+    }
+    Node* dialog = DialogOf(control->parent);
+    Event query;
+    query.kind = EventKind::QueryTextColour;
+    query.controlId = control->id;
+    query.control = AsHandle(control);
+    switch (control->kind) {
+    case ControlKind::Edit:
+        query.colourQuery = HasStyle(control->style, Style::ReadOnly) ? ColourQuery::Static : ColourQuery::Edit;
+        break;
+    case ControlKind::ComboBox:
+        query.colourQuery = ColourQuery::Edit;
+        break;
+    case ControlKind::ListBox:
+        query.colourQuery = ColourQuery::ListBox;
+        break;
+    case ControlKind::Button:
+        query.colourQuery = ColourQuery::Button;
+        break;
+    default:
+        query.colourQuery = ColourQuery::Static;
+        break;
+    }
+    const EventResult result = Deliver(dialog, query);
+    if (control->window == nullptr) {
+        return;
+    }
+    const wxColour wanted = result.hasTextColour
+                                ? wxColour(result.textColour & 0xFF, (result.textColour >> 8) & 0xFF,
+                                           (result.textColour >> 16) & 0xFF)
+                                : control->window->GetDefaultAttributes().colFg;
+    if (control->window->GetForegroundColour() != wanted) {
+        control->window->SetForegroundColour(wanted);
+        control->window->Refresh();
+    }
+}
+
+void WxBackend::RefreshTextColours(Node* dialog)
+{
+    if (dialog == nullptr) {
+        return;
+    }
+    const std::vector<Node*> children = dialog->children;
+    for (Node* child : children) {
+        if (!child->isDialog && LiveId(child->handle) != nullptr) {
+            RefreshTextColour(child);
+        }
+    }
+}
+
+// ---- application ----------------------------------------------------------------------
+
+std::string WxBackend::ProgramName()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) {
+        return FromWx(wxTheApp ? wxTheApp->GetAppName() : wxString("program"));
+    }
+    std::string name(path, static_cast<std::size_t>(n));
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+void WxBackend::RegisterCommonControls(std::uint32_t) {}
+
+// ---- dialogs ------------------------------------------------------------------------------
+
+int WxBackend::RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, WindowSink* sink)
+{
+    Node* ownerNode = Live(owner);
+    while (ownerNode != nullptr && ownerNode->parent != nullptr) {
+        ownerNode = ownerNode->parent;
+    }
+    Node* node = BuildDialog(dialog, nullptr, ownerNode, false);
+    node->sink = sink;
+    node->modal = true;
+    const std::uintptr_t handle = node->handle;
+    auto* window = static_cast<wxDialog*>(node->window);
+    Event created;
+    created.kind = EventKind::Created;
+    Deliver(node, created);
+    Event init;
+    init.kind = EventKind::InitDialog;
+    Deliver(node, init);
+    node = LiveId(handle);
+    if (node == nullptr) {
+        window->Destroy();
+        return -1;
+    }
+    RefreshTextColours(node);
+    for (Node* child : node->children) {
+        if (child->isDialog) {
+            RefreshTextColours(child);
+        }
+    }
+    if (!node->movedByProgram) {
+        if (ownerNode != nullptr && ownerNode->window != nullptr) {
+            window->CentreOnParent();
+        } else {
+            window->CentreOnScreen();
+        }
+    }
+    int result = node->result;
+    if (!node->ended) {
+        // The owner takes no input meanwhile, as a Windows owner is disabled;
+        // GTK's modal grab keeps the user out, the flag tells the program.
+        const std::uintptr_t ownerHandle = ownerNode != nullptr ? ownerNode->handle : 0;
+        if (ownerNode != nullptr) {
+            ++ownerNode->modalChildren;
+        }
+        node->inModalLoop = true;
+        window->ShowModal();
+        if (Node* o = LiveId(ownerHandle)) {
+            --o->modalChildren;
+        }
+        node = LiveId(handle);
+        if (node != nullptr) {
+            node->inModalLoop = false;
+            result = node->result;
+        }
+    }
+    if (node != nullptr) {
+        result = node->ended ? node->result : -1;
+        DestroyWindowTree(AsHandle(node));
+    }
+    window->Destroy();
+    return result;
+}
+
+void WxBackend::EndModalDialog(NativeHandle dialog, int result)
+{
+    Node* node = Live(dialog);
+    if (node == nullptr || !node->modal || node->ended) {
+        return;
+    }
+    node->ended = true;
+    node->result = result;
+    if (node->inModalLoop && node->window != nullptr) {
+        static_cast<wxDialog*>(node->window)->EndModal(result);
+    }
+}
+
+NativeHandle WxBackend::CreateChildDialog(const DialogTemplate& dialog, NativeHandle parent, WindowSink* sink)
+{
+    Node* parentNode = Live(parent);
+    if (parentNode == nullptr || parentNode->window == nullptr) {
+        return nullptr;
+    }
+    const bool child = HasStyle(dialog.style, DialogStyle::Child);
+    Node* top = parentNode;
+    while (top->parent != nullptr) {
+        top = top->parent;
+    }
+    Node* node = BuildDialog(dialog, child ? parentNode : nullptr, child ? nullptr : top, child);
+    node->sink = sink;
+    const std::uintptr_t handle = node->handle;
+    Event created;
+    created.kind = EventKind::Created;
+    Deliver(node, created);
+    Event init;
+    init.kind = EventKind::InitDialog;
+    Deliver(node, init);
+    node = LiveId(handle);
+    if (node == nullptr) {
+        return nullptr;
+    }
+    if (HasStyle(dialog.style, DialogStyle::Visible) && node->window != nullptr) {
+        node->window->Show();
+    }
+    return AsHandle(node);
+}
+
+void WxBackend::RetireTimers(Node* node)
+{
+    for (auto& entry : node->timers) {
+        entry.second->Stop();
+        // Freed later: this may run inside one of the timers' own ticks.
+        wxTheApp->CallAfter([timer = entry.second.release()] { delete timer; });
+    }
+    node->timers.clear();
+}
+
+void WxBackend::Forget(Node* node)
+{
+    RetireTimers(node);
+    nodes_.erase(node->handle);
+}
+
+void WxBackend::DestroyWindowTree(NativeHandle window)
+{
+    Node* root = Live(window);
+    if (root == nullptr) {
+        return;
+    }
+    // Owned top-level windows go first, as on Windows.
+    std::vector<std::uintptr_t> owned;
+    for (const auto& entry : nodes_) {
+        if (entry.second->owner == root && entry.second->parent == nullptr) {
+            owned.push_back(entry.first);
+        }
+    }
+    for (std::uintptr_t o : owned) {
+        DestroyWindowTree(reinterpret_cast<NativeHandle>(o));
+    }
+    std::vector<Node*> preorder;
+    std::vector<Node*> stack{root};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        preorder.push_back(n);
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) {
+            stack.push_back(*it);
+        }
+    }
+    Event destroy;
+    destroy.kind = EventKind::Destroy;
+    for (Node* n : preorder) {
+        n->closing = true;
+        RetireTimers(n);
+        if (n->isDialog) {
+            Deliver(n, destroy);
+        }
+    }
+    Event finalDestroy;
+    finalDestroy.kind = EventKind::FinalDestroy;
+    for (auto it = preorder.rbegin(); it != preorder.rend(); ++it) {
+        if ((*it)->isDialog) {
+            Deliver(*it, finalDestroy);
+            (*it)->sink = nullptr;
+        }
+    }
+    if (root->parent != nullptr) {
+        auto& siblings = root->parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), root), siblings.end());
+    }
+    wxWindow* rootWindow = root->window;
+    const bool modalInLoop = root->modal && root->inModalLoop;
+    const bool modal = root->modal;
+    if (modalInLoop && rootWindow != nullptr) {
+        // A modal dialog destroyed without a result ends its loop with -1;
+        // RunModalDialog frees the window once its loop has returned.
+        static_cast<wxDialog*>(rootWindow)->EndModal(root->ended ? root->result : -1);
+    }
+    for (Node* n : preorder) {
+        Forget(n);
+    }
+    if (!modal && rootWindow != nullptr) {
+        rootWindow->Destroy();
+    }
+}
+
+PixelRect WxBackend::MapDialogUnits(NativeHandle dialog, const PixelRect& units)
+{
+    const Node* node = Live(dialog);
+    const int bx = node ? node->baseUnitX : 6;
+    const int by = node ? node->baseUnitY : 13;
+    auto mul = [](int v, int base, int div) {
+        const long long p = static_cast<long long>(v) * base;
+        return static_cast<int>(p >= 0 ? (p + div / 2) / div : -((-p + div / 2) / div));
+    };
+    return PixelRect{mul(units.left, bx, 4), mul(units.top, by, 8), mul(units.right, bx, 4), mul(units.bottom, by, 8)};
+}
+
+// ---- timers ----------------------------------------------------------------------------------
+
+bool WxBackend::StartTimer(NativeHandle window, std::uintptr_t timerId, std::uint32_t elapseMs)
+{
+    Node* node = Live(window);
+    if (node == nullptr || node->closing) {
+        return false;
+    }
+    auto& timer = node->timers[timerId];
+    if (!timer) {
+        timer = std::make_unique<KitTimer>(this, node->handle, timerId);
+    }
+    return timer->Start(static_cast<int>(elapseMs), wxTIMER_CONTINUOUS);
+}
+
+bool WxBackend::StopTimer(NativeHandle window, std::uintptr_t timerId)
+{
+    Node* node = Live(window);
+    if (node == nullptr) {
+        return false;
+    }
+    const auto found = node->timers.find(timerId);
+    if (found == node->timers.end()) {
+        return false;
+    }
+    found->second->Stop();
+    // Freed later: this may run inside the timer's own tick.
+    wxTheApp->CallAfter([timer = found->second.release()] { delete timer; });
+    node->timers.erase(found);
+    return true;
+}
+
+// ---- message boxes, tasks, time -----------------------------------------------------------
+
+void SetMessageBoxHook(MessageBoxHook hook)
+{
+    Hook() = std::move(hook);
+}
+
+int WxBackend::ShowMessageBox(NativeHandle owner, const std::string& text, const std::string& caption,
+                              std::uint32_t style)
+{
+    if (!wxThread::IsMain()) {
+        // Only the window thread may show windows: hand the box over and wait.
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        int answer = kIdCancel;
+        PostTask([&] {
+            const int a = ShowMessageBox(owner, text, caption, style);
+            std::lock_guard<std::mutex> lock(mutex);
+            answer = a;
+            finished = true;
+            done.notify_all();
+        });
+        std::unique_lock<std::mutex> lock(mutex);
+        done.wait(lock, [&] { return finished; });
+        return answer;
+    }
+    Node* ownerNode = Live(owner);
+    while (ownerNode != nullptr && ownerNode->parent != nullptr) {
+        ownerNode = ownerNode->parent;
+    }
+    if (Hook()) {
+        return Hook()(MessageBoxCall{text, caption, style, AsHandle(ownerNode)});
+    }
+    long flags = wxCENTRE;
+    switch (style & 0xF) {
+    case 1: flags |= wxOK | wxCANCEL; break;
+    case 3: flags |= wxYES_NO | wxCANCEL; break;
+    case 4: flags |= wxYES_NO; break;
+    default: flags |= wxOK; break;
+    }
+    switch (style & 0xF0) {
+    case 0x10: flags |= wxICON_ERROR; break;
+    case 0x20: flags |= wxICON_QUESTION; break;
+    case 0x30: flags |= wxICON_WARNING; break;
+    case 0x40: flags |= wxICON_INFORMATION; break;
+    default: break;
+    }
+    wxWindow* parent = ownerNode != nullptr ? ownerNode->window : nullptr;
+    wxMessageDialog box(parent, ToWx(text), ToWx(caption), flags);
+    switch (box.ShowModal()) {
+    case wxID_OK: return kIdOk;
+    case wxID_YES: return kIdYes;
+    case wxID_NO: return kIdNo;
+    default: return kIdCancel;
+    }
+}
+
+void WxBackend::PostTask(std::function<void()> task)
+{
+    if (wxTheApp != nullptr) {
+        wxTheApp->CallAfter([task = std::move(task)] { task(); });
+    }
+}
+
+void WxBackend::Pause(std::uint32_t milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+LocalTime WxBackend::Now()
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    LocalTime t;
+    t.year = local.tm_year + 1900;
+    t.month = local.tm_mon + 1;
+    t.day = local.tm_mday;
+    t.dayOfWeek = local.tm_wday;
+    t.hour = local.tm_hour;
+    t.minute = local.tm_min;
+    t.second = local.tm_sec;
+    t.millisecond = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    return t;
+}
+
+std::uint32_t WxBackend::TickCount()
+{
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+}
+
+// ---- the window menu (the system menu's place on a GTK desktop) -------------------------
+
+void WxBackend::ShowSystemMenu(Node* dialog)
+{
+    wxMenu menu;
+    for (const SystemMenuItem& item : dialog->systemMenu) {
+        if (item.separator) {
+            if (menu.GetMenuItemCount() > 0) {
+                menu.AppendSeparator();
+            }
+        } else {
+            menu.Append(static_cast<int>(item.commandId), ToWx(item.text));
+        }
+    }
+    const std::uintptr_t handle = dialog->handle;
+    const int chosen = dialog->window->GetPopupMenuSelectionFromUser(menu);
+    Node* n = LiveId(handle);
+    if (chosen != wxID_NONE && n != nullptr) {
+        ChooseSystemMenuItem(n, static_cast<std::uint32_t>(chosen));
+    }
+}
+
+void WxBackend::ChooseSystemMenuItem(Node* dialog, std::uint32_t commandId)
+{
+    Event command;
+    command.kind = EventKind::SysCommand;
+    command.sysCommand = commandId;
+    Deliver(dialog, command);
+}
+
+NativeHandle WxBackend::HandleOfWindow(wxWindow* window) const
+{
+    for (const auto& entry : nodes_) {
+        if (entry.second->window == window) {
+            return AsHandle(entry.second.get());
+        }
+    }
+    return nullptr;
+}
+
+NativeHandle WxBackend::FindDialogNode(int templateId) const
+{
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        if (it->second->isDialog && it->second->id == templateId && !it->second->closing) {
+            return AsHandle(it->second.get());
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Backend> CreateBackend()
+{
+    return std::make_unique<WxBackend>();
+}
+
+wxWindow* WindowOf(NativeHandle handle)
+{
+    WxBackend* backend = WxBackend::Running();
+    Node* node = backend ? backend->Live(handle) : nullptr;
+    return node ? node->window : nullptr;
+}
+
+NativeHandle HandleOf(wxWindow* window)
+{
+    WxBackend* backend = WxBackend::Running();
+    return backend && window ? backend->HandleOfWindow(window) : nullptr;
+}
+
+NativeHandle FindDialog(int templateId)
+{
+    WxBackend* backend = WxBackend::Running();
+    return backend ? backend->FindDialogNode(templateId) : nullptr;
+}
+
+std::vector<WindowMenuItem> WindowMenu(NativeHandle dialog)
+{
+    std::vector<WindowMenuItem> items;
+    WxBackend* backend = WxBackend::Running();
+    if (Node* node = backend ? backend->Live(dialog) : nullptr) {
+        for (const SystemMenuItem& item : node->systemMenu) {
+            items.push_back(WindowMenuItem{item.separator, item.commandId, item.text});
+        }
+    }
+    return items;
+}
+
+bool ChooseWindowMenuItem(NativeHandle dialog, std::uint32_t commandId)
+{
+    WxBackend* backend = WxBackend::Running();
+    Node* node = backend ? backend->Live(dialog) : nullptr;
+    if (node == nullptr) {
+        return false;
+    }
+    for (const SystemMenuItem& item : node->systemMenu) {
+        if (!item.separator && item.commandId == commandId) {
+            backend->ChooseSystemMenuItem(node, commandId);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ClickTab(NativeHandle tab, int index)
+{
+    auto* strip = dynamic_cast<TabStrip*>(WindowOf(tab));
+    wxRect item;
+    if (strip == nullptr || !strip->ItemRect(index, &item)) {
+        return false;
+    }
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetPosition(wxPoint(item.x + item.width / 2, item.y + item.height / 2));
+    click.SetEventObject(strip);
+    strip->HandleWindowEvent(click);
+    return true;
+}
+
+std::vector<std::string> TabTexts(NativeHandle tab)
+{
+    std::vector<std::string> texts;
+    if (auto* strip = dynamic_cast<TabStrip*>(WindowOf(tab))) {
+        for (const wxString& text : strip->Texts()) {
+            texts.push_back(FromWx(text));
+        }
+    }
+    return texts;
+}
+
+int TextRoom(NativeHandle control)
+{
+    return TextRoomOf(WindowOf(control));
+}
+
+std::string AccessibleNameOf(NativeHandle handle)
+{
+    return AccessibleName(WindowOf(handle));
+}
+
+} // namespace wx
+} // namespace dlgkit

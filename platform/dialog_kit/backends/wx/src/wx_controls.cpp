@@ -1,0 +1,526 @@
+// The wx backend: control operations, each with the Win32 control's edge
+// cases (indexes out of range, selection after inserts and deletes, sorted
+// inserts, blank IP fields, clamped progress positions).
+#include "ip_address_field.h"
+#include "tab_strip.h"
+#include "wx_backend_impl.h"
+
+#include "dialog_kit/text_encoding.h"
+
+#include <wx/combobox.h>
+#include <wx/ctrlsub.h>
+#include <wx/gauge.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace dlgkit {
+namespace wx {
+
+namespace {
+
+template <typename T>
+T* As(Node* node, ControlKind kind)
+{
+    if (node == nullptr || node->window == nullptr || node->kind != kind || node->isDialog) {
+        return nullptr;
+    }
+    return dynamic_cast<T*>(node->window);
+}
+
+// A UTF-8 byte offset into `text` as a character index, and back.
+long CharIndex(const std::string& text, int byteOffset)
+{
+    long chars = 0;
+    const std::size_t end = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, byteOffset)), text.size());
+    for (std::size_t i = 0; i < end; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++chars;
+        }
+    }
+    return chars;
+}
+
+int ByteOffset(const std::string& text, long charIndex)
+{
+    long chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (chars == charIndex) {
+                return static_cast<int>(i);
+            }
+            ++chars;
+        }
+    }
+    return static_cast<int>(text.size());
+}
+
+wxString ShownItem(const std::string& text)
+{
+    std::string shown;
+    for (char c : text) {
+        if (c != '\r' && c != '\n') {
+            shown += c;
+        }
+    }
+    return ToWx(shown);
+}
+
+} // namespace
+
+// ---- edit -------------------------------------------------------------------------------
+
+void WxBackend::EditSetSelection(NativeHandle edit, int start, int end)
+{
+    auto* field = As<wxTextCtrl>(Live(edit), ControlKind::Edit);
+    if (field == nullptr) {
+        return;
+    }
+    const std::string shown = FromWx(field->GetValue());
+    if (start < 0) {
+        const long caret = field->GetInsertionPoint();
+        field->SetSelection(caret, caret);
+        return;
+    }
+    const int length = static_cast<int>(shown.size());
+    if (end < 0 || end > length) {
+        end = length;
+    }
+    start = std::min(start, length);
+    field->SetSelection(CharIndex(shown, std::min(start, end)), CharIndex(shown, std::max(start, end)));
+}
+
+PixelPoint WxBackend::EditSelection(NativeHandle edit)
+{
+    auto* field = As<wxTextCtrl>(Live(edit), ControlKind::Edit);
+    if (field == nullptr) {
+        return PixelPoint{};
+    }
+    long from = 0;
+    long to = 0;
+    field->GetSelection(&from, &to);
+    const std::string shown = FromWx(field->GetValue());
+    return PixelPoint{ByteOffset(shown, from), ByteOffset(shown, to)};
+}
+
+void WxBackend::EditReplaceSelection(NativeHandle edit, const std::string& text)
+{
+    auto* field = As<wxTextCtrl>(Live(edit), ControlKind::Edit);
+    if (field == nullptr) {
+        return;
+    }
+    QuietScope quiet(this);
+    field->WriteText(ToWx(SanitizeUtf8(text)));
+}
+
+int WxBackend::EditLineCount(NativeHandle edit)
+{
+    auto* field = As<wxTextCtrl>(Live(edit), ControlKind::Edit);
+    return field ? std::max(1, field->GetNumberOfLines()) : 0;
+}
+
+std::string WxBackend::EditLine(NativeHandle edit, int line)
+{
+    auto* field = As<wxTextCtrl>(Live(edit), ControlKind::Edit);
+    if (field == nullptr || line < 0 || line >= field->GetNumberOfLines()) {
+        return std::string();
+    }
+    return FromWx(field->GetLineText(line));
+}
+
+void WxBackend::EditSetReadOnly(NativeHandle edit, bool readOnly)
+{
+    Node* node = Live(edit);
+    if (auto* field = As<wxTextCtrl>(node, ControlKind::Edit)) {
+        field->SetEditable(!readOnly);
+        node->style = readOnly ? (node->style | Style::ReadOnly)
+                               : static_cast<Style>(static_cast<std::uint32_t>(node->style) &
+                                                    ~static_cast<std::uint32_t>(Style::ReadOnly));
+    }
+}
+
+void WxBackend::EditSetLimit(NativeHandle edit, int maxChars)
+{
+    if (auto* field = As<wxTextCtrl>(Live(edit), ControlKind::Edit)) {
+        field->SetMaxLength(static_cast<unsigned long>(std::max(0, maxChars)));
+    }
+}
+
+// ---- combo box and list box: the item list -----------------------------------------------
+
+namespace {
+
+// The toolkit's item container of a combo or list box, or null.
+wxItemContainer* ItemsOf(Node* node)
+{
+    if (node == nullptr || node->window == nullptr ||
+        (node->kind != ControlKind::ComboBox && node->kind != ControlKind::ListBox)) {
+        return nullptr;
+    }
+    return dynamic_cast<wxItemContainer*>(node->window);
+}
+
+void ClearComboField(Node* node)
+{
+    if (auto* box = dynamic_cast<wxComboBox*>(node->window)) {
+        box->ChangeValue(wxString());
+    }
+}
+
+} // namespace
+
+int WxBackend::ItemAdd(NativeHandle control, const std::string& text)
+{
+    Node* node = Live(control);
+    if (ItemsOf(node) == nullptr) {
+        return -1;
+    }
+    return ItemInsert(control, node->items.AddPosition(SanitizeUtf8(text)), text);
+}
+
+int WxBackend::ItemInsert(NativeHandle control, int index, const std::string& text)
+{
+    Node* node = Live(control);
+    wxItemContainer* items = ItemsOf(node);
+    if (items == nullptr) {
+        return -1;
+    }
+    const int at = node->items.Insert(index, text);
+    if (at < 0) {
+        return -1;
+    }
+    std::string stored;
+    node->items.Text(at, &stored);
+    QuietScope quiet(this);
+    items->Insert(ShownItem(stored), static_cast<unsigned>(at));
+    return at;
+}
+
+int WxBackend::ItemDelete(NativeHandle control, int index)
+{
+    Node* node = Live(control);
+    wxItemContainer* items = ItemsOf(node);
+    if (items == nullptr) {
+        return -1;
+    }
+    const int left = node->items.Delete(index);
+    if (left >= 0) {
+        QuietScope quiet(this);
+        items->Delete(static_cast<unsigned>(index));
+    }
+    return left;
+}
+
+void WxBackend::ItemReset(NativeHandle control)
+{
+    Node* node = Live(control);
+    wxItemContainer* items = ItemsOf(node);
+    if (items == nullptr) {
+        return;
+    }
+    QuietScope quiet(this);
+    node->items.Reset();
+    items->Clear();
+    ClearComboField(node);
+}
+
+int WxBackend::ItemCount(NativeHandle control)
+{
+    Node* node = Live(control);
+    return ItemsOf(node) ? node->items.Count() : -1;
+}
+
+bool WxBackend::ItemText(NativeHandle control, int index, std::string* text)
+{
+    Node* node = Live(control);
+    return ItemsOf(node) != nullptr && node->items.Text(index, text);
+}
+
+// The selection is the toolkit's: typing into a combo's field unselects.
+int WxBackend::ItemSelection(NativeHandle control)
+{
+    wxItemContainer* items = ItemsOf(Live(control));
+    return items ? items->GetSelection() : -1;
+}
+
+int WxBackend::ItemSelect(NativeHandle control, int index)
+{
+    Node* node = Live(control);
+    wxItemContainer* items = ItemsOf(node);
+    if (items == nullptr) {
+        return -1;
+    }
+    QuietScope quiet(this);
+    if (index < 0 || index >= node->items.Count()) {
+        items->SetSelection(wxNOT_FOUND);
+        ClearComboField(node);
+        return -1;
+    }
+    items->SetSelection(index);
+    if (auto* list = dynamic_cast<wxListBox*>(node->window)) {
+        list->EnsureVisible(index); // as the Windows list box scrolls to its selection
+    }
+    return index;
+}
+
+int WxBackend::ItemFindExact(NativeHandle control, int startAfter, const std::string& text)
+{
+    Node* node = Live(control);
+    return ItemsOf(node) ? node->items.FindExact(startAfter, text) : -1;
+}
+
+int WxBackend::ListBoxTopIndex(NativeHandle list)
+{
+    auto* box = As<wxListBox>(Live(list), ControlKind::ListBox);
+    return box ? std::max(0, box->GetTopItem()) : -1;
+}
+
+// ---- list view ----------------------------------------------------------------------------
+
+namespace {
+constexpr int kDefaultColumnWidth = 80;
+}
+
+int WxBackend::ReportInsertColumn(NativeHandle list, int column, const std::string& heading, int format, int width)
+{
+    auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
+    if (view == nullptr || column < 0) {
+        return -1;
+    }
+    column = std::min(column, view->GetColumnCount());
+    const wxListColumnFormat align =
+        format == 1 ? wxLIST_FORMAT_RIGHT : (format == 2 ? wxLIST_FORMAT_CENTRE : wxLIST_FORMAT_LEFT);
+    return static_cast<int>(view->InsertColumn(column, ToWx(SanitizeUtf8(heading)), align,
+                                               width < 0 ? kDefaultColumnWidth : width));
+}
+
+bool WxBackend::ReportSetColumnWidth(NativeHandle list, int column, int width)
+{
+    auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
+    if (view == nullptr || column < 0 || column >= view->GetColumnCount()) {
+        return false;
+    }
+    return view->SetColumnWidth(column, std::max(0, width));
+}
+
+int WxBackend::ReportColumnWidth(NativeHandle list, int column)
+{
+    auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
+    if (view == nullptr || column < 0 || column >= view->GetColumnCount()) {
+        return 0;
+    }
+    return view->GetColumnWidth(column);
+}
+
+int WxBackend::ReportColumnCount(NativeHandle list)
+{
+    auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
+    return view ? view->GetColumnCount() : 0;
+}
+
+int WxBackend::ReportInsertItem(NativeHandle list, int index, const std::string& text)
+{
+    auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
+    if (view == nullptr || index < 0) {
+        return -1;
+    }
+    index = std::min(index, view->GetItemCount());
+    return static_cast<int>(view->InsertItem(index, ToWx(SanitizeUtf8(text))));
+}
+
+bool WxBackend::ReportSetItemText(NativeHandle list, int item, int subItem, const std::string& text)
+{
+    auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
+    if (view == nullptr || item < 0 || item >= view->GetItemCount() || subItem < 0 ||
+        subItem >= std::max(1, view->GetColumnCount())) {
+        return false;
+    }
+    return view->SetItem(item, subItem, ToWx(SanitizeUtf8(text)));
+}
+
+std::string WxBackend::ReportItemText(NativeHandle list, int item, int subItem)
+{
+    auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
+    if (view == nullptr || item < 0 || item >= view->GetItemCount() || subItem < 0 ||
+        subItem >= std::max(1, view->GetColumnCount())) {
+        return std::string();
+    }
+    return FromWx(view->GetItemText(item, subItem));
+}
+
+bool WxBackend::ReportDeleteItem(NativeHandle list, int item)
+{
+    auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
+    if (view == nullptr || item < 0 || item >= view->GetItemCount()) {
+        return false;
+    }
+    return view->DeleteItem(item);
+}
+
+bool WxBackend::ReportDeleteAll(NativeHandle list)
+{
+    auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
+    return view != nullptr && view->DeleteAllItems();
+}
+
+int WxBackend::ReportItemCount(NativeHandle list)
+{
+    auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
+    return view ? view->GetItemCount() : 0;
+}
+
+// ---- tab control -------------------------------------------------------------------------
+
+int WxBackend::TabInsert(NativeHandle tab, int index, const std::string& text)
+{
+    auto* strip = As<TabStrip>(Live(tab), ControlKind::Tab);
+    return strip ? strip->Insert(index, ToWx(SanitizeUtf8(text))) : -1;
+}
+
+int WxBackend::TabCount(NativeHandle tab)
+{
+    auto* strip = As<TabStrip>(Live(tab), ControlKind::Tab);
+    return strip ? strip->Count() : 0;
+}
+
+int WxBackend::TabSelection(NativeHandle tab)
+{
+    auto* strip = As<TabStrip>(Live(tab), ControlKind::Tab);
+    return strip ? strip->Selection() : -1;
+}
+
+int WxBackend::TabSelect(NativeHandle tab, int index)
+{
+    auto* strip = As<TabStrip>(Live(tab), ControlKind::Tab);
+    return strip ? strip->Select(index) : -1;
+}
+
+bool WxBackend::TabItemRect(NativeHandle tab, int index, PixelRect* rect)
+{
+    auto* strip = As<TabStrip>(Live(tab), ControlKind::Tab);
+    wxRect r;
+    if (strip == nullptr || rect == nullptr || !strip->ItemRect(index, &r)) {
+        return false;
+    }
+    *rect = PixelRect{r.x, r.y, r.x + r.width, r.y + r.height};
+    return true;
+}
+
+PixelSize WxBackend::TabSetItemSize(NativeHandle tab, PixelSize size)
+{
+    auto* strip = As<TabStrip>(Live(tab), ControlKind::Tab);
+    if (strip == nullptr) {
+        return PixelSize{};
+    }
+    const wxSize previous = strip->SetItemSize(wxSize(size.cx, size.cy));
+    return PixelSize{previous.x, previous.y};
+}
+
+void WxBackend::TabAdjustRect(NativeHandle tab, bool larger, PixelRect* rect)
+{
+    auto* strip = As<TabStrip>(Live(tab), ControlKind::Tab);
+    if (strip == nullptr || rect == nullptr) {
+        return;
+    }
+    const wxRect window(0, 0, 1000, 1000);
+    const wxRect area = strip->DisplayArea(window);
+    const int left = area.x;
+    const int top = area.y;
+    const int right = window.width - area.GetRight() - 1;
+    const int bottom = window.height - area.GetBottom() - 1;
+    const int sign = larger ? -1 : 1;
+    rect->left += sign * left;
+    rect->top += sign * top;
+    rect->right -= sign * right;
+    rect->bottom -= sign * bottom;
+}
+
+// ---- IP address control ---------------------------------------------------------------
+
+void WxBackend::IpSetAddress(NativeHandle ip, std::uint32_t address)
+{
+    if (auto* field = As<IpAddressField>(Live(ip), ControlKind::IpAddress)) {
+        field->SetAddress(address);
+    }
+}
+
+int WxBackend::IpAddress(NativeHandle ip, std::uint32_t* address)
+{
+    auto* field = As<IpAddressField>(Live(ip), ControlKind::IpAddress);
+    if (field == nullptr) {
+        if (address != nullptr) {
+            *address = 0;
+        }
+        return 0;
+    }
+    return field->Address(address);
+}
+
+void WxBackend::IpClear(NativeHandle ip)
+{
+    if (auto* field = As<IpAddressField>(Live(ip), ControlKind::IpAddress)) {
+        field->Clear();
+    }
+}
+
+bool WxBackend::IpIsBlank(NativeHandle ip)
+{
+    auto* field = As<IpAddressField>(Live(ip), ControlKind::IpAddress);
+    return field == nullptr || field->IsBlank();
+}
+
+// ---- progress bar ----------------------------------------------------------------------
+
+namespace {
+void ShowProgress(Node* node, wxGauge* gauge)
+{
+    const int low = std::min(node->lower, node->upper);
+    const int high = std::max(node->lower, node->upper);
+    gauge->SetRange(std::max(1, high - low));
+    gauge->SetValue(node->pos - low);
+}
+} // namespace
+
+void WxBackend::ProgressSetRange(NativeHandle bar, int lower, int upper)
+{
+    Node* node = Live(bar);
+    auto* gauge = As<wxGauge>(node, ControlKind::Progress);
+    if (gauge == nullptr) {
+        return;
+    }
+    node->lower = lower;
+    node->upper = upper;
+    node->pos = std::clamp(node->pos, std::min(lower, upper), std::max(lower, upper));
+    ShowProgress(node, gauge);
+}
+
+PixelPoint WxBackend::ProgressRange(NativeHandle bar)
+{
+    Node* node = Live(bar);
+    return As<wxGauge>(node, ControlKind::Progress) ? PixelPoint{node->lower, node->upper} : PixelPoint{};
+}
+
+int WxBackend::ProgressSetPos(NativeHandle bar, int pos)
+{
+    Node* node = Live(bar);
+    auto* gauge = As<wxGauge>(node, ControlKind::Progress);
+    if (gauge == nullptr) {
+        return 0;
+    }
+    const int previous = node->pos;
+    node->pos = std::clamp(pos, std::min(node->lower, node->upper), std::max(node->lower, node->upper));
+    ShowProgress(node, gauge);
+    return previous;
+}
+
+int WxBackend::ProgressPos(NativeHandle bar)
+{
+    Node* node = Live(bar);
+    return As<wxGauge>(node, ControlKind::Progress) ? node->pos : 0;
+}
+
+} // namespace wx
+} // namespace dlgkit

@@ -1,0 +1,7 @@
+"""python-can interface ``tqr7300``: the TQR7300 CAN adapter through the
+TQR7300_CAN library (libTQR7300_CAN.so / TQR7300_CAN.dll)."""
+
+from .bus import TQR7300Bus
+from .speeds import BITRATES
+
+__all__ = ["TQR7300Bus", "BITRATES"]

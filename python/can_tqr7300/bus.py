@@ -1,0 +1,208 @@
+"""The python-can bus class of the TQR7300 adapter."""
+
+import logging
+import os
+import threading
+import time
+
+import can
+
+from . import filters as bank_filters
+from . import library as lib
+from .speeds import speed_code
+from .trace_redirect import TraceRedirect
+
+# How long one wait in the library lasts while recv() has no time-out, so
+# that shutdown() from another thread is noticed.
+_WAIT_SLICE_MS = 100
+_PORT_VARIABLE = "TQR7300_CAN_PORT"
+_log = logging.getLogger("can.tqr7300")
+
+# The library keeps one connection per process; a second bus would silently
+# share (and then close) it.
+_open_lock = threading.Lock()
+_open_bus = None
+_library = None
+
+
+def _load_library():
+    global _library
+    if _library is None:
+        _library = lib.load()
+    return _library
+
+
+class TQR7300Bus(can.BusABC):
+    """The TQR7300 CAN adapter on a serial port.
+
+    :param channel: serial device of the adapter (e.g. ``/dev/ttyUSB0`` or the
+        emulator's pseudo-terminal); None: the library's default port (port 3,
+        or ``$TQR7300_CAN_PORT``). On Windows the library opens COM3 only.
+    :param bitrate: one of :data:`can_tqr7300.BITRATES`; None keeps the
+        adapter's rate.
+    :param can_filters: python-can filters; they become the adapter's filter
+        banks where the banks express them exactly, else python-can filters
+        in software. :attr:`filtering` tells which.
+    :param library_trace: where the library's trace lines go while the bus
+        is open: ``"null"`` (default), ``"stderr"`` or ``"stdout"``.
+    """
+
+    def __init__(self, channel=None, bitrate=None, can_filters=None, library_trace="null", fd=False,
+                 **kwargs):
+        global _open_bus
+        if fd:
+            raise can.CanInitializationError("the TQR7300 adapter does not support CAN FD")
+        code = speed_code(bitrate) if bitrate is not None else None
+        self.filtering = "none"
+        self.channel_info = f"TQR7300 on {channel or 'the default port'}"
+        self._open = False
+        with _open_lock:
+            if _open_bus is not None:
+                raise can.CanInitializationError(
+                    "a TQR7300 bus is already open in this process (the library serves one "
+                    "adapter per process); shut it down first")
+            try:
+                library = _load_library()
+            except OSError as error:
+                raise can.CanInitializationError(str(error)) from error
+            self._lib = library
+            self._trace = TraceRedirect(library_trace)
+            self._trace.__enter__()
+            try:
+                self._connect(channel, code)
+            except Exception:
+                self._lib.TQR7300_CAN_Disconnect()
+                self._trace.__exit__(None, None, None)
+                raise
+            _open_bus = self
+            self._open = True
+        self.channel = channel
+        super().__init__(channel=channel, can_filters=can_filters, **kwargs)
+
+    def _connect(self, channel, code):
+        if channel is not None:
+            if os.name == "nt":
+                if str(channel).upper() != "COM3":
+                    raise can.CanInitializationError("on Windows the TQR7300 library opens COM3 only")
+            else:
+                os.environ[_PORT_VARIABLE] = str(channel)
+        result = self._lib.TQR7300_CAN_Connect()
+        if result != lib.OK:
+            where = channel or os.environ.get(_PORT_VARIABLE) or "the default port"
+            raise can.CanInitializationError(
+                f"cannot connect to the TQR7300 adapter on {where}: {lib.result_in_words(result)}")
+        if code is not None:
+            self._check(self._lib.TQR7300_CAN_SetCANSpeed(code), f"setting bit rate code {code}",
+                        can.CanInitializationError)
+
+    def _check(self, result, what, error=can.CanOperationError):
+        if result != lib.OK:
+            raise error(f"{what} failed: {lib.result_in_words(result)}", error_code=result)
+
+    def _program(self, banks):
+        for bank in banks:
+            self._check(self._lib.TQR7300_CAN_SetCANFilter(bank), f"programming filter bank {bank.Number}")
+        # Reports of messages the old banks let through are still queued.
+        self._check(self._lib.TQR7300_CAN_SetCANClearReceiveFIFO(), "clearing the receive FIFO")
+
+    def _apply_filters(self, filters):
+        if not self._open:
+            return
+        if not filters:
+            self._program(bank_filters.pass_all_banks())
+            self.filtering = "none"
+            return
+        banks = bank_filters.hardware_banks(filters)
+        if banks is None:
+            self._program(bank_filters.pass_all_banks())
+            self.filtering = "software"
+        else:
+            self._program(banks)
+            self.filtering = "hardware"
+        _log.info("%d filter(s) applied in %s", len(filters), self.filtering)
+
+    def _recv_internal(self, timeout):
+        self._require_open()
+        record = lib.CANMessage()
+        if timeout is None:
+            while self._open:
+                if self._lib.TQR7300_CAN_Receive_Wait(record, _WAIT_SLICE_MS) == lib.OK:
+                    break
+            else:
+                return None, False
+        elif self._lib.TQR7300_CAN_Receive_Wait(record, max(0, int(timeout * 1000))) != lib.OK:
+            return None, False
+        return self._to_message(record), self.filtering != "software"
+
+    def _to_message(self, record):
+        remote = record.RTR != 0
+        length = min(record.DLC, 8)
+        return can.Message(
+            timestamp=time.time(),
+            arbitration_id=record.ID,
+            is_extended_id=record.IDE != 0,
+            is_remote_frame=remote,
+            dlc=record.DLC,
+            data=b"" if remote else bytes(record.Data[:length]),
+            channel=self.channel,
+            is_rx=True,
+        )
+
+    def send(self, msg, timeout=None):
+        self._require_open()
+        if msg.is_fd:
+            raise can.CanOperationError("the TQR7300 adapter does not support CAN FD frames")
+        if msg.is_error_frame:
+            raise can.CanOperationError("the TQR7300 adapter cannot send error frames")
+        if msg.dlc > 8 or len(msg.data) > 8:
+            raise can.CanOperationError(f"a classic CAN frame carries at most 8 bytes, not {msg.dlc}")
+        record = lib.CANMessage(IDE=1 if msg.is_extended_id else 0, ID=msg.arbitration_id,
+                                DLC=msg.dlc, RTR=1 if msg.is_remote_frame else 0)
+        for index, byte in enumerate(bytes(msg.data)[:8]):
+            record.Data[index] = byte
+        deadline = None if timeout is None else time.monotonic() + timeout
+        while True:
+            result = self._lib.TQR7300_CAN_SetCANSendMessage(record)
+            # Pending: the adapter holds the frame and sends it; sending it
+            # again would put it on the bus twice.
+            if result in (lib.OK, lib.TX_PENDING):
+                return
+            if result != lib.TX_BUFFER_FULL:
+                raise can.CanOperationError(f"sending failed: {lib.result_in_words(result)}",
+                                            error_code=result)
+            if deadline is not None and time.monotonic() >= deadline:
+                raise can.CanOperationError("sending failed: transmit buffer full until the time-out",
+                                            error_code=result)
+            time.sleep(0.001)
+
+    def bus_error_code(self):
+        """The adapter's bus error code (1 no error ... 9 command error)."""
+        self._require_open()
+        value = lib.ctypes.c_int32(0)
+        self._check(self._lib.TQR7300_CAN_GetCANErrorCode(lib.ctypes.byref(value)), "reading the bus error code")
+        return value.value
+
+    def _require_open(self):
+        if not self._open:
+            raise can.CanOperationError("the TQR7300 bus is shut down")
+
+    def shutdown(self):
+        global _open_bus
+        with _open_lock:
+            if not self._open:
+                return
+            self._open = False
+            try:
+                super().shutdown()
+            finally:
+                self._lib.TQR7300_CAN_Disconnect()
+                self._trace.__exit__(None, None, None)
+                _open_bus = None
+
+
+def library_version():
+    """(major, minor) of the TQR7300_CAN library."""
+    library = _load_library()
+    major, minor = lib.ctypes.c_int32(0), lib.ctypes.c_int32(0)
+    library.TQR7300_CAN_Get_DLL_Version(lib.ctypes.byref(major), lib.ctypes.byref(minor))
+    return major.value, minor.value

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# A host program built against the Debian package without installing it:
+# the package is unpacked with dpkg-deb -x into an empty staging root, the
+# plain-C loopback host is built from there (with pkg-config, or with CMake's
+# find_package) and run against the package's own adapter emulator.
+#   deb_consumer_test.sh DEB pkg-config|find_package
+# Exit 77 (skipped) when dpkg-deb, cc or pkg-config is absent.
+set -euo pipefail
+deb=$1 how=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+needed=(dpkg-deb cc)
+[ "$how" = pkg-config ] && needed+=(pkg-config)
+for tool in "${needed[@]}"; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+[ -f "$deb" ] || { echo "no package $deb (run scripts/package.sh)" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/tqr7300-deb-test.XXXXXX)
+emulator_pid=""
+cleanup() {
+  [ -n "$emulator_pid" ] && kill "$emulator_pid" 2>/dev/null && wait "$emulator_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+stage="$work/stage"
+dpkg-deb -x "$deb" "$stage"
+
+case $how in
+  pkg-config)
+    pc=$(find "$stage" -name tqr7300-can.pc)
+    export PKG_CONFIG_PATH=$(dirname "$pc") PKG_CONFIG_LIBDIR=/nonexistent
+    version=$(pkg-config --modversion tqr7300-can)
+    libdir=$(pkg-config --variable=libdir tqr7300-can)
+    # Every path the file gives must lie inside the staging root.
+    for flag in $(pkg-config --cflags --libs-only-L tqr7300-can); do
+      path=$(realpath -m "${flag#-[IL]}")
+      case $path in "$stage"/*) ;; *) echo "pkg-config points outside the unpacked tree: $flag" >&2; exit 1 ;; esac
+    done
+    # The header is plain C for any standard a host may use; built as C89.
+    for std in c99 c11; do
+      # shellcheck disable=SC2046
+      cc -std=$std -pedantic-errors -Wall -Wextra -Werror -fsyntax-only \
+        -DTQR7300_EXPECTED_MAJOR=0 -DTQR7300_EXPECTED_MINOR=0 "$here/loopback_consumer.c" $(pkg-config --cflags tqr7300-can)
+    done
+    # shellcheck disable=SC2046
+    cc -std=c89 -pedantic-errors -Wall -Wextra -Werror \
+      -DTQR7300_EXPECTED_MAJOR="${version%%.*}" -DTQR7300_EXPECTED_MINOR="${version#*.}" \
+      "$here/loopback_consumer.c" $(pkg-config --cflags --libs tqr7300-can) -Wl,-rpath,"$libdir" \
+      -o "$work/loopback_consumer"
+    ;;
+  find_package)
+    cmake -S "$here/find_package_consumer" -B "$work/build" -DCMAKE_PREFIX_PATH="$stage/usr" >"$work/cmake.log" 2>&1 \
+      || { cat "$work/cmake.log" >&2; exit 1; }
+    cmake --build "$work/build" >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
+    cp "$work/build/loopback_consumer" "$work/loopback_consumer"
+    ;;
+  *) echo "usage: deb_consumer_test.sh DEB pkg-config|find_package" >&2; exit 2 ;;
+esac
+
+# The host must load the unpacked library, not one installed elsewhere.
+loaded=$(ldd "$work/loopback_consumer" | awk '/libTQR7300_CAN/ {print $3}')
+case $(realpath "$loaded") in
+  "$stage"/*) ;;
+  *) echo "the host loads $loaded, not the unpacked library" >&2; exit 1 ;;
+esac
+
+"$stage/usr/bin/tqr7300_can_adapter_emulator" --link "$work/com3" --loopback --no-traffic >"$work/emulator.log" 2>&1 &
+emulator_pid=$!
+for _ in $(seq 100); do [ -L "$work/com3" ] && break; sleep 0.05; done
+[ -L "$work/com3" ] || { echo "the emulator did not start:" >&2; cat "$work/emulator.log" >&2; exit 1; }
+
+TQR7300_CAN_PORT="$work/com3" "$work/loopback_consumer" >"$work/host.log" 2>&1 || { cat "$work/host.log"; exit 1; }
+grep '^loopback_consumer:' "$work/host.log"

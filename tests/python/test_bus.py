@@ -1,0 +1,288 @@
+"""The tqr7300 python-can interface against the adapter emulator."""
+
+import os
+import signal
+import subprocess
+import sys
+import time
+
+import can
+import pytest
+
+from can_tqr7300 import BITRATES
+
+
+def open_bus(emulator, **kwargs):
+    return can.Bus(interface="tqr7300", channel=emulator.link, **kwargs)
+
+
+def receive_all(bus, timeout=0.3):
+    """Everything that arrives until the bus has been quiet for `timeout`."""
+    messages = []
+    while (message := bus.recv(timeout)) is not None:
+        messages.append(message)
+    return messages
+
+
+FRAMES = {
+    "standard_data": can.Message(arbitration_id=0x123, data=[0xDE, 0xAD, 0xBE, 0xEF], is_extended_id=False),
+    "standard_eight_bytes": can.Message(arbitration_id=0x7FF, data=range(1, 9), is_extended_id=False),
+    "standard_empty": can.Message(arbitration_id=0x001, data=[], is_extended_id=False),
+    "extended_data": can.Message(arbitration_id=0x1F334455, data=[0x00], is_extended_id=True),
+    "standard_remote": can.Message(arbitration_id=0x456, is_remote_frame=True, dlc=4, is_extended_id=False),
+    "extended_remote": can.Message(arbitration_id=0x18FEEE00, is_remote_frame=True, dlc=0, is_extended_id=True),
+}
+
+
+@pytest.mark.parametrize("name", FRAMES)
+def test_a_sent_frame_comes_back_in_loopback_as_sent(loopback, name):
+    sent = FRAMES[name]
+    with open_bus(loopback, bitrate=500000) as bus:
+        bus.send(sent, timeout=1)
+        received = bus.recv(2)
+    assert received is not None
+    assert received.arbitration_id == sent.arbitration_id
+    assert received.is_extended_id == sent.is_extended_id
+    assert received.is_remote_frame == sent.is_remote_frame
+    assert received.dlc == sent.dlc
+    assert bytes(received.data) == (b"" if sent.is_remote_frame else bytes(sent.data))
+    assert received.is_rx and received.channel == loopback.link
+
+
+def test_many_frames_arrive_in_order(loopback):
+    with open_bus(loopback) as bus:
+        for number in range(40):
+            bus.send(can.Message(arbitration_id=0x200 + number, data=[number], is_extended_id=False), timeout=1)
+        received = receive_all(bus)
+    assert [(m.arbitration_id, bytes(m.data)) for m in received] == [(0x200 + n, bytes([n])) for n in range(40)]
+
+
+def test_recv_without_traffic_returns_none_after_its_timeout(loopback):
+    with open_bus(loopback) as bus:
+        assert bus.recv(0.05) is None
+
+
+def ids_after_sending(bus, frames):
+    for arbitration_id, extended in frames:
+        bus.send(can.Message(arbitration_id=arbitration_id, is_extended_id=extended, data=[1]), timeout=1)
+    return [(m.arbitration_id, m.is_extended_id) for m in receive_all(bus)]
+
+
+MIXED = [(0x123, False), (0x124, False), (0x123, True), (0x18FEEE00, True), (0x18FEEE01, True), (0x7FF, False)]
+
+FILTER_CASES = {
+    "standard_exact": ([{"can_id": 0x123, "can_mask": 0x7FF, "extended": False}], [(0x123, False)]),
+    "extended_exact": ([{"can_id": 0x18FEEE00, "can_mask": 0x1FFFFFFF, "extended": True}],
+                       [(0x18FEEE00, True)]),
+    "extended_masked": ([{"can_id": 0x18FEEE00, "can_mask": 0x1FFFFF00, "extended": True}],
+                        [(0x18FEEE00, True), (0x18FEEE01, True)]),
+    "either_kind": ([{"can_id": 0x123, "can_mask": 0x7FF}], [(0x123, False), (0x123, True)]),
+    "two_filters": ([{"can_id": 0x124, "can_mask": 0x7FF, "extended": False},
+                     {"can_id": 0x7FF, "can_mask": 0x7FF, "extended": False}], [(0x124, False), (0x7FF, False)]),
+}
+
+
+@pytest.mark.parametrize("name", FILTER_CASES)
+def test_filters_that_fit_the_banks_filter_in_the_adapter(loopback, name):
+    filters, expected = FILTER_CASES[name]
+    with open_bus(loopback, can_filters=filters) as bus:
+        assert bus.filtering == "hardware"
+        # Below python-can's own filtering: what the adapter let through.
+        assert ids_after_sending(bus, MIXED) == expected
+        for arbitration_id, extended in MIXED:
+            bus.send(can.Message(arbitration_id=arbitration_id, is_extended_id=extended, data=[2]), timeout=1)
+        raw = []
+        while (result := bus._recv_internal(0.3))[0] is not None:
+            raw.append(((result[0].arbitration_id, result[0].is_extended_id), result[1]))
+    assert raw == [(frame, True) for frame in expected]
+
+
+def test_filters_beyond_the_banks_are_applied_in_software(loopback):
+    filters = [{"can_id": 0x300 + n, "can_mask": 0x7FF, "extended": False} for n in range(14)]
+    filters.append({"can_id": 0x123, "can_mask": 0x7FF, "extended": False})
+    with open_bus(loopback, can_filters=filters) as bus:
+        assert bus.filtering == "software"
+        assert ids_after_sending(bus, MIXED) == [(0x123, False)]
+
+
+def test_a_filter_no_identifier_can_pass_lets_nothing_through(loopback):
+    with open_bus(loopback, can_filters=[{"can_id": 0x800, "can_mask": 0xFFF, "extended": False}]) as bus:
+        assert bus.filtering == "software"
+        assert ids_after_sending(bus, MIXED) == []
+
+
+def test_set_filters_none_passes_everything_again(loopback):
+    with open_bus(loopback, can_filters=[{"can_id": 0x123, "can_mask": 0x7FF, "extended": False}]) as bus:
+        bus.set_filters(None)
+        assert bus.filtering == "none"
+        assert ids_after_sending(bus, MIXED) == MIXED
+
+
+def test_filters_apply_to_bus_traffic_too(traffic):
+    with open_bus(traffic, can_filters=[{"can_id": 0x2A0, "can_mask": 0x7FF, "extended": False}]) as bus:
+        received = [bus.recv(2) for _ in range(3)]
+    assert [m.arbitration_id for m in received if m] == [0x2A0] * 3
+
+
+@pytest.mark.parametrize("bitrate", sorted(BITRATES))
+def test_every_rate_of_the_adapter_is_accepted(loopback, bitrate):
+    with open_bus(loopback, bitrate=bitrate) as bus:
+        bus.send(can.Message(arbitration_id=0x100, data=[bitrate & 0xFF], is_extended_id=False), timeout=1)
+        assert bus.recv(2).data[0] == bitrate & 0xFF
+
+
+@pytest.mark.parametrize("bitrate", [300000, 0, 500001, 2000000])
+def test_a_rate_without_a_speed_code_is_refused(loopback, bitrate):
+    with pytest.raises(can.CanInitializationError, match=f"no bit rate {bitrate}"):
+        open_bus(loopback, bitrate=bitrate)
+    with open_bus(loopback) as bus:  # the refused bus left nothing open
+        assert bus.bus_error_code() == 1
+
+
+def test_a_second_bus_in_the_process_is_refused(loopback):
+    with open_bus(loopback):
+        with pytest.raises(can.CanInitializationError, match="already open in this process"):
+            open_bus(loopback)
+    with open_bus(loopback) as again:
+        assert again.bus_error_code() == 1
+
+
+def test_a_missing_device_is_named(tmp_path):
+    missing = str(tmp_path / "no-such-device")
+    with pytest.raises(can.CanInitializationError, match=f"{missing}.*cannot be opened"):
+        can.Bus(interface="tqr7300", channel=missing)
+
+
+def test_can_fd_is_refused(loopback):
+    with pytest.raises(can.CanInitializationError, match="CAN FD"):
+        open_bus(loopback, fd=True)
+    with open_bus(loopback) as bus:
+        with pytest.raises(can.CanOperationError, match="CAN FD"):
+            bus.send(can.Message(arbitration_id=0x1, data=[1], is_fd=True, is_extended_id=False))
+
+
+def test_error_frames_are_refused(loopback):
+    with open_bus(loopback) as bus:
+        with pytest.raises(can.CanOperationError, match="error frames"):
+            bus.send(can.Message(arbitration_id=0x1, is_error_frame=True, is_extended_id=False))
+
+
+@pytest.mark.parametrize("status, words", [("0", "answered negatively"), ("3", "buffer full")])
+def test_a_frame_the_adapter_does_not_take_raises(loopback, status, words):
+    loopback.command(f"transmit-status {status}")
+    with open_bus(loopback) as bus:
+        with pytest.raises(can.CanOperationError, match=words):
+            bus.send(can.Message(arbitration_id=0x1, data=[1], is_extended_id=False), timeout=0.05)
+
+
+def test_a_pending_frame_is_sent_once(loopback):
+    loopback.command("transmit-status 2")
+    with open_bus(loopback) as bus:
+        bus.send(can.Message(arbitration_id=0x321, data=[7], is_extended_id=False), timeout=0.5)
+        assert [m.arbitration_id for m in receive_all(bus)] == [0x321]
+
+
+def test_a_silent_adapter_is_a_time_out(loopback):
+    with open_bus(loopback) as bus:
+        loopback.command("fault no-reply 1")
+        with pytest.raises(can.CanOperationError, match=r"within 1000 ms \(-4\)") as raised:
+            bus.send(can.Message(arbitration_id=0x1, data=[1], is_extended_id=False))
+    assert raised.value.error_code == -4
+
+
+def test_a_shut_down_bus_refuses_work_and_shuts_down_twice(loopback):
+    bus = open_bus(loopback)
+    bus.shutdown()
+    bus.shutdown()
+    with pytest.raises(can.CanOperationError, match="shut down"):
+        bus.send(can.Message(arbitration_id=0x1, is_extended_id=False))
+
+
+def test_shutdown_ends_a_blocking_recv_with_an_error(loopback):
+    import threading
+    bus = open_bus(loopback)
+    errors = []
+
+    def wait_forever():
+        try:
+            bus.recv()
+        except can.CanOperationError as error:
+            errors.append(str(error))
+
+    waiter = threading.Thread(target=wait_forever)
+    waiter.start()
+    time.sleep(0.2)
+    bus.shutdown()
+    waiter.join(5)
+    assert not waiter.is_alive()
+    assert errors == ["the TQR7300 bus is shut down"]
+
+
+def python_tool(module, *arguments, **kwargs):
+    return subprocess.Popen([sys.executable, "-m", module, *arguments], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True, **kwargs)
+
+
+def test_can_logger_writes_an_asc_file_python_can_reads_back(emulator_factory, tmp_path):
+    emulator = emulator_factory("--no-traffic")
+    asc = tmp_path / "traffic.asc"
+    logger = python_tool("can.logger", "-i", "tqr7300", "-c", emulator.link, "-b", "500000", "-f", str(asc))
+    started = [logger.stdout.readline() for _ in range(2)]
+    assert started[1].startswith("Can Logger"), started
+    # Numbered messages from another node, once the logger listens.
+    emulator.command("flood 30")
+    deadline = time.monotonic() + 10
+    while (not asc.exists() or asc.read_text().count(" Rx ") < 30) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    logger.send_signal(signal.SIGINT)
+    out, err = logger.communicate(timeout=10)
+    messages = list(can.ASCReader(str(asc)))
+    assert len(messages) == 30, err
+    for number, message in enumerate(messages):
+        sequence = number.to_bytes(4, "little")
+        assert message.arbitration_id == 0x100 and not message.is_extended_id
+        assert bytes(message.data) == sequence + bytes(b ^ 0xFF for b in sequence)
+    # The library's trace lines stay off the logger's output.
+    assert started[0].startswith("Connected to TQR7300Bus")
+    assert "Decoding" not in out + "".join(started) and "clearReceiveVector" not in out
+
+
+@pytest.mark.parametrize("status, succeeds", [("1", True), ("0", False)])
+def test_can_player_sends_a_log_through_the_adapter(loopback, tmp_path, status, succeeds):
+    log = tmp_path / "sent.log"
+    log.write_text("".join(f"(1700000000.{n:06d}) tqr0 {0x140 + n:03X}#{n:02X}\n" for n in range(5)))
+    loopback.command(f"transmit-status {status}")
+    player = python_tool("can.player", "-i", "tqr7300", "-c", loopback.link, str(log))
+    out, err = player.communicate(timeout=20)
+    assert (player.returncode == 0) == succeeds, err
+    if not succeeds:
+        assert "answered negatively (0)" in err
+
+
+def test_can_viewer_draws_bus_traffic_on_its_terminal(traffic):
+    import pty
+    import select
+    pid, terminal = pty.fork()
+    if pid == 0:
+        os.environ.update(TERM="xterm", LINES="20", COLUMNS="100")
+        os.execv(sys.executable, [sys.executable, "-m", "can.viewer", "-i", "tqr7300", "-c", traffic.link])
+    screen = b""
+    deadline = time.monotonic() + 10
+    while b"0x2A0" not in screen and time.monotonic() < deadline:
+        if select.select([terminal], [], [], 0.1)[0]:
+            try:
+                screen += os.read(terminal, 65536)
+            except OSError:  # the viewer has ended
+                break
+    os.write(terminal, b"q")
+    while select.select([terminal], [], [], 2)[0]:
+        try:
+            if not os.read(terminal, 65536):
+                break
+        except OSError:
+            break
+    _, status = os.waitpid(pid, 0)
+    assert os.waitstatus_to_exitcode(status) == 0, screen[-2000:]
+    for text in (b"Count", b"0x0C0", b"0x1A0", b"0x2A0"):
+        assert text in screen, screen[-2000:]
+    assert b"Decoding" not in screen and b"clearReceiveVector" not in screen

@@ -1,0 +1,153 @@
+#include "frame_text.h"
+
+#include <cctype>
+#include <cinttypes>
+#include <cstdio>
+
+namespace tqr7300::tool {
+namespace {
+
+constexpr size_t kMaxDataBytes = 8;
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+template <typename T>
+std::optional<T> Fail(std::string* error, const std::string& message) {
+    if (error) *error = message;
+    return std::nullopt;
+}
+
+bool ParseDecimal(const std::string& text, int64_t& value) {
+    if (text.empty() || text.size() > 18) return false;
+    value = 0;
+    for (char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<ParsedId> ParseIdText(const std::string& text, std::string* error) {
+    if (text.empty()) return Fail<ParsedId>(error, "no identifier");
+    if (text.size() > kExtendedIdDigits) return Fail<ParsedId>(error, "identifier \"" + text + "\" has more than 8 digits");
+    ParsedId id;
+    for (char c : text) {
+        const int digit = HexDigit(c);
+        if (digit < 0) return Fail<ParsedId>(error, "identifier \"" + text + "\" is not hexadecimal");
+        id.value = id.value << 4 | static_cast<uint32_t>(digit);
+    }
+    id.extended = text.size() > kStandardIdDigits;
+    if (!id.extended && id.value > kStandardIdMax) {
+        return Fail<ParsedId>(error, "standard identifier \"" + text + "\" is above 7FF");
+    }
+    if (id.extended && id.value > kExtendedIdMax) {
+        return Fail<ParsedId>(error, "extended identifier \"" + text + "\" is above 1FFFFFFF");
+    }
+    return id;
+}
+
+std::optional<CANMessage> ParseFrameText(const std::string& text, std::string* error) {
+    const size_t hash = text.find('#');
+    if (hash == std::string::npos) return Fail<CANMessage>(error, "frame \"" + text + "\" has no '#' (ID#DATA)");
+    std::string idError;
+    const auto id = ParseIdText(text.substr(0, hash), &idError);
+    if (!id) return Fail<CANMessage>(error, "frame \"" + text + "\": " + idError);
+
+    CANMessage message{};
+    message.ID = id->value;
+    message.IDE = id->extended ? 1 : 0;
+    const std::string data = text.substr(hash + 1);
+    if (!data.empty() && (data[0] == 'R' || data[0] == 'r')) {
+        message.RTR = 1;
+        if (data.size() == 1) return message;
+        if (data.size() == 2 && data[1] >= '0' && data[1] <= '8') {
+            message.DLC = static_cast<uint16_t>(data[1] - '0');
+            return message;
+        }
+        return Fail<CANMessage>(error, "frame \"" + text + "\": a remote frame is R or R0..R8");
+    }
+    size_t count = 0;
+    for (size_t i = 0; i < data.size();) {
+        if (data[i] == '.') {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= data.size() || HexDigit(data[i]) < 0 || HexDigit(data[i + 1]) < 0) {
+            return Fail<CANMessage>(error, "frame \"" + text + "\": data must be pairs of hexadecimal digits");
+        }
+        if (count == kMaxDataBytes) return Fail<CANMessage>(error, "frame \"" + text + "\": more than 8 data bytes");
+        message.Data[count++] = static_cast<uint8_t>(HexDigit(data[i]) << 4 | HexDigit(data[i + 1]));
+        i += 2;
+    }
+    message.DLC = static_cast<uint16_t>(count);
+    return message;
+}
+
+std::string FormatFrameText(const CANMessage& message) {
+    char text[64];
+    const bool extended = message.IDE != 0;
+    int length = std::snprintf(text, sizeof(text), extended ? "%08" PRIX32 "#" : "%03" PRIX32 "#", message.ID);
+    if (message.RTR != 0) {
+        text[length++] = 'R';
+        if (message.DLC > 0 && message.DLC <= kMaxDataBytes) text[length++] = static_cast<char>('0' + message.DLC);
+        return std::string(text, static_cast<size_t>(length));
+    }
+    const size_t count = message.DLC < kMaxDataBytes ? message.DLC : kMaxDataBytes;
+    for (size_t i = 0; i < count; ++i) {
+        length += std::snprintf(text + length, sizeof(text) - static_cast<size_t>(length), "%02X", message.Data[i]);
+    }
+    return std::string(text, static_cast<size_t>(length));
+}
+
+std::string FormatLogLine(int64_t microseconds, const std::string& interfaceName, const CANMessage& message) {
+    char stamp[48];
+    std::snprintf(stamp, sizeof(stamp), "(%" PRId64 ".%06" PRId64 ") ", microseconds / 1000000,
+                  microseconds % 1000000);
+    return stamp + interfaceName + " " + FormatFrameText(message);
+}
+
+std::optional<LogRecord> ParseLogLine(const std::string& line, std::string* error) {
+    // (seconds.fraction) interface frame [flags]
+    if (line.empty() || line[0] != '(') return Fail<LogRecord>(error, "does not start with a (time stamp)");
+    const size_t close = line.find(')');
+    const size_t dot = line.find('.');
+    if (close == std::string::npos || dot == std::string::npos || dot > close) {
+        return Fail<LogRecord>(error, "time stamp is not (seconds.fraction)");
+    }
+    int64_t seconds = 0;
+    int64_t fraction = 0;
+    std::string fractionText = line.substr(dot + 1, close - dot - 1);
+    if (!ParseDecimal(line.substr(1, dot - 1), seconds) || !ParseDecimal(fractionText, fraction) ||
+        fractionText.size() > 9) {
+        return Fail<LogRecord>(error, "time stamp is not (seconds.fraction)");
+    }
+    for (size_t digits = fractionText.size(); digits < 6; ++digits) fraction *= 10;
+    for (size_t digits = fractionText.size(); digits > 6; --digits) fraction /= 10;
+
+    std::string fields[3];
+    size_t count = 0;
+    for (size_t i = close + 1; i < line.size();) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        const size_t start = i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i > start && count < 3) fields[count++] = line.substr(start, i - start);
+    }
+    if (count < 2) return Fail<LogRecord>(error, "needs an interface name and a frame after the time stamp");
+    std::string frameError;
+    const auto message = ParseFrameText(fields[1], &frameError);
+    if (!message) return Fail<LogRecord>(error, frameError);
+    LogRecord record;
+    record.microseconds = seconds * 1000000 + fraction;
+    record.interfaceName = fields[0];
+    record.message = *message;
+    return record;
+}
+
+}  // namespace tqr7300::tool
