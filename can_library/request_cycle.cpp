@@ -30,12 +30,16 @@ int32_t RunRequest(const Request& request) {
     LibraryState& state = State();
     port::MutexGuard commandGuard(state.commandLock.get());
 
+    // The handle is read before the slot's reset and checked again after it:
+    // a Disconnect or reconnect signals the event only after it took the
+    // handle away, so a wake-up meant for an earlier line is either cleared
+    // by this reset and seen in the changed handle, or comes later and wakes
+    // this request, which then finds the handle changed.
+    const port::SerialHandle handle = state.portHandle.load();
     ReplySlot& slot = state.Slot(request.Slot());
     slot.status.store(0);
     port::UnsignalEvent(slot.event);
-
-    const port::SerialHandle handle = state.portHandle.load();
-    if (handle == port::kInvalidSerialHandle) return TQR7300_CAN_ERR_PORT;
+    if (handle == port::kInvalidSerialHandle || state.portHandle.load() != handle) return TQR7300_CAN_ERR_PORT;
 
     const int32_t checked = request.CheckArguments();
     if (checked != kArgumentsAccepted) return checked;
