@@ -16,7 +16,7 @@ for tool in "${needed[@]}"; do
 done
 [ -f "$deb" ] || { echo "no package $deb (run scripts/package.sh)" >&2; exit 1; }
 
-# shellcheck source=unpacked_emulator.sh
+# shellcheck source-path=SCRIPTDIR source=unpacked_emulator.sh
 . "$here/unpacked_emulator.sh"
 work=$(mktemp -d /tmp/tqr7300-deb-test.XXXXXX)
 cleanup() {

@@ -16,7 +16,7 @@ command -v dpkg-deb >/dev/null || { echo "SKIP: dpkg-deb is not installed"; exit
 "$python" -c "import can" 2>/dev/null || { echo "SKIP: python3-can is not installed"; exit 77; }
 [ -f "$deb" ] || { echo "no package $deb (run scripts/package.sh)" >&2; exit 1; }
 
-# shellcheck source=unpacked_emulator.sh
+# shellcheck source-path=SCRIPTDIR source=unpacked_emulator.sh
 . "$here/unpacked_emulator.sh"
 work=$(mktemp -d /tmp/tqr7300-deb-python.XXXXXX)
 cleanup() {

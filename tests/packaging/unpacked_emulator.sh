@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the tests that use an unpacked Debian package: runs the
 # package's own adapter emulator in loopback on a pseudo-terminal.
 #   start_unpacked_emulator STAGE LINK LOG    sets emulator_pid
