@@ -13,6 +13,7 @@
 #   emulator      the CAN adapter emulator (Linux only)
 #   examples      the example host program and its source
 #   documentation the text files that say how to link and run
+#   python        the python-can interface package can_tqr7300
 #
 # A part that adds a program calls tqr_install_program(target COMPONENT name)
 # so the program finds the kit's libraries from any prefix.
@@ -30,6 +31,14 @@ set(TQR7300_INSTALL_SIMULATION_LIBDIR ${CMAKE_INSTALL_LIBDIR}/tqr7300-simulated)
 set(TQR7300_INSTALL_SIMULATION_INCLUDEDIR ${TQR7300_INSTALL_INCLUDEDIR}/simulated)
 set(TQR7300_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/TQR7300_CAN)
 set(TQR7300_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/tqr7300-kit)
+# Debian's folder for python packages that every python3 version imports
+# (python3-can is there too), relative to the /usr prefix; in the Windows
+# zip a folder to put on PYTHONPATH.
+if(WIN32)
+  set(TQR7300_INSTALL_PYTHONDIR python)
+else()
+  set(TQR7300_INSTALL_PYTHONDIR lib/python3/dist-packages)
+endif()
 
 # tqr_install_program(target [DESTINATION dir] COMPONENT name [SIMULATION])
 # Installs a program into DESTINATION (default: the bin folder). On Linux its

@@ -11,13 +11,15 @@ jobs=${TQR_JOBS:-$(nproc)}
 
 # The parts whose tests run here: the programs' windows and the Windows build
 # are left to the ordinary build, and benchmarks are not built at all.
-components="can_library;common;dialog_kit;device_control;can_utility;device_utility;can_adapter;integration"
+components="can_library;common;dialog_kit;device_control;can_utility;device_utility;can_adapter;integration;tools"
 excluded_labels="gui|windows|fuzz"
 
 # A report ends the process with a failing exit code; leaked threads and
-# races count as much as memory faults.
-export ASAN_OPTIONS="detect_leaks=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# races count as much as memory faults. The exit code is one no program
+# gives on its own, so a test that expects a program to fail (exit 1) still
+# catches a report.
+export ASAN_OPTIONS="detect_leaks=1:exitcode=86"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=86"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
 run_build() {

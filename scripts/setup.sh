@@ -13,6 +13,8 @@ packages=(
   clang-14 libclang-rt-14-dev llvm-14
   # the python-can interface, its tests, and can-utils' log converters
   python3-can python3-pytest python3-venv can-utils
+  # the python-can interface's metadata in the Debian package (its build backend)
+  python3-setuptools python3-wheel
   # the Debian package's dependencies (dpkg-shlibdeps, file) and the Windows
   # zip's import library for Microsoft's linker (llvm-dlltool from llvm-14,
   # tried with lld-link)

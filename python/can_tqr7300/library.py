@@ -67,6 +67,14 @@ def candidate_paths():
     package = Path(__file__).resolve().parent
     yield str(package / LIBRARY_FILE)          # shipped inside the package
     yield str(package.parent / LIBRARY_FILE)   # beside the package
+    # Installed by the kit's Debian package: the package's build recorded the
+    # library's SONAME, which the system loader finds in /usr/lib (or through
+    # LD_LIBRARY_PATH) without the development symlink.
+    try:
+        from ._installed_library import SONAME
+        yield SONAME
+    except ImportError:
+        pass
     found = ctypes.util.find_library("TQR7300_CAN")
     yield found or LIBRARY_FILE                # the system's search path
 

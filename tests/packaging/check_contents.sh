@@ -40,6 +40,12 @@ while IFS= read -r file; do
   case $(basename "$file") in
     *test*|*Test*|*fuzz*|*bench*) fail "test or benchmark file: $file" ;;
   esac
+  # Python byte code is the installing system's to write; the python
+  # package loads the installed library, not a copy of its own.
+  case $file in
+    *.pyc|*__pycache__*) fail "python byte code: $file" ;;
+    */dist-packages/*.so*|*/dist-packages/*.dll) fail "library copy in the python package: $file" ;;
+  esac
 done <"$work/files"
 
 for path in "${build_paths[@]}"; do

@@ -16,10 +16,11 @@ for tool in "${needed[@]}"; do
 done
 [ -f "$deb" ] || { echo "no package $deb (run scripts/package.sh)" >&2; exit 1; }
 
+# shellcheck source-path=SCRIPTDIR source=unpacked_emulator.sh
+. "$here/unpacked_emulator.sh"
 work=$(mktemp -d /tmp/tqr7300-deb-test.XXXXXX)
-emulator_pid=""
 cleanup() {
-  [ -n "$emulator_pid" ] && kill "$emulator_pid" 2>/dev/null && wait "$emulator_pid" 2>/dev/null
+  stop_unpacked_emulator
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -66,10 +67,7 @@ case $(realpath "$loaded") in
   *) echo "the host loads $loaded, not the unpacked library" >&2; exit 1 ;;
 esac
 
-"$stage/usr/bin/tqr7300_can_adapter_emulator" --link "$work/com3" --loopback --no-traffic >"$work/emulator.log" 2>&1 &
-emulator_pid=$!
-for _ in $(seq 100); do [ -L "$work/com3" ] && break; sleep 0.05; done
-[ -L "$work/com3" ] || { echo "the emulator did not start:" >&2; cat "$work/emulator.log" >&2; exit 1; }
+start_unpacked_emulator "$stage" "$work/com3" "$work/emulator.log"
 
 TQR7300_CAN_PORT="$work/com3" "$work/loopback_consumer" >"$work/host.log" 2>&1 || { cat "$work/host.log"; exit 1; }
 grep '^loopback_consumer:' "$work/host.log"
