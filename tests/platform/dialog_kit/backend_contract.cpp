@@ -7,6 +7,24 @@ using dlgkit::DialogStyle;
 using dlgkit::Style;
 using Strings = std::vector<std::string>;
 
+namespace {
+class OwningEnvironment : public Environment {
+public:
+    explicit OwningEnvironment(std::unique_ptr<dlgkit::Backend> backend) : backend_(std::move(backend)) {}
+    dlgkit::Backend& GetBackend() override { return *backend_; }
+
+private:
+    std::unique_ptr<dlgkit::Backend> backend_;
+};
+} // namespace
+
+BackendUnderTest OwnedBackend(std::string name, std::function<std::unique_ptr<dlgkit::Backend>()> make)
+{
+    return BackendUnderTest{std::move(name), [make = std::move(make)]() -> std::unique_ptr<Environment> {
+                                return std::make_unique<OwningEnvironment>(make());
+                            }};
+}
+
 std::string NameOf(const ::testing::TestParamInfo<BackendUnderTest>& info)
 {
     return info.param.name;
