@@ -33,7 +33,7 @@ run_build() {
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
   cmake --build "$build" -j "$jobs"
   local built=$SECONDS
-  (cd "$build" && ctest --output-on-failure --timeout 600 -j "${TQR_TEST_JOBS:-2}" -LE "$excluded_labels" "$@")
+  (cd "$build" && ctest --output-on-failure --no-tests=error --timeout 600 -j "${TQR_TEST_JOBS:-2}" -LE "$excluded_labels" "$@")
   echo "sanitize.sh: $folder built in $((built - started)) s, tests ran in $((SECONDS - built)) s"
 }
 
