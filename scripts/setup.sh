@@ -21,6 +21,8 @@ packages=(
   dpkg-dev file lld-14
   # the native Linux windows: wxWidgets on GTK 3
   libwxgtk3.2-dev libgtk-3-dev
+  # GoogleTest's sources, built with MinGW for the Windows build's contract test
+  googletest
 )
 
 missing=()

@@ -5,6 +5,9 @@
 #include "TQR7300.h"
 #include "resource.h"
 #include "tqr7300_test_control.h"
+#include "DialogConfigTab3.h"
+#include "DialogConfigTab4.h"
+#include "DialogConfigTab5.h"
 #include "DialogConfigTab6.h"
 #include "utility_app.h"
 #include "wx_driver.h"
@@ -14,14 +17,20 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr int kPageIds[7] = {129, 130, 131, 132, 133, 134, 135};
 constexpr const char* kTabTexts[7] = {"Config 1", "Config 2", "G-Sensor", "iButton", "RFID", "Tracker", "GPIO"};
+// The report list on each page (0: none); its first-time action fills it,
+// so the layout check measures every cell the user sees.
+constexpr int kPageLists[7] = {0, 0, CDialogConfigTab3::IDC_LIST_REGISTERS, CDialogConfigTab4::IDC_LIST_KEYS,
+                                CDialogConfigTab5::IDC_LIST_CARDS, 0, 0};
 constexpr int kConfig1Page = 129;
 constexpr int kTrackerPage = 134;
 constexpr int kTrackerTab = 5;
@@ -128,6 +137,13 @@ TEST_F(WxDeviceUtilityTest, EveryTabShowsItsPageWhole)
                 })) << kTabTexts[tab] << " calls " << (first.empty() ? "the device" : first);
             }
             auto page = session.Dialog(kPageIds[tab]);
+            if (kPageLists[tab] != 0) {
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (page.Rows(kPageLists[tab]).empty() && std::chrono::steady_clock::now() < giveUp) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+                EXPECT_FALSE(page.Rows(kPageLists[tab]).empty()) << kTabTexts[tab] << " fills its list";
+            }
             ExpectWholeLayout(page);
             std::string name = kTabTexts[tab];
             std::replace(name.begin(), name.end(), ' ', '_');

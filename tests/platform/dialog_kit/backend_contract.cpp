@@ -7,6 +7,24 @@ using dlgkit::DialogStyle;
 using dlgkit::Style;
 using Strings = std::vector<std::string>;
 
+namespace {
+class OwningEnvironment : public Environment {
+public:
+    explicit OwningEnvironment(std::unique_ptr<dlgkit::Backend> backend) : backend_(std::move(backend)) {}
+    dlgkit::Backend& GetBackend() override { return *backend_; }
+
+private:
+    std::unique_ptr<dlgkit::Backend> backend_;
+};
+} // namespace
+
+BackendUnderTest OwnedBackend(std::string name, std::function<std::unique_ptr<dlgkit::Backend>()> make)
+{
+    return BackendUnderTest{std::move(name), [make = std::move(make)]() -> std::unique_ptr<Environment> {
+                                return std::make_unique<OwningEnvironment>(make());
+                            }};
+}
+
 std::string NameOf(const ::testing::TestParamInfo<BackendUnderTest>& info)
 {
     return info.param.name;
@@ -96,8 +114,18 @@ TEST_P(BackendContract, DestroyingSendsDestroyThenFinalDestroyAndLeavesNeutralHa
     b->ItemAdd(list, "kept?");
     sink_.kinds.clear();
     b->DestroyWindowTree(dialog_);
-    EXPECT_EQ(sink_.kinds, (std::vector<dlgkit::EventKind>{dlgkit::EventKind::Destroy,
-                                                            dlgkit::EventKind::FinalDestroy}));
+    // Controls may still notify while they go, as Windows' own do (a list
+    // view announces that its items are deleted, a combo that it loses the
+    // focus); the dialog's own events are exactly these two, in this order.
+    std::vector<dlgkit::EventKind> own;
+    for (dlgkit::EventKind kind : sink_.kinds) {
+        if (kind != dlgkit::EventKind::Command && kind != dlgkit::EventKind::Notify) {
+            own.push_back(kind);
+        }
+    }
+    EXPECT_EQ(own, (std::vector<dlgkit::EventKind>{dlgkit::EventKind::Destroy, dlgkit::EventKind::FinalDestroy}));
+    ASSERT_FALSE(sink_.kinds.empty());
+    EXPECT_EQ(sink_.kinds.back(), dlgkit::EventKind::FinalDestroy) << "nothing after the last event";
     EXPECT_FALSE(b->IsAlive(dialog_));
     EXPECT_FALSE(b->IsAlive(list));
     EXPECT_EQ(b->ItemCount(list), -1);

@@ -6,7 +6,7 @@
 // tests is then its UI thread):
 //
 //   INSTANTIATE_TEST_SUITE_P(Wx, BackendContract,
-//       ::testing::Values(backend_contract::BackendUnderTest{"Wx", [] { return MakeWxEnvironment(); }}),
+//       ::testing::Values(backend_contract::OwnedBackend("Wx", dlgkit::wx::CreateBackend)),
 //       backend_contract::NameOf);
 #ifndef TESTS_DIALOG_KIT_BACKEND_CONTRACT_H
 #define TESTS_DIALOG_KIT_BACKEND_CONTRACT_H
@@ -34,6 +34,10 @@ struct BackendUnderTest {
     std::string name;
     std::function<std::unique_ptr<Environment>()> make;
 };
+
+// A backend that needs nothing but itself: each test makes a fresh one
+// with `make` and owns it.
+BackendUnderTest OwnedBackend(std::string name, std::function<std::unique_ptr<dlgkit::Backend>()> make);
 
 std::string NameOf(const ::testing::TestParamInfo<BackendUnderTest>& info);
 void PrintTo(const BackendUnderTest& backend, std::ostream* os);

@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -118,6 +120,54 @@ TEST_F(WxKitTest, ReportViewHoldsColumnsAndCells)
             EXPECT_FALSE(d.m_table.DeleteItem(3));
         });
         EXPECT_EQ(main.Rows(kTable), (std::vector<std::vector<std::string>>{{"2", "second"}}));
+    });
+}
+
+// The layout check reads every heading and cell of a report list against
+// its column: each case changes the test table, and the check must name
+// what the user would see cut (or nothing, when all fits).
+struct ReportFitCase {
+    const char* name;
+    std::function<void(CListCtrl&)> change;
+    const char* fault; // part of the one expected fault; null: none
+};
+
+TEST_F(WxKitTest, LayoutCheckFindsReportCellsThatDoNotFitTheirColumns)
+{
+    const std::string tooLong = "a name far too long for a column of one hundred and ten";
+    const ReportFitCase cases[] = {
+        {"texts that fit", [](CListCtrl& t) { t.SetItemText(t.InsertItem(0, "1"), 1, "short"); }, nullptr},
+        {"cell wider than its column", [&](CListCtrl& t) { t.SetItemText(t.InsertItem(0, "1"), 1, tooLong.c_str()); },
+         "row 0 \"a name far too long"},
+        {"first column's cell", [](CListCtrl& t) { t.InsertItem(0, "1234567890123"); }, "column 0"},
+        {"heading wider than its column", [](CListCtrl& t) { t.SetColumnWidth(0, 12); }, "heading \"Num\""},
+        {"column past the list's edge",
+         [&](CListCtrl& t) {
+             t.SetColumnWidth(1, 2000);
+             t.SetItemText(t.InsertItem(0, "1"), 1, (tooLong + ", " + tooLong).c_str());
+         },
+         "ends beyond the list"},
+    };
+    RunApp([&] {
+        auto main = Main();
+        ASSERT_TRUE(main.LayoutFaults().empty());
+        for (const ReportFitCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            OnMain([&](CTestMainDlg& d) { c.change(d.m_table); });
+            const std::vector<std::string> faults = main.LayoutFaults();
+            if (c.fault == nullptr) {
+                EXPECT_TRUE(faults.empty()) << faults.front();
+            } else {
+                ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "" : faults.front());
+                EXPECT_NE(faults[0].find("report list 1005"), std::string::npos) << faults[0];
+                EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+            }
+            OnMain([](CTestMainDlg& d) {
+                d.m_table.DeleteAllItems();
+                d.m_table.SetColumnWidth(0, 40);
+                d.m_table.SetColumnWidth(1, 110);
+            });
+        }
     });
 }
 

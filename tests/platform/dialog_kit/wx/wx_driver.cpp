@@ -10,6 +10,7 @@
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -79,6 +80,48 @@ std::string Describe(wxWindow* window)
     const std::string name = Utf8(window->GetName());
     const std::string label = Utf8(window->GetLabel());
     return Utf8(window->GetClassInfo()->GetClassName()) + " \"" + (label.empty() ? name : label) + "\"";
+}
+
+// wxWidgets draws a report list itself on GTK: a cell's text gets its
+// column's width less 8 pixels, and what does not fit ends in "...";
+// a heading keeps 6 pixels clear on either side.
+constexpr int kCellMargin = 8;
+constexpr int kHeadingMargin = 2 * 6;
+
+// Each heading and cell of a report list against its column's width, and
+// the columns against the list's own width (a column the list cuts off
+// shows only after a sideways scroll).
+void AddReportFaults(wxListCtrl* list, std::vector<std::string>* faults)
+{
+    const std::string name = "report list " + std::to_string(Kit().ControlIdOf(dlgkit::wx::HandleOf(list)));
+    int left = 0;
+    for (int column = 0; column < list->GetColumnCount(); ++column) {
+        const int width = list->GetColumnWidth(column);
+        wxListItem heading;
+        heading.SetMask(wxLIST_MASK_TEXT);
+        list->GetColumn(column, heading);
+        const std::string where = name + " column " + std::to_string(column) + " (" + std::to_string(width) + " pixels)";
+        const int headingNeeds = TextExtent(list, heading.GetText()).x + kHeadingMargin;
+        if (headingNeeds > width) {
+            faults->push_back(where + ": heading \"" + Utf8(heading.GetText()) + "\" needs " +
+                              std::to_string(headingNeeds));
+        }
+        int widest = headingNeeds;
+        for (int row = 0; row < list->GetItemCount(); ++row) {
+            const wxString text = list->GetItemText(row, column);
+            const int needs = TextExtent(list, text).x + kCellMargin;
+            widest = std::max(widest, needs);
+            if (needs > width) {
+                faults->push_back(where + ": row " + std::to_string(row) + " \"" + Utf8(text) + "\" needs " +
+                                  std::to_string(needs));
+            }
+        }
+        if (left + std::min(width, widest) > list->GetClientSize().x) {
+            faults->push_back(where + " ends beyond the list's " + std::to_string(list->GetClientSize().x) +
+                              " pixels");
+        }
+        left += width;
+    }
 }
 
 } // namespace
@@ -476,6 +519,10 @@ std::vector<std::string> DialogView::LayoutFaults() const
         // Texts: what each control shows (and every item of a drop-down)
         // against the room the toolkit gave it.
         for (wxWindow* child : placed) {
+            if (auto* list = dynamic_cast<wxListCtrl*>(child); list != nullptr && list->InReportView()) {
+                AddReportFaults(list, &faults);
+                continue;
+            }
             std::vector<wxString> texts;
             if (auto* items = dynamic_cast<wxItemContainer*>(child);
                 items != nullptr && dynamic_cast<wxListBox*>(child) == nullptr) {

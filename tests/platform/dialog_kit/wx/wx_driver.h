@@ -63,7 +63,9 @@ public:
     dlgkit::PixelRect Rect(int id) const; // in the dialog's client area
 
     // What a user would see wrong: overlapping controls, controls outside
-    // the window, texts cut. One line per fault; empty when all is well.
+    // the window, texts cut (labels, buttons, fields, drop-down items, and
+    // each heading and cell of a report list against its column). One line
+    // per fault; empty when all is well.
     std::vector<std::string> LayoutFaults() const;
     // Saves a picture of the dialog as <artifacts>/<name>.png (the folder
     // named by TQR7300_ARTIFACTS); false when it could not be taken.

@@ -295,13 +295,18 @@ void WxBackend::EndModalDialog(NativeHandle dialog, int result)
 
 NativeHandle WxBackend::CreateChildDialog(const DialogTemplate& dialog, NativeHandle parent, WindowSink* sink)
 {
+    // Without a parent a dialog is a top-level window owned by nobody, as a
+    // modeless dialog on Windows may be; only a child page needs one.
     Node* parentNode = Live(parent);
-    if (parentNode == nullptr || parentNode->window == nullptr) {
+    const bool child = HasStyle(dialog.style, DialogStyle::Child);
+    if (parent != nullptr && (parentNode == nullptr || parentNode->window == nullptr)) {
         return nullptr;
     }
-    const bool child = HasStyle(dialog.style, DialogStyle::Child);
+    if (child && parentNode == nullptr) {
+        return nullptr;
+    }
     Node* top = parentNode;
-    while (top->parent != nullptr) {
+    while (top != nullptr && top->parent != nullptr) {
         top = top->parent;
     }
     Node* node = BuildDialog(dialog, child ? parentNode : nullptr, child ? nullptr : top, child);

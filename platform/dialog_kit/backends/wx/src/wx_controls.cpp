@@ -31,27 +31,42 @@ T* As(Node* node, ControlKind kind)
     return dynamic_cast<T*>(node->window);
 }
 
-// A UTF-8 byte offset into `text` as a character index, and back.
-long CharIndex(const std::string& text, int byteOffset)
+// The program counts selection offsets in bytes of its own text, whose line
+// ends are "\r\n"; the field counts characters of what it shows, where the
+// '\r' (and in a single-line field the line end too) is not there.
+bool NotShown(char c, bool multiLine)
+{
+    return c == '\r' || (c == '\n' && !multiLine);
+}
+
+bool StartsCharacter(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+long ShownIndex(const std::string& text, int byteOffset, bool multiLine)
 {
     long chars = 0;
     const std::size_t end = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, byteOffset)), text.size());
     for (std::size_t i = 0; i < end; ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+        if (StartsCharacter(text[i]) && !NotShown(text[i], multiLine)) {
             ++chars;
         }
     }
     return chars;
 }
 
-int ByteOffset(const std::string& text, long charIndex)
+int ProgramOffset(const std::string& text, long shownIndex, bool multiLine)
 {
     long chars = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (chars == charIndex) {
-                return static_cast<int>(i);
-            }
+        if (!StartsCharacter(text[i])) {
+            continue;
+        }
+        if (chars == shownIndex) {
+            return static_cast<int>(i);
+        }
+        if (!NotShown(text[i], multiLine)) {
             ++chars;
         }
     }
@@ -79,18 +94,20 @@ void WxBackend::EditSetSelection(NativeHandle edit, int start, int end)
     if (field == nullptr) {
         return;
     }
-    const std::string shown = FromWx(field->GetValue());
     if (start < 0) {
         const long caret = field->GetInsertionPoint();
         field->SetSelection(caret, caret);
         return;
     }
-    const int length = static_cast<int>(shown.size());
+    const std::string text = Text(edit);
+    const bool multiLine = HasStyle(Live(edit)->style, Style::MultiLine);
+    const int length = static_cast<int>(text.size());
     if (end < 0 || end > length) {
         end = length;
     }
     start = std::min(start, length);
-    field->SetSelection(CharIndex(shown, std::min(start, end)), CharIndex(shown, std::max(start, end)));
+    field->SetSelection(ShownIndex(text, std::min(start, end), multiLine),
+                        ShownIndex(text, std::max(start, end), multiLine));
 }
 
 PixelPoint WxBackend::EditSelection(NativeHandle edit)
@@ -102,8 +119,9 @@ PixelPoint WxBackend::EditSelection(NativeHandle edit)
     long from = 0;
     long to = 0;
     field->GetSelection(&from, &to);
-    const std::string shown = FromWx(field->GetValue());
-    return PixelPoint{ByteOffset(shown, from), ByteOffset(shown, to)};
+    const std::string text = Text(edit);
+    const bool multiLine = HasStyle(Live(edit)->style, Style::MultiLine);
+    return PixelPoint{ProgramOffset(text, from, multiLine), ProgramOffset(text, to, multiLine)};
 }
 
 void WxBackend::EditReplaceSelection(NativeHandle edit, const std::string& text)
@@ -206,10 +224,17 @@ int WxBackend::ItemDelete(NativeHandle control, int index)
     if (items == nullptr) {
         return -1;
     }
+    const int selected = items->GetSelection();
     const int left = node->items.Delete(index);
     if (left >= 0) {
         QuietScope quiet(this);
         items->Delete(static_cast<unsigned>(index));
+        // A selection after the deleted item moves up with it; GTK's list box
+        // drops it instead.
+        const int kept = selected == index ? wxNOT_FOUND : (selected > index ? selected - 1 : selected);
+        if (items->GetSelection() != kept) {
+            items->SetSelection(kept);
+        }
     }
     return left;
 }
