@@ -69,11 +69,11 @@ bool Receive(int count) {
     const double cpu = ProcessCpuSeconds() - cpu0;
     TQR7300_CAN_Disconnect();
 
-    std::fprintf(figures, "receive: %d of %d reports in %.3f s = %.0f messages/s (bar: 27000)\n", received,
-                 count, seconds, received / seconds);
+    std::fprintf(figures, "receive: %d of %d reports in %.3f s = %.0f messages/s (bar: 27000)\n", received, count,
+                 seconds, received / seconds);
     std::fprintf(figures, "receive: %.4f CPU seconds per 10,000 messages\n", cpu / received * 10000.0);
-    std::fprintf(figures, "receive: lost %d, out of order or duplicated %d, damaged %d\n", count - received,
-                 outOfOrder, damaged);
+    std::fprintf(figures, "receive: lost %d, out of order or duplicated %d, damaged %d\n", count - received, outOfOrder,
+                 damaged);
     return received == count && outOfOrder == 0 && damaged == 0;
 }
 
@@ -97,7 +97,8 @@ bool RoundTrip(int calls) {
     }
     TQR7300_CAN_Disconnect();
     std::sort(ms.begin(), ms.end());
-    std::fprintf(figures, "round trip: %d calls, median %.3f ms, 99th percentile %.3f ms, failed %d (bar: median < 1.9 ms)\n",
+    std::fprintf(figures,
+                 "round trip: %d calls, median %.3f ms, 99th percentile %.3f ms, failed %d (bar: median < 1.9 ms)\n",
                  calls, ms[ms.size() / 2], ms[ms.size() * 99 / 100], failures);
     return failures == 0;
 }
@@ -138,8 +139,8 @@ bool Idle(int seconds) {
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     const double share = (ProcessCpuSeconds() - cpu0) / (WallSeconds() - wall0) * 100.0;
     TQR7300_CAN_Disconnect();
-    std::fprintf(figures, "idle: %.2f %% of one core over %d s connected to a silent adapter (bar: 2 %%)\n",
-                 share, seconds);
+    std::fprintf(figures, "idle: %.2f %% of one core over %d s connected to a silent adapter (bar: 2 %%)\n", share,
+                 seconds);
     return true;
 }
 

@@ -4,11 +4,10 @@
 // cost). Like a line with flow control, the port stays at most kWindow
 // reports ahead of what the host has taken: unpaced, the receiver outruns a
 // host that takes one record per call and the store (which drops nothing)
-// grows with the run instead of reaching a high-water mark. Each report carries a sequence number (data bytes 0..3, LSB first)
-// and its complement (bytes 4..7); the host checks that nothing is lost,
-// duplicated or reordered, and samples the process's resident memory from
-// /proc/self/statm, which must stay flat once the receive store has reached
-// its high-water mark.
+// grows with the run instead of reaching a high-water mark. Each report carries a sequence number (data bytes 0..3, LSB
+// first) and its complement (bytes 4..7); the host checks that nothing is lost, duplicated or reordered, and samples
+// the process's resident memory from /proc/self/statm, which must stay flat once the receive store has reached its
+// high-water mark.
 //   can_library_soak [--quick]      (--quick: 200,000 reports)
 // The library's trace lines go to /dev/null; the figures to standard output.
 #include <algorithm>
@@ -194,8 +193,8 @@ int main(int argc, char** argv) {
                  received / seconds);
     std::fprintf(figures, "soak: %.4f CPU seconds per 10,000 messages (receiver and host threads)\n",
                  cpu / std::max<uint32_t>(received, 1) * 10000.0);
-    std::fprintf(figures, "soak: lost %u, out of order or duplicated %u, damaged %u (produced %u)\n",
-                 count - received, outOfOrder, damaged, produced);
+    std::fprintf(figures, "soak: lost %u, out of order or duplicated %u, damaged %u (produced %u)\n", count - received,
+                 outOfOrder, damaged, produced);
     if (!samples.empty()) {
         std::fprintf(figures,
                      "soak: store peak %zu records seen at samples, capacity %zu records, reached by message %u\n",

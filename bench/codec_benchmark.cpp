@@ -23,8 +23,7 @@ BENCHMARK(BM_Crc8);
 void BM_EncodeFrame(benchmark::State& state) {
     const auto payload = TransmitPayload();
     uint8_t frame[kRequestBufferSize];
-    for (auto _ : state)
-        benchmark::DoNotOptimize(EncodeFrame(payload.data(), payload.size(), frame, sizeof frame));
+    for (auto _ : state) benchmark::DoNotOptimize(EncodeFrame(payload.data(), payload.size(), frame, sizeof frame));
 }
 BENCHMARK(BM_EncodeFrame);
 

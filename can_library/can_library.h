@@ -305,9 +305,8 @@ TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Receive_block(CANMessage* m
 }
 
 static_assert(sizeof(CANMessage) == 20, "CANMessage is 20 bytes");
-static_assert(offsetof(CANMessage, IDE) == 0 && offsetof(CANMessage, ID) == 4 &&
-                  offsetof(CANMessage, DLC) == 8 && offsetof(CANMessage, Data) == 10 &&
-                  offsetof(CANMessage, RTR) == 18,
+static_assert(offsetof(CANMessage, IDE) == 0 && offsetof(CANMessage, ID) == 4 && offsetof(CANMessage, DLC) == 8 &&
+                  offsetof(CANMessage, Data) == 10 && offsetof(CANMessage, RTR) == 18,
               "CANMessage field offsets");
 static_assert(sizeof(CANFilter) == 24, "CANFilter is 24 bytes");
 #endif

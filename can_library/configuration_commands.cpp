@@ -10,7 +10,9 @@ namespace tqr7300::can {
 namespace {
 
 // Slot status as the result: 1 acknowledged positively, 0 otherwise.
-int32_t AcknowledgementResult(const ReplySlot& slot) { return slot.status.load(); }
+int32_t AcknowledgementResult(const ReplySlot& slot) {
+    return slot.status.load();
+}
 
 class SpeedRequest : public Request {
 public:
@@ -36,8 +38,7 @@ public:
     ReplySlotKind Slot() const override { return ReplySlotKind::kFilter; }
     int32_t CheckArguments() const override {
         if (filter_ == nullptr) return TQR7300_CAN_ERR_NULL;
-        if (filter_->Number >= kFilterBankCount || filter_->Mode > 1 || filter_->Scale > 1 ||
-            filter_->Activation > 1) {
+        if (filter_->Number >= kFilterBankCount || filter_->Mode > 1 || filter_->Scale > 1 || filter_->Activation > 1) {
             return TQR7300_CAN_ERR_ARGUMENT;
         }
         return kArgumentsAccepted;

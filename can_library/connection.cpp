@@ -108,8 +108,12 @@ void Disconnect() {
 
 extern "C" {
 
-TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Connect(void) { return tqr7300::can::Connect(); }
+TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Connect(void) {
+    return tqr7300::can::Connect();
+}
 
-TQR7300_CAN_API void TQR7300_CAN_CALL TQR7300_CAN_Disconnect(void) { tqr7300::can::Disconnect(); }
+TQR7300_CAN_API void TQR7300_CAN_CALL TQR7300_CAN_Disconnect(void) {
+    tqr7300::can::Disconnect();
+}
 
 }  // extern "C"

@@ -22,14 +22,17 @@ constexpr std::array<uint8_t, 16> MakeNibbleTable() {
 }
 
 constexpr std::array<uint8_t, 16> kNibbleTable = MakeNibbleTable();
-static_assert(kNibbleTable[1] == 0x5A && kNibbleTable[2] == 0xB4 && kNibbleTable[8] == 0x64,
-              "CRC-8 nibble table");
+static_assert(kNibbleTable[1] == 0x5A && kNibbleTable[2] == 0xB4 && kNibbleTable[8] == 0x64, "CRC-8 nibble table");
 
-bool NeedsEscape(uint8_t byte) { return byte >= kEscapeByte && byte <= kLastEscapedValue; }
+bool NeedsEscape(uint8_t byte) {
+    return byte >= kEscapeByte && byte <= kLastEscapedValue;
+}
 
 }  // namespace
 
-const uint8_t* Crc8NibbleTable() { return kNibbleTable.data(); }
+const uint8_t* Crc8NibbleTable() {
+    return kNibbleTable.data();
+}
 
 uint8_t Crc8(const uint8_t* bytes, size_t length) {
     uint8_t crc = 0;

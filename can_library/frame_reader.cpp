@@ -16,8 +16,8 @@ void TraceFrame(const DecodedFrame& frame, bool accepted) {
     static const char kHex[] = "0123456789abcdef";
     static const char kDecoding[] = "\r\nDecoding=> ";
     char text[sizeof(" CRC:xx(xx)") + sizeof(kDecoding) + 3 * kMaxBodyLength];
-    size_t length = static_cast<size_t>(std::snprintf(text, sizeof(text), " CRC:%02x(%02x)",
-                                                      frame.computedChecksum, frame.receivedChecksum));
+    size_t length = static_cast<size_t>(
+        std::snprintf(text, sizeof(text), " CRC:%02x(%02x)", frame.computedChecksum, frame.receivedChecksum));
     if (accepted) {
         for (const char* c = kDecoding; *c != '\0'; ++c) text[length++] = *c;
         for (size_t i = 0; i < frame.length; ++i) {

@@ -3,10 +3,14 @@
 namespace tqr7300::can {
 
 ReplySlot::ReplySlot() : event(port::NewManualResetEvent(true)) {}
-ReplySlot::~ReplySlot() { port::DestroyEvent(event); }
+ReplySlot::~ReplySlot() {
+    port::DestroyEvent(event);
+}
 
 OwnedMutex::OwnedMutex() : mutex_(port::NewMutex()) {}
-OwnedMutex::~OwnedMutex() { port::DestroyMutex(mutex_); }
+OwnedMutex::~OwnedMutex() {
+    port::DestroyMutex(mutex_);
+}
 
 LibraryState::~LibraryState() {
 #if !defined(_WIN32)
@@ -28,6 +32,8 @@ namespace {
 LibraryState g_state;
 }  // namespace
 
-LibraryState& State() { return g_state; }
+LibraryState& State() {
+    return g_state;
+}
 
 }  // namespace tqr7300::can

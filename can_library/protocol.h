@@ -12,6 +12,7 @@
 // unit test encodes every payload with the real frame encoder and decodes
 // every frame with the real decoder, so these lines cannot go stale.
 //
+// clang-format off
 // Requests, library to adapter (command 02 query, 03 set):
 //   error-code query: 06 02 01 => F1 06 02 01 62 F2
 //   speed 500 kbit/s (code 14): 06 03 01 0E => F1 06 03 01 0E 14 F2
@@ -37,6 +38,7 @@
 // 01; ID 4 bytes, frame format, frame type, DLC, 0..8 data bytes):
 //   standard 0x7FF, data 11 F2: 06 04 01 FF 07 00 00 00 00 02 11 F2 => F1 06 04 01 FF 07 00 00 00 00 02 11 F0 02 BA F2
 //   extended 0x18DAF110, data 02 3E: 06 04 01 10 F1 DA 18 04 00 02 02 3E => F1 06 04 01 10 F0 01 DA 18 04 00 02 02 3E C8 F2
+// clang-format on
 #pragma once
 
 #include <cstddef>

@@ -9,7 +9,9 @@
 
 namespace {
 
-bool ReceiverRunning() { return tqr7300::can::State().running.load(std::memory_order_relaxed); }
+bool ReceiverRunning() {
+    return tqr7300::can::State().running.load(std::memory_order_relaxed);
+}
 
 }  // namespace
 

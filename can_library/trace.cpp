@@ -8,13 +8,17 @@
 namespace tqr7300::can {
 namespace {
 
-void WriteToStdout(const char* text, size_t length) { std::fwrite(text, 1, length, stdout); }
+void WriteToStdout(const char* text, size_t length) {
+    std::fwrite(text, 1, length, stdout);
+}
 
 std::atomic<TraceSink> g_sink{&WriteToStdout};
 
 }  // namespace
 
-void TraceText(const char* text, size_t length) { g_sink.load(std::memory_order_acquire)(text, length); }
+void TraceText(const char* text, size_t length) {
+    g_sink.load(std::memory_order_acquire)(text, length);
+}
 
 void Trace(const char* format, ...) {
     char buffer[256];

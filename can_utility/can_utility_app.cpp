@@ -3,13 +3,12 @@
 #include "main_dialog.h"
 
 BEGIN_MESSAGE_MAP(CTQR7300_CAN_UtilityApp, CWinAppEx)
-    ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
 CTQR7300_CAN_UtilityApp::CTQR7300_CAN_UtilityApp() = default;
 
-BOOL CTQR7300_CAN_UtilityApp::InitInstance()
-{
+BOOL CTQR7300_CAN_UtilityApp::InitInstance() {
     INITCOMMONCONTROLSEX initControls;
     initControls.dwSize = sizeof(initControls);
     initControls.dwICC = ICC_WIN95_CLASSES;

@@ -2,8 +2,7 @@
 
 #include <climits>
 
-int DecimalTextToInt(const char* text)
-{
+int DecimalTextToInt(const char* text) {
     if (text == nullptr) {
         return 0;
     }

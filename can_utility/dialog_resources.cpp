@@ -96,11 +96,18 @@ const dlgkit::DialogResource kMainWindow({
         {ControlKind::Button, IDC_BUTTON_AUTO_SEND, "Start Send", {411, 88, 46, 32}, Style::TabStop},
 
         // Receive log and status.
-        {ControlKind::ListBox, IDC_LIST_RECEIVE_LOG, "", {7, 132, 457, 125},
+        {ControlKind::ListBox,
+         IDC_LIST_RECEIVE_LOG,
+         "",
+         {7, 132, 457, 125},
          Style::Border | Style::VScroll | Style::NoIntegralHeight | Style::TabStop},
-        {ControlKind::Edit, IDC_EDIT_STATUS, "", {7, 260, 401, 14}, Style::ReadOnly | Style::AutoHScroll | Style::Border},
+        {ControlKind::Edit,
+         IDC_EDIT_STATUS,
+         "",
+         {7, 260, 401, 14},
+         Style::ReadOnly | Style::AutoHScroll | Style::Border},
         {ControlKind::Button, IDC_BUTTON_CLEAR, "Clear", {414, 260, 50, 14}, Style::TabStop},
     },
 });
 
-} // namespace
+}  // namespace

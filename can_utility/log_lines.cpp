@@ -1,7 +1,6 @@
 #include "log_lines.h"
 
-CString FormatReceivedLine(const CANMessage& message, const SYSTEMTIME& takenAt)
-{
+CString FormatReceivedLine(const CANMessage& message, const SYSTEMTIME& takenAt) {
     CString line;
     line.Format("%02d:%02d:%02d:%03d => ", takenAt.wHour, takenAt.wMinute, takenAt.wSecond, takenAt.wMilliseconds);
     line.AppendFormat("ID:0x%X ", static_cast<unsigned>(message.ID));
@@ -16,8 +15,7 @@ CString FormatReceivedLine(const CANMessage& message, const SYSTEMTIME& takenAt)
     return line;
 }
 
-CString FormatTransmitTimeSuffix(const SYSTEMTIME& time)
-{
+CString FormatTransmitTimeSuffix(const SYSTEMTIME& time) {
     CString suffix;
     suffix.Format(" (%02d:%02d:%02d:%03d)\r\n", time.wHour, time.wMinute, time.wSecond, time.wMilliseconds);
     return suffix;

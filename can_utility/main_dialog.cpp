@@ -14,13 +14,12 @@ namespace {
 
 // The buttons that need a connected adapter, in the order they are switched.
 const int kCommandButtons[] = {
-    IDC_BUTTON_SET_SPEED,   IDC_BUTTON_STOP_TRANSMIT, IDC_BUTTON_CLEAR_FIFO, IDC_BUTTON_GET_ERROR_CODE,
-    IDC_BUTTON_SET_FILTER,  IDC_BUTTON_SEND,          IDC_BUTTON_AUTO_SEND,
+    IDC_BUTTON_SET_SPEED,  IDC_BUTTON_STOP_TRANSMIT, IDC_BUTTON_CLEAR_FIFO, IDC_BUTTON_GET_ERROR_CODE,
+    IDC_BUTTON_SET_FILTER, IDC_BUTTON_SEND,          IDC_BUTTON_AUTO_SEND,
 };
 
 // Clears a combo box and inserts `items` at explicit indexes, then selects.
-void FillComboBox(CComboBox& combo, const char* const* items, int count, int selection)
-{
+void FillComboBox(CComboBox& combo, const char* const* items, int count, int selection) {
     combo.ResetContent();
     for (int i = 0; i < count; ++i) {
         combo.InsertString(i, items[i]);
@@ -29,8 +28,7 @@ void FillComboBox(CComboBox& combo, const char* const* items, int count, int sel
 }
 
 // Clears a combo box and inserts the numbers 0..last as its items.
-void FillNumberComboBox(CComboBox& combo, int last, int selection)
-{
+void FillNumberComboBox(CComboBox& combo, int last, int selection) {
     combo.ResetContent();
     for (int i = 0; i <= last; ++i) {
         CString number;
@@ -50,32 +48,30 @@ constexpr int kFilterBankLast = 13;
 constexpr int kDlcLast = 8;
 constexpr UINT kWorkerStopWaitMs = 1000;
 
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CTQR7300_CAN_UtilityDlg, CDialog)
-    ON_WM_SYSCOMMAND()
-    ON_WM_PAINT()
-    ON_WM_QUERYDRAGICON()
-    ON_WM_DESTROY()
-    ON_WM_TIMER()
-    ON_MESSAGE(WM_ADD_LOG_LINE, &CTQR7300_CAN_UtilityDlg::OnAddLogLine)
-    ON_BN_CLICKED(IDC_BUTTON_SET_SPEED, &CTQR7300_CAN_UtilityDlg::OnBnClickedSetSpeed)
-    ON_BN_CLICKED(IDC_BUTTON_STOP_TRANSMIT, &CTQR7300_CAN_UtilityDlg::OnBnClickedStopTransmit)
-    ON_BN_CLICKED(IDC_BUTTON_CLEAR_FIFO, &CTQR7300_CAN_UtilityDlg::OnBnClickedClearReceiveFifo)
-    ON_BN_CLICKED(IDC_BUTTON_GET_ERROR_CODE, &CTQR7300_CAN_UtilityDlg::OnBnClickedGetErrorCode)
-    ON_BN_CLICKED(IDC_BUTTON_SET_FILTER, &CTQR7300_CAN_UtilityDlg::OnBnClickedSetFilter)
-    ON_BN_CLICKED(IDC_BUTTON_SEND, &CTQR7300_CAN_UtilityDlg::OnBnClickedSend)
-    ON_BN_CLICKED(IDC_BUTTON_AUTO_SEND, &CTQR7300_CAN_UtilityDlg::OnBnClickedAutoSend)
-    ON_BN_CLICKED(IDC_BUTTON_CLEAR, &CTQR7300_CAN_UtilityDlg::OnBnClickedClear)
+ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_WM_DESTROY()
+ON_WM_TIMER()
+ON_MESSAGE(WM_ADD_LOG_LINE, &CTQR7300_CAN_UtilityDlg::OnAddLogLine)
+ON_BN_CLICKED(IDC_BUTTON_SET_SPEED, &CTQR7300_CAN_UtilityDlg::OnBnClickedSetSpeed)
+ON_BN_CLICKED(IDC_BUTTON_STOP_TRANSMIT, &CTQR7300_CAN_UtilityDlg::OnBnClickedStopTransmit)
+ON_BN_CLICKED(IDC_BUTTON_CLEAR_FIFO, &CTQR7300_CAN_UtilityDlg::OnBnClickedClearReceiveFifo)
+ON_BN_CLICKED(IDC_BUTTON_GET_ERROR_CODE, &CTQR7300_CAN_UtilityDlg::OnBnClickedGetErrorCode)
+ON_BN_CLICKED(IDC_BUTTON_SET_FILTER, &CTQR7300_CAN_UtilityDlg::OnBnClickedSetFilter)
+ON_BN_CLICKED(IDC_BUTTON_SEND, &CTQR7300_CAN_UtilityDlg::OnBnClickedSend)
+ON_BN_CLICKED(IDC_BUTTON_AUTO_SEND, &CTQR7300_CAN_UtilityDlg::OnBnClickedAutoSend)
+ON_BN_CLICKED(IDC_BUTTON_CLEAR, &CTQR7300_CAN_UtilityDlg::OnBnClickedClear)
 END_MESSAGE_MAP()
 
-CTQR7300_CAN_UtilityDlg::CTQR7300_CAN_UtilityDlg(CWnd* pParent) : CDialog(IDD, pParent)
-{
+CTQR7300_CAN_UtilityDlg::CTQR7300_CAN_UtilityDlg(CWnd* pParent) : CDialog(IDD, pParent) {
     m_hIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr;
 }
 
-void CTQR7300_CAN_UtilityDlg::DoDataExchange(CDataExchange* pDX)
-{
+void CTQR7300_CAN_UtilityDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_COMBO_CAN_SPEED, m_speed);
     DDX_Control(pDX, IDC_EDIT_STATUS, m_status);
@@ -97,8 +93,7 @@ void CTQR7300_CAN_UtilityDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_BUTTON_AUTO_SEND, m_autoSend);
 }
 
-BOOL CTQR7300_CAN_UtilityDlg::OnInitDialog()
-{
+BOOL CTQR7300_CAN_UtilityDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 
     CString aboutMenu;
@@ -133,8 +128,7 @@ BOOL CTQR7300_CAN_UtilityDlg::OnInitDialog()
     return TRUE;
 }
 
-void CTQR7300_CAN_UtilityDlg::FillControls()
-{
+void CTQR7300_CAN_UtilityDlg::FillControls() {
     FillComboBox(m_speed, kSpeedLabels, kSpeedCount, 9);
     FillComboBox(m_messageIde, kIdeItems, 2, 0);
     FillComboBox(m_messageRtr, kFrameTypeItems, 2, 0);
@@ -152,8 +146,7 @@ void CTQR7300_CAN_UtilityDlg::FillControls()
     m_sendPeriod.SetWindowText("1000");
 }
 
-void CTQR7300_CAN_UtilityDlg::StartReceiving()
-{
+void CTQR7300_CAN_UtilityDlg::StartReceiving() {
     g_receiveLoop = 1;
     // The worker keeps the window's handle, never the object: see ReceiveThreadProc.
     g_pReceiveThread = AfxBeginThread(ReceiveThreadProc, static_cast<LPVOID>(m_hWnd), THREAD_PRIORITY_NORMAL, 0, 0);
@@ -164,8 +157,7 @@ void CTQR7300_CAN_UtilityDlg::StartReceiving()
     EnableCommandButtons(TRUE);
 }
 
-void CTQR7300_CAN_UtilityDlg::EnableCommandButtons(BOOL enable)
-{
+void CTQR7300_CAN_UtilityDlg::EnableCommandButtons(BOOL enable) {
     for (int id : kCommandButtons) {
         if (CWnd* button = GetDlgItem(id)) {
             button->EnableWindow(enable);
@@ -173,16 +165,14 @@ void CTQR7300_CAN_UtilityDlg::EnableCommandButtons(BOOL enable)
     }
 }
 
-void CTQR7300_CAN_UtilityDlg::AddLogLine(const CString& line)
-{
+void CTQR7300_CAN_UtilityDlg::AddLogLine(const CString& line) {
     if (m_receiveLog.GetCount() >= kReceiveLogMaxLines) {
         m_receiveLog.DeleteString(0);
     }
     m_receiveLog.InsertString(m_receiveLog.GetCount(), line);
 }
 
-LRESULT CTQR7300_CAN_UtilityDlg::OnAddLogLine(WPARAM, LPARAM lParam)
-{
+LRESULT CTQR7300_CAN_UtilityDlg::OnAddLogLine(WPARAM, LPARAM lParam) {
     const char* line = reinterpret_cast<const char*>(lParam);
     if (line != nullptr) {
         AddLogLine(line);
@@ -190,14 +180,12 @@ LRESULT CTQR7300_CAN_UtilityDlg::OnAddLogLine(WPARAM, LPARAM lParam)
     return 0;
 }
 
-void CTQR7300_CAN_UtilityDlg::OnBnClickedClear()
-{
+void CTQR7300_CAN_UtilityDlg::OnBnClickedClear() {
     m_receiveLog.ResetContent();
     m_status.SetWindowText("");
 }
 
-void CTQR7300_CAN_UtilityDlg::OnSysCommand(UINT nID, LPARAM lParam)
-{
+void CTQR7300_CAN_UtilityDlg::OnSysCommand(UINT nID, LPARAM lParam) {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg dlgAbout;
         dlgAbout.DoModal();
@@ -207,23 +195,20 @@ void CTQR7300_CAN_UtilityDlg::OnSysCommand(UINT nID, LPARAM lParam)
 }
 
 // Minimised, the window shows the program icon centred in its client area.
-void CTQR7300_CAN_UtilityDlg::OnPaint()
-{
+void CTQR7300_CAN_UtilityDlg::OnPaint() {
     if (!PaintMinimisedIcon(m_hIcon)) {
         CDialog::OnPaint();
     }
 }
 
-HCURSOR CTQR7300_CAN_UtilityDlg::OnQueryDragIcon()
-{
+HCURSOR CTQR7300_CAN_UtilityDlg::OnQueryDragIcon() {
     return static_cast<HCURSOR>(m_hIcon);
 }
 
 // Shutdown: stop the worker (waiting a bounded time), then disconnect. The
 // kit refuses the worker's hand-offs from here on, so a worker blocked
 // handing over a line returns at once and sees the cleared flag.
-void CTQR7300_CAN_UtilityDlg::OnDestroy()
-{
+void CTQR7300_CAN_UtilityDlg::OnDestroy() {
     CDialog::OnDestroy();
     EnableCommandButtons(FALSE);
     if (g_pReceiveThread != nullptr) {

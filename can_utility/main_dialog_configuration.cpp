@@ -11,10 +11,9 @@
 namespace {
 // Filter edits are read as at most 63 characters.
 constexpr int kFilterEditBuffer = 64;
-} // namespace
+}  // namespace
 
-int CTQR7300_CAN_UtilityDlg::ReadHexEdit(CEdit& edit, int bufferSize)
-{
+int CTQR7300_CAN_UtilityDlg::ReadHexEdit(CEdit& edit, int bufferSize) {
     char buffer[64] = {};
     if (bufferSize > static_cast<int>(sizeof(buffer))) {
         bufferSize = static_cast<int>(sizeof(buffer));
@@ -23,16 +22,14 @@ int CTQR7300_CAN_UtilityDlg::ReadHexEdit(CEdit& edit, int bufferSize)
     return HexTextToValue(buffer);
 }
 
-void CTQR7300_CAN_UtilityDlg::OnBnClickedSetSpeed()
-{
+void CTQR7300_CAN_UtilityDlg::OnBnClickedSetSpeed() {
     const int index = m_speed.GetCurSel();
     // No selection (-1) goes to the library as a code it refuses.
     const std::int32_t result = TQR7300_CAN_SetCANSpeed(static_cast<std::uint32_t>(index));
     m_status.SetWindowText(SpeedStatusText(index, result == TQR7300_CAN_OK));
 }
 
-void CTQR7300_CAN_UtilityDlg::OnBnClickedSetFilter()
-{
+void CTQR7300_CAN_UtilityDlg::OnBnClickedSetFilter() {
     CANFilter filter = {};
     // Selection indexes as they are (-1 without selection); the library checks the ranges.
     filter.Number = static_cast<std::uint32_t>(m_filterNumber.GetCurSel());
@@ -48,8 +45,7 @@ void CTQR7300_CAN_UtilityDlg::OnBnClickedSetFilter()
     }
 }
 
-void CTQR7300_CAN_UtilityDlg::OnBnClickedStopTransmit()
-{
+void CTQR7300_CAN_UtilityDlg::OnBnClickedStopTransmit() {
     if (TQR7300_CAN_SetCANStopTransmit() == TQR7300_CAN_OK) {
         m_status.SetWindowText("Stop Transmit success.\r\n");
     } else {
@@ -57,8 +53,7 @@ void CTQR7300_CAN_UtilityDlg::OnBnClickedStopTransmit()
     }
 }
 
-void CTQR7300_CAN_UtilityDlg::OnBnClickedClearReceiveFifo()
-{
+void CTQR7300_CAN_UtilityDlg::OnBnClickedClearReceiveFifo() {
     if (TQR7300_CAN_SetCANClearReceiveFIFO() == TQR7300_CAN_OK) {
         m_status.SetWindowText("Clear Receive FIFO success.\r\n");
     } else {
@@ -66,8 +61,7 @@ void CTQR7300_CAN_UtilityDlg::OnBnClickedClearReceiveFifo()
     }
 }
 
-void CTQR7300_CAN_UtilityDlg::OnBnClickedGetErrorCode()
-{
+void CTQR7300_CAN_UtilityDlg::OnBnClickedGetErrorCode() {
     std::int32_t errorCode = 0;
     if (TQR7300_CAN_GetCANErrorCode(&errorCode) == TQR7300_CAN_OK) {
         m_status.SetWindowText(ErrorCodeText(errorCode));

@@ -18,10 +18,9 @@ constexpr int kDataEditBuffer = 16;
 constexpr std::uint32_t kStandardIdMask = 0x7FF;
 constexpr std::uint32_t kExtendedIdMask = 0x1FFFFFFF;
 
-} // namespace
+}  // namespace
 
-void CTQR7300_CAN_UtilityDlg::SendMessageOnce()
-{
+void CTQR7300_CAN_UtilityDlg::SendMessageOnce() {
     CANMessage message = {};
     message.ID = static_cast<std::uint32_t>(ReadHexEdit(m_messageId, kIdEditBuffer));
     // Without a selection a field reads 0xFFFF, which the library refuses.
@@ -45,39 +44,36 @@ void CTQR7300_CAN_UtilityDlg::SendMessageOnce()
     const CString suffix = FormatTransmitTimeSuffix(now);
 
     switch (TQR7300_CAN_SetCANSendMessage(&message)) {
-    case TQR7300_CAN_NEGATIVE:
-        AddLogLine("Transmit Fail!!!" + suffix);
-        break;
-    case TQR7300_CAN_OK:
-        AddLogLine("Transmit Success." + suffix);
-        break;
-    case TQR7300_CAN_TX_PENDING:
-        AddLogLine("Transmit Pending!!!" + suffix);
-        break;
-    case TQR7300_CAN_TX_BUFFER_FULL:
-        AddLogLine("Transmit Buffer full!!!" + suffix);
-        break;
-    default:
-        m_status.SetWindowText("Can't send message!!!" + suffix);
-        break;
+        case TQR7300_CAN_NEGATIVE:
+            AddLogLine("Transmit Fail!!!" + suffix);
+            break;
+        case TQR7300_CAN_OK:
+            AddLogLine("Transmit Success." + suffix);
+            break;
+        case TQR7300_CAN_TX_PENDING:
+            AddLogLine("Transmit Pending!!!" + suffix);
+            break;
+        case TQR7300_CAN_TX_BUFFER_FULL:
+            AddLogLine("Transmit Buffer full!!!" + suffix);
+            break;
+        default:
+            m_status.SetWindowText("Can't send message!!!" + suffix);
+            break;
     }
 }
 
-UINT CTQR7300_CAN_UtilityDlg::ReadSendPeriod()
-{
+UINT CTQR7300_CAN_UtilityDlg::ReadSendPeriod() {
     CString text;
     m_sendPeriod.GetWindowText(text);
     // A negative period becomes a huge elapse, which the timer caps at its longest.
     return static_cast<UINT>(DecimalTextToInt(text));
 }
 
-void CTQR7300_CAN_UtilityDlg::OnBnClickedSend()
-{
+void CTQR7300_CAN_UtilityDlg::OnBnClickedSend() {
     SendMessageOnce();
 }
 
-void CTQR7300_CAN_UtilityDlg::OnBnClickedAutoSend()
-{
+void CTQR7300_CAN_UtilityDlg::OnBnClickedAutoSend() {
     if (g_autoSend == 1) {
         KillTimer(kAutoSendTimer);
         m_autoSend.SetWindowText("Start Send");
@@ -92,8 +88,7 @@ void CTQR7300_CAN_UtilityDlg::OnBnClickedAutoSend()
 
 // The auto-send timer is a one-shot re-armed after each send, so the period
 // runs from the end of a send and a changed period applies from the next tick.
-void CTQR7300_CAN_UtilityDlg::OnTimer(UINT_PTR nIDEvent)
-{
+void CTQR7300_CAN_UtilityDlg::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kAutoSendTimer) {
         KillTimer(kAutoSendTimer);
         SendMessageOnce();

@@ -8,8 +8,7 @@ namespace {
 
 // Takes at most one message from the library and, if there was one, waits
 // until the window has added its line (or has begun closing).
-void PollOnce(HWND window)
-{
+void PollOnce(HWND window) {
     CANMessage message = {};
     if (TQR7300_CAN_Receive_nonblock(&message) != TQR7300_CAN_OK) {
         return;
@@ -21,10 +20,9 @@ void PollOnce(HWND window)
     ::SendMessage(window, WM_ADD_LOG_LINE, 0, reinterpret_cast<LPARAM>(line.GetString()));
 }
 
-} // namespace
+}  // namespace
 
-UINT ReceiveThreadProc(LPVOID param)
-{
+UINT ReceiveThreadProc(LPVOID param) {
     HWND window = static_cast<HWND>(param);
     while (g_receiveLoop.load() != 0) {
         PollOnce(window);

@@ -5,8 +5,7 @@ const char* const kSpeedLabels[kSpeedCount] = {
     "80kbps",   "100kbps", "125kbps", "200kbps", "250kbps",   "400kbps", "500kbps", "1Mbps",
 };
 
-CString SpeedStatusText(int speedIndex, bool succeeded)
-{
+CString SpeedStatusText(int speedIndex, bool succeeded) {
     if (speedIndex < 0 || speedIndex >= kSpeedCount) {
         return CString();
     }
@@ -15,28 +14,27 @@ CString SpeedStatusText(int speedIndex, bool succeeded)
     return text;
 }
 
-const char* ErrorCodeText(std::int32_t errorCode)
-{
+const char* ErrorCodeText(std::int32_t errorCode) {
     switch (errorCode) {
-    case 1:
-        return "No error.\r\n";
-    case 2:
-        return "Stuff error!!!\r\n";
-    case 3:
-        return "Form error!!!\r\n";
-    case 4:
-        return "ACK error!!!\r\n";
-    case 5:
-        return "Bit Recessive error!!!\r\n";
-    case 6:
-        return "Bit Dominant error!!!\r\n";
-    case 7:
-        return "CRC error!!!\r\n";
-    case 8:
-        return "Software set error!!!\r\n";
-    case 9:
-        return "command error!!!\r\n";
-    default:
-        return "Undefined error!!!\r\n";
+        case 1:
+            return "No error.\r\n";
+        case 2:
+            return "Stuff error!!!\r\n";
+        case 3:
+            return "Form error!!!\r\n";
+        case 4:
+            return "ACK error!!!\r\n";
+        case 5:
+            return "Bit Recessive error!!!\r\n";
+        case 6:
+            return "Bit Dominant error!!!\r\n";
+        case 7:
+            return "CRC error!!!\r\n";
+        case 8:
+            return "Software set error!!!\r\n";
+        case 9:
+            return "command error!!!\r\n";
+        default:
+            return "Undefined error!!!\r\n";
     }
 }

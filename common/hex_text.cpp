@@ -5,8 +5,7 @@
 namespace {
 
 // Digit value of one character, or -1 for a character that is no hex digit.
-int HexDigitValue(char c)
-{
+int HexDigitValue(char c) {
     static const char kDigits[] = "0123456789ABCDEF";
     if (c >= 'a' && c <= 'z') {
         c = static_cast<char>(c - 'a' + 'A');
@@ -18,10 +17,9 @@ int HexDigitValue(char c)
     return found ? static_cast<int>(found - kDigits) : -1;
 }
 
-} // namespace
+}  // namespace
 
-std::int32_t HexTextToValue(const char* text)
-{
+std::int32_t HexTextToValue(const char* text) {
     if (text == nullptr) {
         return 0;
     }

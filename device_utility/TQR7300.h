@@ -54,11 +54,11 @@ typedef void (*TQR7300_LowBatteryCallback)(void);
 /* Sizes of the fixed records and buffers the pages exchange. */
 enum {
     TQR7300_IBUTTON_KEY_COUNT = 50,
-    TQR7300_IBUTTON_KEY_SIZE = 8,    /* family, serial[6], CRC */
+    TQR7300_IBUTTON_KEY_SIZE = 8, /* family, serial[6], CRC */
     TQR7300_RFID_CARD_COUNT = 10,
-    TQR7300_RFID_RECORD_SIZE = 13,   /* zero-terminated text, at most 12 characters */
+    TQR7300_RFID_RECORD_SIZE = 13, /* zero-terminated text, at most 12 characters */
     TQR7300_PHONE_NUMBER_COUNT = 10,
-    TQR7300_PHONE_RECORD_SIZE = 20,  /* zero-terminated text, at most 19 characters */
+    TQR7300_PHONE_RECORD_SIZE = 20, /* zero-terminated text, at most 19 characters */
     TQR7300_APN_MAX_LENGTH = 64,
     TQR7300_ADDRESS_MAX_LENGTH = 16, /* dotted-decimal DNS and server addresses */
     TQR7300_MACHINE_NAME_MAX_LENGTH = 15,
@@ -80,7 +80,7 @@ TQR7300_API int32_t TQR7300_CALL RegisterCallBackFunction(TQR7300_LowBatteryCall
 
 /* --- Status and peripheral switches (0 disable, 1 enable) -------------- */
 TQR7300_API int32_t TQR7300_CALL GetMCUVersion(int32_t* version);
-TQR7300_API int32_t TQR7300_CALL GetIgnitionStatus(int32_t* state);                 /* 0 off, 1 on */
+TQR7300_API int32_t TQR7300_CALL GetIgnitionStatus(int32_t* state); /* 0 off, 1 on */
 TQR7300_API int32_t TQR7300_CALL GetSupplyVoltage(int32_t* millivolts);
 TQR7300_API int32_t TQR7300_CALL GetInputFrequency(int32_t* hertz);
 TQR7300_API int32_t TQR7300_CALL GetInputVoltage(int32_t* millivolts);
@@ -92,15 +92,15 @@ TQR7300_API int32_t TQR7300_CALL GetGPSStatus(int32_t* state);
 TQR7300_API int32_t TQR7300_CALL SetGPSControl(int32_t state);
 TQR7300_API int32_t TQR7300_CALL GetWatchdogConfig(int32_t* state, int32_t* timeoutSeconds);
 TQR7300_API int32_t TQR7300_CALL SetWatchdogControl(int32_t state);
-TQR7300_API int32_t TQR7300_CALL SetWatchdogTimer(int32_t timeoutSeconds);      /* 3 .. 255 */
+TQR7300_API int32_t TQR7300_CALL SetWatchdogTimer(int32_t timeoutSeconds);         /* 3 .. 255 */
 TQR7300_API int32_t TQR7300_CALL GetMDOStatus(int32_t* output1, int32_t* output2); /* 0 low, 1 high */
-TQR7300_API int32_t TQR7300_CALL SetMDOControl(int32_t output2);                /* sets the second output */
+TQR7300_API int32_t TQR7300_CALL SetMDOControl(int32_t output2);                   /* sets the second output */
 TQR7300_API int32_t TQR7300_CALL GetMDIStatus(int32_t* input1, int32_t* input2);
 TQR7300_API int32_t TQR7300_CALL GetNVRStatus(int32_t* state);
 TQR7300_API int32_t TQR7300_CALL SetCANPowerControl(int32_t state);
-TQR7300_API int32_t TQR7300_CALL GetSIMCardStatus(int32_t* simIndex);           /* 0 SIM 1, 1 SIM 2 */
+TQR7300_API int32_t TQR7300_CALL GetSIMCardStatus(int32_t* simIndex); /* 0 SIM 1, 1 SIM 2 */
 TQR7300_API int32_t TQR7300_CALL SetSIMCardSelect(int32_t simIndex);
-TQR7300_API int32_t TQR7300_CALL GetPOEPowerStatus(int32_t* state);             /* 0 off, 1 on */
+TQR7300_API int32_t TQR7300_CALL GetPOEPowerStatus(int32_t* state); /* 0 off, 1 on */
 TQR7300_API int32_t TQR7300_CALL SetPOEPowerControl(int32_t state);
 TQR7300_API int32_t TQR7300_CALL GetBackupBatteryVoltage(int32_t* millivolts);
 TQR7300_API int32_t TQR7300_CALL GetBackupBatteryTemperature(int32_t* celsius);
@@ -110,14 +110,14 @@ TQR7300_API int32_t TQR7300_CALL GetBackupBatteryStatus(int32_t* chargeState);
 /* --- Power management and RTC wake-up ---------------------------------- */
 TQR7300_API int32_t TQR7300_CALL GetStartupShutdownOption(int32_t* thresholdIndex); /* 0 .. 3 */
 TQR7300_API int32_t TQR7300_CALL SetStartupShutdownOption(int32_t thresholdIndex);
-TQR7300_API int32_t TQR7300_CALL GetPowerType(int32_t* typeIndex);                 /* 0 .. 3 */
+TQR7300_API int32_t TQR7300_CALL GetPowerType(int32_t* typeIndex); /* 0 .. 3 */
 TQR7300_API int32_t TQR7300_CALL SetPowerType(int32_t typeIndex);
 /* Note the orders: the getter gives both times, then both switches; the
  * setter takes each time followed by its switch. Time indexes 0 .. 7. */
-TQR7300_API int32_t TQR7300_CALL GetDelayTimeOption(int32_t* powerOffTime, int32_t* powerOnTime,
-                                                    int32_t* delayOff, int32_t* delayOn);
-TQR7300_API int32_t TQR7300_CALL SetDelayTimeOption(int32_t powerOffTime, int32_t delayOff,
-                                                    int32_t powerOnTime, int32_t delayOn);
+TQR7300_API int32_t TQR7300_CALL GetDelayTimeOption(int32_t* powerOffTime, int32_t* powerOnTime, int32_t* delayOff,
+                                                    int32_t* delayOn);
+TQR7300_API int32_t TQR7300_CALL SetDelayTimeOption(int32_t powerOffTime, int32_t delayOff, int32_t powerOnTime,
+                                                    int32_t delayOn);
 TQR7300_API int32_t TQR7300_CALL GetAlarmTimer(int32_t* hour, int32_t* minute, int32_t* second);
 TQR7300_API int32_t TQR7300_CALL SetAlarmTimer(int32_t hour, int32_t minute, int32_t second);
 TQR7300_API int32_t TQR7300_CALL GetRTCStatus(int32_t* wakeup);
@@ -171,9 +171,9 @@ TQR7300_API int32_t TQR7300_CALL SetPhoneNumber(int32_t first, const char* recor
 TQR7300_API int32_t TQR7300_CALL GetIMEI(char* text, int32_t capacity);
 TQR7300_API int32_t TQR7300_CALL GetTrackerStatus(int32_t* state);
 TQR7300_API int32_t TQR7300_CALL SetTrackerControl(int32_t state);
-TQR7300_API int32_t TQR7300_CALL GetTrackerMode(int32_t* mode);      /* 0 event, 1 continuous + event */
+TQR7300_API int32_t TQR7300_CALL GetTrackerMode(int32_t* mode); /* 0 event, 1 continuous + event */
 TQR7300_API int32_t TQR7300_CALL SetTrackerMode(int32_t mode);
-TQR7300_API int32_t TQR7300_CALL GetTrackerDelayTime(int32_t* seconds);    /* activation time */
+TQR7300_API int32_t TQR7300_CALL GetTrackerDelayTime(int32_t* seconds); /* activation time */
 TQR7300_API int32_t TQR7300_CALL SetTrackerDelayTime(int32_t seconds);
 TQR7300_API int32_t TQR7300_CALL GetTrackerResponseTime(int32_t* seconds); /* send period */
 TQR7300_API int32_t TQR7300_CALL SetTrackerResponseTime(int32_t seconds);

@@ -38,10 +38,13 @@ const dlgkit::DialogResource kMainWindow({
     8,
     {
         {ControlKind::Tab, IDC_TAB_PAGES, "", {7, 7, 466, 256}, Style::TabStop},
-        {ControlKind::Edit, IDC_EDIT_STATUS, "", {7, 268, 399, 20},
+        {ControlKind::Edit,
+         IDC_EDIT_STATUS,
+         "",
+         {7, 268, 399, 20},
          Style::ReadOnly | Style::AutoHScroll | Style::Border},
         {ControlKind::Button, IDC_BUTTON_SAVE, "Save", {411, 264, 62, 24}, Style::TabStop},
     },
 });
 
-} // namespace
+}  // namespace

@@ -15,8 +15,7 @@ using Dlg = CTQR7300_UtilityDlg;
 // however often it is started). The pauses let the device settle between
 // the accessory pages' requests.
 
-void FirstGSensorSelection(CDialogConfigTab3& page)
-{
+void FirstGSensorSelection(CDialogConfigTab3& page) {
     if (page.m_nRefreshStarted != 0) {
         return;
     }
@@ -28,8 +27,7 @@ void FirstGSensorSelection(CDialogConfigTab3& page)
     page.RefreshRegisterList();
 }
 
-void FirstIButtonSelection(CDialogConfigTab4& page)
-{
+void FirstIButtonSelection(CDialogConfigTab4& page) {
     if (page.m_nRefreshStarted != 0) {
         return;
     }
@@ -41,8 +39,7 @@ void FirstIButtonSelection(CDialogConfigTab4& page)
     page.RefreshKeyList();
 }
 
-void FirstRfidSelection(CDialogConfigTab5& page)
-{
+void FirstRfidSelection(CDialogConfigTab5& page) {
     if (page.m_nRefreshStarted != 0) {
         return;
     }
@@ -54,8 +51,7 @@ void FirstRfidSelection(CDialogConfigTab5& page)
 
 // Until the Tracker page has once read everything, each selection starts
 // its read-out again from the first step.
-void TrackerSelection(CDialogConfigTab6& page)
-{
+void TrackerSelection(CDialogConfigTab6& page) {
     if (page.m_nFirstReadDone == 0) {
         page.StartFirstRead();
     }
@@ -96,37 +92,31 @@ constexpr int kPageMarginLeft = 1;
 constexpr int kPageMarginRight = 1;
 constexpr int kPageMarginBottom = 1;
 
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CTQR7300_UtilityDlg, CDialog)
-    ON_WM_SYSCOMMAND()
-    ON_WM_PAINT()
-    ON_WM_QUERYDRAGICON()
-    ON_WM_DESTROY()
-    ON_NOTIFY(TCN_SELCHANGE, IDC_TAB_PAGES, &CTQR7300_UtilityDlg::OnTcnSelchangeTab)
-    ON_BN_CLICKED(IDC_BUTTON_SAVE, &CTQR7300_UtilityDlg::OnBnClickedSave)
+ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_WM_DESTROY()
+ON_NOTIFY(TCN_SELCHANGE, IDC_TAB_PAGES, &CTQR7300_UtilityDlg::OnTcnSelchangeTab)
+ON_BN_CLICKED(IDC_BUTTON_SAVE, &CTQR7300_UtilityDlg::OnBnClickedSave)
 END_MESSAGE_MAP()
 
 CTQR7300_UtilityDlg::CTQR7300_UtilityDlg(CWnd* pParent)
-    : CDialog(IDD, pParent),
-      m_hIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr)
-{
-}
+    : CDialog(IDD, pParent), m_hIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr) {}
 
-void CTQR7300_UtilityDlg::DoDataExchange(CDataExchange* pDX)
-{
+void CTQR7300_UtilityDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_TAB_PAGES, m_tab);
     DDX_Control(pDX, IDC_EDIT_STATUS, m_status);
 }
 
-CDialog* CTQR7300_UtilityDlg::Page(int index)
-{
+CDialog* CTQR7300_UtilityDlg::Page(int index) {
     return (index >= 0 && index < kPageCount) ? &kPageTabs[index].page(*this) : nullptr;
 }
 
-BOOL CTQR7300_UtilityDlg::OnInitDialog()
-{
+BOOL CTQR7300_UtilityDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 
     CString aboutMenu;
@@ -174,8 +164,7 @@ BOOL CTQR7300_UtilityDlg::OnInitDialog()
     return TRUE;
 }
 
-void CTQR7300_UtilityDlg::CreatePages()
-{
+void CTQR7300_UtilityDlg::CreatePages() {
     for (int i = 0; i < kPageCount; ++i) {
         Page(i)->Create(kPageTabs[i].templateId, &m_tab);
     }
@@ -183,8 +172,7 @@ void CTQR7300_UtilityDlg::CreatePages()
 
 // Every page fills the tab control's client area below the (enlarged) tab
 // items, one pixel in from the other edges.
-void CTQR7300_UtilityDlg::PlacePages()
-{
+void CTQR7300_UtilityDlg::PlacePages() {
     CRect pageRect;
     m_tab.GetClientRect(&pageRect);
     pageRect.top += kPageMarginTop;
@@ -196,8 +184,7 @@ void CTQR7300_UtilityDlg::PlacePages()
     }
 }
 
-void CTQR7300_UtilityDlg::OnSysCommand(UINT nID, LPARAM lParam)
-{
+void CTQR7300_UtilityDlg::OnSysCommand(UINT nID, LPARAM lParam) {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg dlgAbout;
         dlgAbout.DoModal();
@@ -207,27 +194,23 @@ void CTQR7300_UtilityDlg::OnSysCommand(UINT nID, LPARAM lParam)
 }
 
 // Minimised, the window shows the program icon centred in its client area.
-void CTQR7300_UtilityDlg::OnPaint()
-{
+void CTQR7300_UtilityDlg::OnPaint() {
     if (!PaintMinimisedIcon(m_hIcon)) {
         CDialog::OnPaint();
     }
 }
 
 // The system asks for the cursor to show while the minimised window is dragged.
-HCURSOR CTQR7300_UtilityDlg::OnQueryDragIcon()
-{
+HCURSOR CTQR7300_UtilityDlg::OnQueryDragIcon() {
     return static_cast<HCURSOR>(m_hIcon);
 }
 
-void CTQR7300_UtilityDlg::OnDestroy()
-{
+void CTQR7300_UtilityDlg::OnDestroy() {
     CDialog::OnDestroy();
     Disconnect();
 }
 
-void CTQR7300_UtilityDlg::OnBnClickedSave()
-{
+void CTQR7300_UtilityDlg::OnBnClickedSave() {
     if (SetFlashUpdate() == 1) {
         m_status.SetWindowText("Update Flash Success.");
     } else {
@@ -235,8 +218,7 @@ void CTQR7300_UtilityDlg::OnBnClickedSave()
     }
 }
 
-void CTQR7300_UtilityDlg::OnTcnSelchangeTab(NMHDR* /*pNMHDR*/, LRESULT* pResult)
-{
+void CTQR7300_UtilityDlg::OnTcnSelchangeTab(NMHDR* /*pNMHDR*/, LRESULT* pResult) {
     for (int i = 0; i < kPageCount; ++i) {
         Page(i)->ShowWindow(SW_HIDE);
     }
@@ -255,7 +237,6 @@ void CTQR7300_UtilityDlg::OnTcnSelchangeTab(NMHDR* /*pNMHDR*/, LRESULT* pResult)
     }
 }
 
-void CTQR7300_UtilityDlg::RunFirstTimeAction(int selection)
-{
+void CTQR7300_UtilityDlg::RunFirstTimeAction(int selection) {
     kPageTabs[selection].onSelected(*this);
 }

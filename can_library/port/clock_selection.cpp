@@ -23,6 +23,8 @@ Clock& ActiveClock() {
     return installed != nullptr ? *installed : *system;
 }
 
-void InstallClockForTesting(Clock* clock) { g_installed.store(clock, std::memory_order_release); }
+void InstallClockForTesting(Clock* clock) {
+    g_installed.store(clock, std::memory_order_release);
+}
 
 }  // namespace tqr7300::port

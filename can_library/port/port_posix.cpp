@@ -260,7 +260,8 @@ public:
         const Use line = lines_.Acquire(handle);
         if (!line) return false;
         // Bounded like a Win32 write: multiplier per byte plus the constant.
-        const uint64_t limit = static_cast<uint64_t>(line->writeMultiplier.load()) * length + line->writeConstant.load();
+        const uint64_t limit =
+            static_cast<uint64_t>(line->writeMultiplier.load()) * length + line->writeConstant.load();
         const int64_t deadline = MonotonicMs() + static_cast<int64_t>(limit);
         size_t done = 0;
         while (done < length) {
@@ -368,7 +369,9 @@ Event* NewManualResetEvent(bool signalled) {
     return event;
 }
 
-void DestroyEvent(Event* event) { delete event; }
+void DestroyEvent(Event* event) {
+    delete event;
+}
 
 void SignalEvent(Event* event) {
     {
@@ -394,10 +397,18 @@ struct Mutex {
     std::mutex mutex;
 };
 
-Mutex* NewMutex() { return new Mutex; }
-void DestroyMutex(Mutex* mutex) { delete mutex; }
-void LockMutex(Mutex* mutex) { mutex->mutex.lock(); }
-void UnlockMutex(Mutex* mutex) { mutex->mutex.unlock(); }
+Mutex* NewMutex() {
+    return new Mutex;
+}
+void DestroyMutex(Mutex* mutex) {
+    delete mutex;
+}
+void LockMutex(Mutex* mutex) {
+    mutex->mutex.lock();
+}
+void UnlockMutex(Mutex* mutex) {
+    mutex->mutex.unlock();
+}
 
 // Time.
 
@@ -407,6 +418,8 @@ void SleepMs(uint32_t milliseconds) {
     }
 }
 
-uint32_t MillisecondClock() { return static_cast<uint32_t>(MonotonicMs()); }
+uint32_t MillisecondClock() {
+    return static_cast<uint32_t>(MonotonicMs());
+}
 
 }  // namespace tqr7300::port

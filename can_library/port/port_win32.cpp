@@ -25,8 +25,8 @@ struct Line {
 class Win32SerialPort : public SerialPort {
 public:
     SerialHandle Open(const char* name) override {
-        const HANDLE handle = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
-                                          FILE_ATTRIBUTE_NORMAL, NULL);
+        const HANDLE handle =
+            CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
         if (handle == INVALID_HANDLE_VALUE) return kInvalidSerialHandle;
         return lines_.Add(std::make_unique<Line>(handle));
     }
@@ -179,8 +179,12 @@ void DestroyEvent(Event* event) {
     delete event;
 }
 
-void SignalEvent(Event* event) { SetEvent(event->handle); }
-void UnsignalEvent(Event* event) { ResetEvent(event->handle); }
+void SignalEvent(Event* event) {
+    SetEvent(event->handle);
+}
+void UnsignalEvent(Event* event) {
+    ResetEvent(event->handle);
+}
 
 bool WaitEvent(Event* event, uint32_t timeoutMs) {
     return WaitForSingleObject(event->handle, timeoutMs) == WAIT_OBJECT_0;
@@ -204,12 +208,20 @@ void DestroyMutex(Mutex* mutex) {
     delete mutex;
 }
 
-void LockMutex(Mutex* mutex) { EnterCriticalSection(&mutex->section); }
-void UnlockMutex(Mutex* mutex) { LeaveCriticalSection(&mutex->section); }
+void LockMutex(Mutex* mutex) {
+    EnterCriticalSection(&mutex->section);
+}
+void UnlockMutex(Mutex* mutex) {
+    LeaveCriticalSection(&mutex->section);
+}
 
 // Time.
 
-void SleepMs(uint32_t milliseconds) { Sleep(milliseconds); }
-uint32_t MillisecondClock() { return timeGetTime(); }
+void SleepMs(uint32_t milliseconds) {
+    Sleep(milliseconds);
+}
+uint32_t MillisecondClock() {
+    return timeGetTime();
+}
 
 }  // namespace tqr7300::port

@@ -13,6 +13,8 @@ SerialPort& ActiveSerialPort() {
     return installed != nullptr ? *installed : PlatformSerialPort();
 }
 
-void InstallSerialPortForTesting(SerialPort* port) { g_installed.store(port, std::memory_order_release); }
+void InstallSerialPortForTesting(SerialPort* port) {
+    g_installed.store(port, std::memory_order_release);
+}
 
 }  // namespace tqr7300::port

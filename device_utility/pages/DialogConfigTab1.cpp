@@ -46,36 +46,34 @@ const ReadRoutine kUpdateReads[] = {
 
 constexpr COLORREF kLowBatteryTextColour = RGB(255, 0, 0);
 
-} // namespace
+}  // namespace
 
 IMPLEMENT_DYNAMIC(CDialogConfigTab1, CDialog)
 
 BEGIN_MESSAGE_MAP(CDialogConfigTab1, CDialog)
-    ON_BN_CLICKED(IDC_BUTTON_SET_WWAN, &CDialogConfigTab1::OnBnClickedSetWWAN)
-    ON_BN_CLICKED(IDC_BUTTON_SET_WIFI, &CDialogConfigTab1::OnBnClickedSetWiFi)
-    ON_BN_CLICKED(IDC_BUTTON_SET_GPS, &CDialogConfigTab1::OnBnClickedSetGPS)
-    ON_BN_CLICKED(IDC_BUTTON_SET_WDT, &CDialogConfigTab1::OnBnClickedSetWatchdog)
-    ON_BN_CLICKED(IDC_BUTTON_SET_WDT_TIMEOUT, &CDialogConfigTab1::OnBnClickedSetWatchdogTimeout)
-    ON_BN_CLICKED(IDC_BUTTON_SET_MDO, &CDialogConfigTab1::OnBnClickedSetMDO)
-    ON_BN_CLICKED(IDC_BUTTON_SET_CAN_POWER, &CDialogConfigTab1::OnBnClickedSetCANPower)
-    ON_BN_CLICKED(IDC_BUTTON_SET_SIM_CARD, &CDialogConfigTab1::OnBnClickedSelectSIMCard)
-    ON_BN_CLICKED(IDC_BUTTON_GET_MDI, &CDialogConfigTab1::OnBnClickedGetMDI)
-    ON_BN_CLICKED(IDC_BUTTON_UPDATE, &CDialogConfigTab1::OnBnClickedUpdate)
-    ON_WM_TIMER()
-    ON_BN_CLICKED(IDC_BUTTON_SET_POE, &CDialogConfigTab1::OnBnClickedSetPOE)
-    ON_BN_CLICKED(IDC_BUTTON_CLEAR_LOW_BATTERY, &CDialogConfigTab1::OnBnClickedClearLowBattery)
-    ON_WM_CTLCOLOR()
+ON_BN_CLICKED(IDC_BUTTON_SET_WWAN, &CDialogConfigTab1::OnBnClickedSetWWAN)
+ON_BN_CLICKED(IDC_BUTTON_SET_WIFI, &CDialogConfigTab1::OnBnClickedSetWiFi)
+ON_BN_CLICKED(IDC_BUTTON_SET_GPS, &CDialogConfigTab1::OnBnClickedSetGPS)
+ON_BN_CLICKED(IDC_BUTTON_SET_WDT, &CDialogConfigTab1::OnBnClickedSetWatchdog)
+ON_BN_CLICKED(IDC_BUTTON_SET_WDT_TIMEOUT, &CDialogConfigTab1::OnBnClickedSetWatchdogTimeout)
+ON_BN_CLICKED(IDC_BUTTON_SET_MDO, &CDialogConfigTab1::OnBnClickedSetMDO)
+ON_BN_CLICKED(IDC_BUTTON_SET_CAN_POWER, &CDialogConfigTab1::OnBnClickedSetCANPower)
+ON_BN_CLICKED(IDC_BUTTON_SET_SIM_CARD, &CDialogConfigTab1::OnBnClickedSelectSIMCard)
+ON_BN_CLICKED(IDC_BUTTON_GET_MDI, &CDialogConfigTab1::OnBnClickedGetMDI)
+ON_BN_CLICKED(IDC_BUTTON_UPDATE, &CDialogConfigTab1::OnBnClickedUpdate)
+ON_WM_TIMER()
+ON_BN_CLICKED(IDC_BUTTON_SET_POE, &CDialogConfigTab1::OnBnClickedSetPOE)
+ON_BN_CLICKED(IDC_BUTTON_CLEAR_LOW_BATTERY, &CDialogConfigTab1::OnBnClickedClearLowBattery)
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CDialogConfigTab1::CDialogConfigTab1(CWnd* pParent) : CDialog(IDD, pParent) {}
 
-CDialogConfigTab1::~CDialogConfigTab1()
-{
+CDialogConfigTab1::~CDialogConfigTab1() {
     ForgetLowBatteryPage(this);
 }
 
-void CDialogConfigTab1::DoDataExchange(CDataExchange* pDX)
-{
+void CDialogConfigTab1::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_EDIT_MCU_VERSION, m_editMcuVersion);
     DDX_Control(pDX, IDC_EDIT_IGNITION, m_editIgnition);
@@ -109,8 +107,7 @@ void CDialogConfigTab1::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_EDIT_LOW_BATTERY, m_editLowBattery);
 }
 
-BOOL CDialogConfigTab1::OnInitDialog()
-{
+BOOL CDialogConfigTab1::OnInitDialog() {
     CDialog::OnInitDialog();
 
     FillComboBox(m_comboWwan, {"Disable", "Enable"}, 1);
@@ -131,21 +128,18 @@ BOOL CDialogConfigTab1::OnInitDialog()
     return TRUE;
 }
 
-void CDialogConfigTab1::StartRefreshCycle()
-{
+void CDialogConfigTab1::StartRefreshCycle() {
     StartRefreshCycleOnce(*this);
 }
 
-void CDialogConfigTab1::OnTimer(UINT_PTR nIDEvent)
-{
+void CDialogConfigTab1::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kRefreshTimer) {
         RunRefreshTick(*this, kRefreshStepCount, [this](int step) { RunRefreshStep(step); });
     }
     CDialog::OnTimer(nIDEvent);
 }
 
-void CDialogConfigTab1::RunRefreshStep(int step)
-{
+void CDialogConfigTab1::RunRefreshStep(int step) {
     // Copied out of the table before the call: GCC's undefined-behaviour
     // sanitizer, on a call straight through a table element, reads a
     // temporary that it fills in only for virtual member pointers.
@@ -153,8 +147,7 @@ void CDialogConfigTab1::RunRefreshStep(int step)
     (this->*r)();
 }
 
-void CDialogConfigTab1::OnBnClickedUpdate()
-{
+void CDialogConfigTab1::OnBnClickedUpdate() {
     m_editMcuVersion.SetWindowText("");
     m_editIgnition.SetWindowText("");
     m_editSupplyVoltage.SetWindowText("");
@@ -172,8 +165,7 @@ void CDialogConfigTab1::OnBnClickedUpdate()
     }
 }
 
-HBRUSH CDialogConfigTab1::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
-{
+HBRUSH CDialogConfigTab1::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     HBRUSH brush = CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
     if (pWnd != nullptr && pWnd->GetDlgCtrlID() == IDC_EDIT_LOW_BATTERY) {
         pDC->SetTextColor(kLowBatteryTextColour);

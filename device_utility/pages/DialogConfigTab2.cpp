@@ -15,7 +15,7 @@ const ReadRoutine kRefreshSteps[CDialogConfigTab2::kRefreshStepCount] = {
     &CDialogConfigTab2::ReadLowVoltageStatus,
 };
 
-} // namespace
+}  // namespace
 
 const char* const kVoltageLevelTexts[4] = {
     "11.5V  10.5V    23.0V   21.0V",
@@ -27,23 +27,22 @@ const char* const kVoltageLevelTexts[4] = {
 IMPLEMENT_DYNAMIC(CDialogConfigTab2, CDialog)
 
 BEGIN_MESSAGE_MAP(CDialogConfigTab2, CDialog)
-    ON_BN_CLICKED(IDC_BUTTON_SET_VOLTAGE_LEVEL, &CDialogConfigTab2::OnBnClickedSetStartupShutdownOption)
-    ON_BN_CLICKED(IDC_BUTTON_SET_POWER_TYPE, &CDialogConfigTab2::OnBnClickedSetPowerType)
-    ON_BN_CLICKED(IDC_BUTTON_SET_DELAY_TIME, &CDialogConfigTab2::OnBnClickedSetDelayTimeOption)
-    ON_BN_CLICKED(IDC_BUTTON_SET_ALARM_TIMER, &CDialogConfigTab2::OnBnClickedSetAlarmTimer)
-    ON_BN_CLICKED(IDC_BUTTON_SET_RTC_WAKEUP, &CDialogConfigTab2::OnBnClickedSetRTCControl)
-    ON_BN_CLICKED(IDC_BUTTON_SET_RTC_TIMER, &CDialogConfigTab2::OnBnClickedSetRTCTimer)
-    ON_WM_TIMER()
-    ON_BN_CLICKED(IDC_BUTTON_GET_LOW_VOLTAGE, &CDialogConfigTab2::OnBnClickedGetLowVoltageStatus)
-    ON_BN_CLICKED(IDC_BUTTON_CLEAR_LOW_VOLTAGE, &CDialogConfigTab2::OnBnClickedClearLowVoltageStatus)
+ON_BN_CLICKED(IDC_BUTTON_SET_VOLTAGE_LEVEL, &CDialogConfigTab2::OnBnClickedSetStartupShutdownOption)
+ON_BN_CLICKED(IDC_BUTTON_SET_POWER_TYPE, &CDialogConfigTab2::OnBnClickedSetPowerType)
+ON_BN_CLICKED(IDC_BUTTON_SET_DELAY_TIME, &CDialogConfigTab2::OnBnClickedSetDelayTimeOption)
+ON_BN_CLICKED(IDC_BUTTON_SET_ALARM_TIMER, &CDialogConfigTab2::OnBnClickedSetAlarmTimer)
+ON_BN_CLICKED(IDC_BUTTON_SET_RTC_WAKEUP, &CDialogConfigTab2::OnBnClickedSetRTCControl)
+ON_BN_CLICKED(IDC_BUTTON_SET_RTC_TIMER, &CDialogConfigTab2::OnBnClickedSetRTCTimer)
+ON_WM_TIMER()
+ON_BN_CLICKED(IDC_BUTTON_GET_LOW_VOLTAGE, &CDialogConfigTab2::OnBnClickedGetLowVoltageStatus)
+ON_BN_CLICKED(IDC_BUTTON_CLEAR_LOW_VOLTAGE, &CDialogConfigTab2::OnBnClickedClearLowVoltageStatus)
 END_MESSAGE_MAP()
 
 CDialogConfigTab2::CDialogConfigTab2(CWnd* pParent) : CDialog(IDD, pParent) {}
 
 CDialogConfigTab2::~CDialogConfigTab2() = default;
 
-void CDialogConfigTab2::DoDataExchange(CDataExchange* pDX)
-{
+void CDialogConfigTab2::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_EDIT_VOLTAGE_LEVEL, m_editVoltageLevel);
     DDX_Control(pDX, IDC_COMBO_VOLTAGE_LEVEL, m_comboVoltageLevel);
@@ -71,8 +70,7 @@ void CDialogConfigTab2::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_EDIT_LOW_VOLTAGE_STATUS, m_editLowVoltageStatus);
 }
 
-BOOL CDialogConfigTab2::OnInitDialog()
-{
+BOOL CDialogConfigTab2::OnInitDialog() {
     CDialog::OnInitDialog();
 
     FillComboBox(m_comboVoltageLevel,
@@ -82,8 +80,8 @@ BOOL CDialogConfigTab2::OnInitDialog()
     FillComboBox(m_comboPowerOffTime,
                  {"20 Sec", "1 Min", "5 Mins", "10 Mins", "30 Mins", "1 Hour", "6 Hours", "18 Hours"}, 0);
     FillComboBox(m_comboDelayOn, {"Disable", "Enable"}, 0);
-    FillComboBox(m_comboPowerOnTime,
-                 {"10 Sec", "30 Sec", "1Min", "5 Mins", "10 Mins", "15 Mins", "30 Mins", "1 Hour"}, 0);
+    FillComboBox(m_comboPowerOnTime, {"10 Sec", "30 Sec", "1Min", "5 Mins", "10 Mins", "15 Mins", "30 Mins", "1 Hour"},
+                 0);
     FillNumberComboBox(m_comboAlarmHour, 0, 23, 0);
     FillNumberComboBox(m_comboAlarmMinute, 0, 59, 0);
     FillNumberComboBox(m_comboAlarmSecond, 0, 59, 0);
@@ -94,13 +92,11 @@ BOOL CDialogConfigTab2::OnInitDialog()
     return TRUE;
 }
 
-void CDialogConfigTab2::StartRefreshCycle()
-{
+void CDialogConfigTab2::StartRefreshCycle() {
     StartRefreshCycleOnce(*this);
 }
 
-void CDialogConfigTab2::OnTimer(UINT_PTR nIDEvent)
-{
+void CDialogConfigTab2::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kRefreshTimer) {
         RunRefreshTick(*this, kRefreshStepCount, [this](int step) {
             // A local copy: see CDialogConfigTab1::RunRefreshStep.

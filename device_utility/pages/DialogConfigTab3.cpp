@@ -41,8 +41,7 @@ constexpr int kWriteTextBufferSize = 8;
 // Every read hands the library a zeroed buffer of this size.
 constexpr int kReadBufferSize = 128;
 
-CString RegisterValueText(std::uint8_t value)
-{
+CString RegisterValueText(std::uint8_t value) {
     CString text;
     text.Format("%02X ", value);
     return text;
@@ -56,8 +55,7 @@ CDialogConfigTab3::CDialogConfigTab3(CWnd* pParent) : CDialog(IDD, pParent) {}
 
 CDialogConfigTab3::~CDialogConfigTab3() = default;
 
-void CDialogConfigTab3::DoDataExchange(CDataExchange* pDX)
-{
+void CDialogConfigTab3::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_COMBO_REGISTER_INDEX, m_registerIndex);
     DDX_Control(pDX, IDC_EDIT_READ_VALUE, m_readValue);
@@ -65,8 +63,7 @@ void CDialogConfigTab3::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_LIST_REGISTERS, m_registerList);
 }
 
-BOOL CDialogConfigTab3::OnInitDialog()
-{
+BOOL CDialogConfigTab3::OnInitDialog() {
     CDialog::OnInitDialog();
 
     FillComboBox(m_registerIndex, std::vector<CString>(std::begin(kGsensorComboItems), std::end(kGsensorComboItems)),
@@ -74,18 +71,15 @@ BOOL CDialogConfigTab3::OnInitDialog()
 
     m_writeValue.SetWindowText(kInitialWriteText);
 
-    SetUpListColumns(m_registerList,
-                     {{"Num", 40}, {"Name", 110}, {"Type", 40}, {"Value", 40}, {"Description", 300}});
+    SetUpListColumns(m_registerList, {{"Num", 40}, {"Name", 110}, {"Type", 40}, {"Value", 40}, {"Description", 300}});
     return TRUE;
 }
 
-int CDialogConfigTab3::SelectedAddress() const
-{
+int CDialogConfigTab3::SelectedAddress() const {
     return GsensorAddressOfComboPosition(m_registerIndex.GetCurSel());
 }
 
-void CDialogConfigTab3::ReadSelectedRegister()
-{
+void CDialogConfigTab3::ReadSelectedRegister() {
     const int address = SelectedAddress();
     std::uint8_t values[kReadBufferSize] = {};
     if (address < 0 || GetGsensorData(address, values, 1) != 1) {
@@ -95,8 +89,7 @@ void CDialogConfigTab3::ReadSelectedRegister()
     m_readValue.SetWindowText(RegisterValueText(values[0]));
 }
 
-void CDialogConfigTab3::WriteSelectedRegister()
-{
+void CDialogConfigTab3::WriteSelectedRegister() {
     char text[kWriteTextBufferSize] = {};
     m_writeValue.GetWindowText(text, kWriteTextBufferSize);
     const std::uint8_t value = static_cast<std::uint8_t>(HexTextToValue(text) & 0xFF);
@@ -110,8 +103,7 @@ void CDialogConfigTab3::WriteSelectedRegister()
 }
 
 void CDialogConfigTab3::AppendRow(const CString& num, const char* name, const char* type, const CString& value,
-                                  const char* description)
-{
+                                  const char* description) {
     const int row = m_registerList.InsertItem(m_registerList.GetItemCount(), num);
     m_registerList.SetItemText(row, 1, name);
     m_registerList.SetItemText(row, 2, type);
@@ -119,8 +111,7 @@ void CDialogConfigTab3::AppendRow(const CString& num, const char* name, const ch
     m_registerList.SetItemText(row, 4, description);
 }
 
-void CDialogConfigTab3::RefreshRegisterList()
-{
+void CDialogConfigTab3::RefreshRegisterList() {
     m_registerList.DeleteAllItems();
     m_registerList.UpdateWindow();
 
@@ -149,7 +140,7 @@ void CDialogConfigTab3::RefreshRegisterList()
 }
 
 BEGIN_MESSAGE_MAP(CDialogConfigTab3, CDialog)
-    ON_BN_CLICKED(IDC_BUTTON_READ, &CDialogConfigTab3::ReadSelectedRegister)
-    ON_BN_CLICKED(IDC_BUTTON_WRITE, &CDialogConfigTab3::WriteSelectedRegister)
-    ON_BN_CLICKED(IDC_BUTTON_REFRESH, &CDialogConfigTab3::RefreshRegisterList)
+ON_BN_CLICKED(IDC_BUTTON_READ, &CDialogConfigTab3::ReadSelectedRegister)
+ON_BN_CLICKED(IDC_BUTTON_WRITE, &CDialogConfigTab3::WriteSelectedRegister)
+ON_BN_CLICKED(IDC_BUTTON_REFRESH, &CDialogConfigTab3::RefreshRegisterList)
 END_MESSAGE_MAP()

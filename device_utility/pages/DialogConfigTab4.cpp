@@ -90,8 +90,7 @@ CDialogConfigTab4::CDialogConfigTab4(CWnd* pParent) : CDialog(IDD, pParent) {}
 
 CDialogConfigTab4::~CDialogConfigTab4() = default;
 
-void CDialogConfigTab4::DoDataExchange(CDataExchange* pDX)
-{
+void CDialogConfigTab4::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_EDIT_READER_STATE, m_readerState);
     DDX_Control(pDX, IDC_COMBO_KEY_INDEX, m_keyIndex);
@@ -112,8 +111,7 @@ void CDialogConfigTab4::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_LIST_KEYS, m_keyList);
 }
 
-BOOL CDialogConfigTab4::OnInitDialog()
-{
+BOOL CDialogConfigTab4::OnInitDialog() {
     CDialog::OnInitDialog();
 
     FillNumberComboBox(m_keyIndex, 1, kKeyCount, 0);
@@ -122,8 +120,7 @@ BOOL CDialogConfigTab4::OnInitDialog()
     return TRUE;
 }
 
-void CDialogConfigTab4::ReadiButtonStatus()
-{
+void CDialogConfigTab4::ReadiButtonStatus() {
     std::int32_t state = 0;
     if (GetiButtonStatus(&state) != 1) {
         m_readerState.SetWindowText(kReadFailureText);
@@ -132,8 +129,7 @@ void CDialogConfigTab4::ReadiButtonStatus()
     m_readerState.SetWindowText(SwitchStateText(state));
 }
 
-void CDialogConfigTab4::ShowSelectedKey()
-{
+void CDialogConfigTab4::ShowSelectedKey() {
     std::uint8_t key[kIButtonKeySize] = {};
     if (GetiButtonKey(m_keyIndex.GetCurSel(), key, 1) != 1) {
         m_shownByte[kIButtonFamilyByte].SetWindowText(kReadFailureText);
@@ -144,8 +140,7 @@ void CDialogConfigTab4::ShowSelectedKey()
     }
 }
 
-void CDialogConfigTab4::StoreSelectedKey()
-{
+void CDialogConfigTab4::StoreSelectedKey() {
     std::uint8_t key[kIButtonKeySize] = {};
     for (int b = 0; b < kIButtonKeySize; ++b) {
         char text[kByteTextBufferSize] = {};
@@ -159,14 +154,12 @@ void CDialogConfigTab4::StoreSelectedKey()
     }
 }
 
-void CDialogConfigTab4::ApplyiButtonControl()
-{
+void CDialogConfigTab4::ApplyiButtonControl() {
     ReportSetting(*this, SetiButtonControl(m_readerSwitch.GetCurSel()), "Set iButton Control Success.",
                   "Set iButton Control Failed!!!", &CDialogConfigTab4::ReadiButtonStatus);
 }
 
-void CDialogConfigTab4::RefreshKeyList()
-{
+void CDialogConfigTab4::RefreshKeyList() {
     m_keyList.DeleteAllItems();
     m_keyList.UpdateWindow();
 
@@ -188,8 +181,8 @@ void CDialogConfigTab4::RefreshKeyList()
 }
 
 BEGIN_MESSAGE_MAP(CDialogConfigTab4, CDialog)
-    ON_BN_CLICKED(IDC_BUTTON_GET_KEY, &CDialogConfigTab4::ShowSelectedKey)
-    ON_BN_CLICKED(IDC_BUTTON_SET_KEY, &CDialogConfigTab4::StoreSelectedKey)
-    ON_BN_CLICKED(IDC_BUTTON_SET_CONTROL, &CDialogConfigTab4::ApplyiButtonControl)
-    ON_BN_CLICKED(IDC_BUTTON_REFRESH, &CDialogConfigTab4::RefreshKeyList)
+ON_BN_CLICKED(IDC_BUTTON_GET_KEY, &CDialogConfigTab4::ShowSelectedKey)
+ON_BN_CLICKED(IDC_BUTTON_SET_KEY, &CDialogConfigTab4::StoreSelectedKey)
+ON_BN_CLICKED(IDC_BUTTON_SET_CONTROL, &CDialogConfigTab4::ApplyiButtonControl)
+ON_BN_CLICKED(IDC_BUTTON_REFRESH, &CDialogConfigTab4::RefreshKeyList)
 END_MESSAGE_MAP()

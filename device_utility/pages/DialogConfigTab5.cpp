@@ -32,8 +32,7 @@ const dlgkit::DialogResource kPageTemplate(PageTemplate(
 // The card index combo and the list's "Num" column count from "01".
 constexpr const char* kCardIndexFormat = "%02d";
 
-CString CardIndexText(int index)
-{
+CString CardIndexText(int index) {
     CString text;
     text.Format(kCardIndexFormat, index + 1);
     return text;
@@ -47,8 +46,7 @@ CDialogConfigTab5::CDialogConfigTab5(CWnd* pParent) : CDialog(IDD, pParent) {}
 
 CDialogConfigTab5::~CDialogConfigTab5() = default;
 
-void CDialogConfigTab5::DoDataExchange(CDataExchange* pDX)
-{
+void CDialogConfigTab5::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_EDIT_READER_STATE, m_readerState);
     DDX_Control(pDX, IDC_COMBO_CARD_INDEX, m_cardIndex);
@@ -57,8 +55,7 @@ void CDialogConfigTab5::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_LIST_CARDS, m_cardList);
 }
 
-BOOL CDialogConfigTab5::OnInitDialog()
-{
+BOOL CDialogConfigTab5::OnInitDialog() {
     CDialog::OnInitDialog();
 
     FillNumberComboBox(m_cardIndex, 1, kRfidCardCount, 0, kCardIndexFormat);
@@ -67,8 +64,7 @@ BOOL CDialogConfigTab5::OnInitDialog()
     return TRUE;
 }
 
-void CDialogConfigTab5::ReadRFIDStatus()
-{
+void CDialogConfigTab5::ReadRFIDStatus() {
     std::int32_t state = 0;
     if (GetRFIDStatus(&state) != 1) {
         m_readerState.SetWindowText(kReadFailureText);
@@ -77,8 +73,7 @@ void CDialogConfigTab5::ReadRFIDStatus()
     m_readerState.SetWindowText(SwitchStateText(state));
 }
 
-void CDialogConfigTab5::StoreCardNumber()
-{
+void CDialogConfigTab5::StoreCardNumber() {
     const int index = m_cardIndex.GetCurSel();
     char number[kRfidCardNumberBufferSize] = {};
     m_cardNumber.GetWindowText(number, kRfidCardNumberMaxLength + 1);
@@ -86,14 +81,12 @@ void CDialogConfigTab5::StoreCardNumber()
                   &CDialogConfigTab5::RefreshCardList);
 }
 
-void CDialogConfigTab5::ApplyRFIDControl()
-{
+void CDialogConfigTab5::ApplyRFIDControl() {
     ReportSetting(*this, SetRFIDControl(m_readerSwitch.GetCurSel()), "Set RFID Control Success.",
                   "Set RFID Control Failed!!!", &CDialogConfigTab5::ReadRFIDStatus);
 }
 
-void CDialogConfigTab5::RefreshCardList()
-{
+void CDialogConfigTab5::RefreshCardList() {
     m_cardList.DeleteAllItems();
     m_cardList.UpdateWindow();
 
@@ -110,7 +103,7 @@ void CDialogConfigTab5::RefreshCardList()
 }
 
 BEGIN_MESSAGE_MAP(CDialogConfigTab5, CDialog)
-    ON_BN_CLICKED(IDC_BUTTON_SET_CARD, &CDialogConfigTab5::StoreCardNumber)
-    ON_BN_CLICKED(IDC_BUTTON_SET_CONTROL, &CDialogConfigTab5::ApplyRFIDControl)
-    ON_BN_CLICKED(IDC_BUTTON_REFRESH, &CDialogConfigTab5::RefreshCardList)
+ON_BN_CLICKED(IDC_BUTTON_SET_CARD, &CDialogConfigTab5::StoreCardNumber)
+ON_BN_CLICKED(IDC_BUTTON_SET_CONTROL, &CDialogConfigTab5::ApplyRFIDControl)
+ON_BN_CLICKED(IDC_BUTTON_REFRESH, &CDialogConfigTab5::RefreshCardList)
 END_MESSAGE_MAP()

@@ -48,22 +48,14 @@ const ReadRoutine kReadSteps[kStepCount] = {
 
 // The boxes "Get" empties before it reads, in this order.
 const int kBoxesEmptiedByGet[kStepCount] = {
-    Page::IDC_EDIT_APN,
-    Page::IDC_EDIT_DNS1,
-    Page::IDC_EDIT_DNS2,
-    Page::IDC_EDIT_SERVER_IP,
-    Page::IDC_EDIT_SERVER_PORT,
-    Page::IDC_EDIT_MACHINE_NAME,
-    Page::IDC_EDIT_PHONE_NUMBER,
-    Page::IDC_EDIT_TRACKER,
-    Page::IDC_EDIT_TRACKER_MODE,
-    Page::IDC_EDIT_ACTIVATION_TIME,
-    Page::IDC_EDIT_SEND_PERIOD,
-    Page::IDC_EDIT_ACCELERATION_FORCE,
-    Page::IDC_EDIT_TILT_ANGLE,
-    Page::IDC_EDIT_IMEI,
-    Page::IDC_EDIT_SMS,
-    Page::IDC_EDIT_SMS_CODING_TYPE,
+    Page::IDC_EDIT_APN,          Page::IDC_EDIT_DNS1,
+    Page::IDC_EDIT_DNS2,         Page::IDC_EDIT_SERVER_IP,
+    Page::IDC_EDIT_SERVER_PORT,  Page::IDC_EDIT_MACHINE_NAME,
+    Page::IDC_EDIT_PHONE_NUMBER, Page::IDC_EDIT_TRACKER,
+    Page::IDC_EDIT_TRACKER_MODE, Page::IDC_EDIT_ACTIVATION_TIME,
+    Page::IDC_EDIT_SEND_PERIOD,  Page::IDC_EDIT_ACCELERATION_FORCE,
+    Page::IDC_EDIT_TILT_ANGLE,   Page::IDC_EDIT_IMEI,
+    Page::IDC_EDIT_SMS,          Page::IDC_EDIT_SMS_CODING_TYPE,
     Page::IDC_EDIT_SMS_CONTENT,
 };
 

@@ -23,24 +23,23 @@ constexpr int kOutputChoiceIds[kGpioLineCount] = {Page::IDC_COMBO_GPO1, Page::ID
                                                   Page::IDC_COMBO_GPO4};
 
 const dlgkit::DialogResource kPageTemplate(PageTemplate(
-    Page::IDD,
-    {
-        {ControlKind::ComboBox, Page::IDC_COMBO_GPO1, "", {71, 69, 62, 50}, kComboBoxStyle},
-        {ControlKind::ComboBox, Page::IDC_COMBO_GPO2, "", {139, 69, 62, 50}, kComboBoxStyle},
-        {ControlKind::ComboBox, Page::IDC_COMBO_GPO3, "", {207, 69, 62, 50}, kComboBoxStyle},
-        {ControlKind::ComboBox, Page::IDC_COMBO_GPO4, "", {275, 69, 62, 50}, kComboBoxStyle},
-        {ControlKind::Button, Page::IDC_BUTTON_SET_GPO, "Set GPO", {343, 62, 50, 26}, Style::TabStop},
-        {ControlKind::Edit, Page::IDC_EDIT_GPO1, "", {71, 108, 62, 14}, kEditBoxStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_GPO2, "", {139, 108, 62, 14}, kEditBoxStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_GPO3, "", {207, 108, 62, 14}, kEditBoxStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_GPO4, "", {275, 108, 62, 14}, kEditBoxStyle},
-        {ControlKind::Button, Page::IDC_BUTTON_GET_GPO, "Get GPO", {343, 103, 50, 26}, Style::TabStop},
-        {ControlKind::Edit, Page::IDC_EDIT_GPI1, "", {71, 151, 62, 14}, kEditBoxStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_GPI2, "", {139, 151, 62, 14}, kEditBoxStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_GPI3, "", {207, 151, 62, 14}, kEditBoxStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_GPI4, "", {275, 151, 62, 14}, kEditBoxStyle},
-        {ControlKind::Button, Page::IDC_BUTTON_GET_GPI, "Get GPI", {343, 145, 50, 26}, Style::TabStop},
-    }));
+    Page::IDD, {
+                   {ControlKind::ComboBox, Page::IDC_COMBO_GPO1, "", {71, 69, 62, 50}, kComboBoxStyle},
+                   {ControlKind::ComboBox, Page::IDC_COMBO_GPO2, "", {139, 69, 62, 50}, kComboBoxStyle},
+                   {ControlKind::ComboBox, Page::IDC_COMBO_GPO3, "", {207, 69, 62, 50}, kComboBoxStyle},
+                   {ControlKind::ComboBox, Page::IDC_COMBO_GPO4, "", {275, 69, 62, 50}, kComboBoxStyle},
+                   {ControlKind::Button, Page::IDC_BUTTON_SET_GPO, "Set GPO", {343, 62, 50, 26}, Style::TabStop},
+                   {ControlKind::Edit, Page::IDC_EDIT_GPO1, "", {71, 108, 62, 14}, kEditBoxStyle},
+                   {ControlKind::Edit, Page::IDC_EDIT_GPO2, "", {139, 108, 62, 14}, kEditBoxStyle},
+                   {ControlKind::Edit, Page::IDC_EDIT_GPO3, "", {207, 108, 62, 14}, kEditBoxStyle},
+                   {ControlKind::Edit, Page::IDC_EDIT_GPO4, "", {275, 108, 62, 14}, kEditBoxStyle},
+                   {ControlKind::Button, Page::IDC_BUTTON_GET_GPO, "Get GPO", {343, 103, 50, 26}, Style::TabStop},
+                   {ControlKind::Edit, Page::IDC_EDIT_GPI1, "", {71, 151, 62, 14}, kEditBoxStyle},
+                   {ControlKind::Edit, Page::IDC_EDIT_GPI2, "", {139, 151, 62, 14}, kEditBoxStyle},
+                   {ControlKind::Edit, Page::IDC_EDIT_GPI3, "", {207, 151, 62, 14}, kEditBoxStyle},
+                   {ControlKind::Edit, Page::IDC_EDIT_GPI4, "", {275, 151, 62, 14}, kEditBoxStyle},
+                   {ControlKind::Button, Page::IDC_BUTTON_GET_GPI, "Get GPI", {343, 145, 50, 26}, Style::TabStop},
+               }));
 
 // Step 0 of the refresh cycle reads the outputs, step 1 the inputs.
 constexpr int kRefreshStepCount = 2;
@@ -56,8 +55,7 @@ CDialogConfigTab7::CDialogConfigTab7(CWnd* pParent) : CDialog(IDD, pParent) {}
 
 CDialogConfigTab7::~CDialogConfigTab7() = default;
 
-void CDialogConfigTab7::DoDataExchange(CDataExchange* pDX)
-{
+void CDialogConfigTab7::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     for (int i = 0; i < kGpioLineCount; ++i) {
         DDX_Control(pDX, kInputStateIds[i], m_inputState[i]);
@@ -70,8 +68,7 @@ void CDialogConfigTab7::DoDataExchange(CDataExchange* pDX)
     }
 }
 
-BOOL CDialogConfigTab7::OnInitDialog()
-{
+BOOL CDialogConfigTab7::OnInitDialog() {
     CDialog::OnInitDialog();
     for (int i = 0; i < kGpioLineCount; ++i) {
         FillComboBox(m_outputChoice[i], {GpioLineText("GPO", i + 1, false), GpioLineText("GPO", i + 1, true)}, 0);
@@ -79,13 +76,11 @@ BOOL CDialogConfigTab7::OnInitDialog()
     return TRUE;
 }
 
-void CDialogConfigTab7::StartRefreshCycle()
-{
+void CDialogConfigTab7::StartRefreshCycle() {
     StartRefreshCycleOnce(*this);
 }
 
-void CDialogConfigTab7::OnTimer(UINT_PTR nIDEvent)
-{
+void CDialogConfigTab7::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kRefreshTimer) {
         RunRefreshTick(*this, kRefreshStepCount, [this](int step) {
             if (step == 0) {
@@ -98,33 +93,30 @@ void CDialogConfigTab7::OnTimer(UINT_PTR nIDEvent)
     CDialog::OnTimer(nIDEvent);
 }
 
-void CDialogConfigTab7::ShowLineStates(CEdit (&boxes)[4], const char* direction, bool readOk, unsigned mask)
-{
+void CDialogConfigTab7::ShowLineStates(CEdit (&boxes)[4], const char* direction, bool readOk, unsigned mask) {
     for (int i = 0; i < kGpioLineCount; ++i) {
         if (!readOk) {
             boxes[i].SetWindowText(kReadFailureText);
         } else {
-            boxes[i].SetWindowText(GpioLineText(direction, i + 1, IsGpioLineHigh(static_cast<std::uint8_t>(mask), i + 1)));
+            boxes[i].SetWindowText(
+                GpioLineText(direction, i + 1, IsGpioLineHigh(static_cast<std::uint8_t>(mask), i + 1)));
         }
     }
 }
 
-void CDialogConfigTab7::ReadGPOStatus()
-{
+void CDialogConfigTab7::ReadGPOStatus() {
     std::uint8_t mask = 0;
     const bool ok = GetGPOStatus(&mask) == 1;
     ShowLineStates(m_outputState, "GPO", ok, mask);
 }
 
-void CDialogConfigTab7::ReadGPIStatus()
-{
+void CDialogConfigTab7::ReadGPIStatus() {
     std::uint8_t mask = 0;
     const bool ok = GetGPIStatus(&mask) == 1;
     ShowLineStates(m_inputState, "GPI", ok, mask);
 }
 
-void CDialogConfigTab7::SetOutputs()
-{
+void CDialogConfigTab7::SetOutputs() {
     int selections[kGpioLineCount];
     for (int i = 0; i < kGpioLineCount; ++i) {
         selections[i] = m_outputChoice[i].GetCurSel();
@@ -138,8 +130,8 @@ void CDialogConfigTab7::SetOutputs()
 }
 
 BEGIN_MESSAGE_MAP(CDialogConfigTab7, CDialog)
-    ON_WM_TIMER()
-    ON_BN_CLICKED(IDC_BUTTON_GET_GPI, &CDialogConfigTab7::ReadGPIStatus)
-    ON_BN_CLICKED(IDC_BUTTON_GET_GPO, &CDialogConfigTab7::ReadGPOStatus)
-    ON_BN_CLICKED(IDC_BUTTON_SET_GPO, &CDialogConfigTab7::SetOutputs)
+ON_WM_TIMER()
+ON_BN_CLICKED(IDC_BUTTON_GET_GPI, &CDialogConfigTab7::ReadGPIStatus)
+ON_BN_CLICKED(IDC_BUTTON_GET_GPO, &CDialogConfigTab7::ReadGPOStatus)
+ON_BN_CLICKED(IDC_BUTTON_SET_GPO, &CDialogConfigTab7::SetOutputs)
 END_MESSAGE_MAP()

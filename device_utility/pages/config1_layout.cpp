@@ -108,4 +108,4 @@ const dlgkit::DialogResource kPageTemplate(PageTemplate(
         {ControlKind::Button, Page::IDC_BUTTON_SET_CAN_POWER, "Set", {386, 188, 39, 32}, kButtonStyle},
     }));
 
-} // namespace
+}  // namespace

@@ -9,14 +9,12 @@
 
 namespace {
 
-const char* LevelText(std::int32_t value)
-{
+const char* LevelText(std::int32_t value) {
     return CodeText(value, {"Low", "High"});
 }
 
 // Millivolts as volts with one decimal: 12345 -> "12.3 V", -500 -> "-0.5 V".
-CString VoltsText(std::int32_t millivolts)
-{
+CString VoltsText(std::int32_t millivolts) {
     CString text;
     text.Format("%2.1f V", static_cast<double>(millivolts) / 1000.0);
     return text;
@@ -26,8 +24,7 @@ CString VoltsText(std::int32_t millivolts)
 constexpr std::size_t kTemperatureTextUnits = 32;
 
 // "-5°C" as UTF-16 (the degree sign is U+00B0), cut to fit `units`.
-void FormatTemperature(std::int32_t celsius, char16_t (&text)[kTemperatureTextUnits])
-{
+void FormatTemperature(std::int32_t celsius, char16_t (&text)[kTemperatureTextUnits]) {
     char digits[16] = {};
     std::snprintf(digits, sizeof digits, "%d", static_cast<int>(celsius));
     const char16_t suffix[] = {u'\u00B0', u'C'};
@@ -43,10 +40,9 @@ void FormatTemperature(std::int32_t celsius, char16_t (&text)[kTemperatureTextUn
     text[n] = u'\0';
 }
 
-} // namespace
+}  // namespace
 
-void CDialogConfigTab1::ReadMCUVersion()
-{
+void CDialogConfigTab1::ReadMCUVersion() {
     std::int32_t version = 0;
     if (GetMCUVersion(&version) != 1) {
         m_editMcuVersion.SetWindowText(kReadFailureText);
@@ -57,8 +53,7 @@ void CDialogConfigTab1::ReadMCUVersion()
     m_editMcuVersion.SetWindowText(text);
 }
 
-void CDialogConfigTab1::ReadIgnitionStatus()
-{
+void CDialogConfigTab1::ReadIgnitionStatus() {
     std::int32_t state = 0;
     if (GetIgnitionStatus(&state) != 1) {
         m_editIgnition.SetWindowText(kReadFailureText);
@@ -67,8 +62,7 @@ void CDialogConfigTab1::ReadIgnitionStatus()
     m_editIgnition.SetWindowText(CodeText(state, {"OFF", "ON"}));
 }
 
-void CDialogConfigTab1::ReadSupplyVoltage()
-{
+void CDialogConfigTab1::ReadSupplyVoltage() {
     std::int32_t millivolts = 0;
     if (GetSupplyVoltage(&millivolts) != 1) {
         m_editSupplyVoltage.SetWindowText(kReadFailureText);
@@ -77,8 +71,7 @@ void CDialogConfigTab1::ReadSupplyVoltage()
     m_editSupplyVoltage.SetWindowText(VoltsText(millivolts));
 }
 
-void CDialogConfigTab1::ReadInputFrequency()
-{
+void CDialogConfigTab1::ReadInputFrequency() {
     std::int32_t hertz = 0;
     if (GetInputFrequency(&hertz) != 1) {
         m_editFrequencyIn.SetWindowText("? Hz");
@@ -89,8 +82,7 @@ void CDialogConfigTab1::ReadInputFrequency()
     m_editFrequencyIn.SetWindowText(text);
 }
 
-void CDialogConfigTab1::ReadInputVoltage()
-{
+void CDialogConfigTab1::ReadInputVoltage() {
     std::int32_t millivolts = 0;
     if (GetInputVoltage(&millivolts) != 1) {
         m_editAnalogIn.SetWindowText("? V");
@@ -99,8 +91,7 @@ void CDialogConfigTab1::ReadInputVoltage()
     m_editAnalogIn.SetWindowText(VoltsText(millivolts));
 }
 
-void CDialogConfigTab1::ReadWWANStatus()
-{
+void CDialogConfigTab1::ReadWWANStatus() {
     std::int32_t wwan = 0;
     std::int32_t wakeup = 0;
     if (GetWWANStatus(&wwan, &wakeup) != 1) {
@@ -112,8 +103,7 @@ void CDialogConfigTab1::ReadWWANStatus()
     m_editWwanWakeup.SetWindowText(SwitchStateText(wakeup));
 }
 
-void CDialogConfigTab1::ReadWiFiStatus()
-{
+void CDialogConfigTab1::ReadWiFiStatus() {
     std::int32_t state = 0;
     if (GetWiFiStatus(&state) != 1) {
         m_editWifi.SetWindowText(kReadFailureText);
@@ -122,8 +112,7 @@ void CDialogConfigTab1::ReadWiFiStatus()
     m_editWifi.SetWindowText(SwitchStateText(state));
 }
 
-void CDialogConfigTab1::ReadGPSStatus()
-{
+void CDialogConfigTab1::ReadGPSStatus() {
     std::int32_t state = 0;
     if (GetGPSStatus(&state) != 1) {
         m_editGps.SetWindowText(kReadFailureText);
@@ -132,8 +121,7 @@ void CDialogConfigTab1::ReadGPSStatus()
     m_editGps.SetWindowText(SwitchStateText(state));
 }
 
-void CDialogConfigTab1::ReadWatchdogConfig()
-{
+void CDialogConfigTab1::ReadWatchdogConfig() {
     std::int32_t state = 0;
     std::int32_t timeoutSeconds = 0;
     if (GetWatchdogConfig(&state, &timeoutSeconds) != 1) {
@@ -148,8 +136,7 @@ void CDialogConfigTab1::ReadWatchdogConfig()
 }
 
 // Only the second output is on the page.
-void CDialogConfigTab1::ReadMDOStatus()
-{
+void CDialogConfigTab1::ReadMDOStatus() {
     std::int32_t output1 = 0;
     std::int32_t output2 = 0;
     if (GetMDOStatus(&output1, &output2) != 1) {
@@ -159,8 +146,7 @@ void CDialogConfigTab1::ReadMDOStatus()
     m_editMdo2.SetWindowText(LevelText(output2));
 }
 
-void CDialogConfigTab1::ReadMDIStatus()
-{
+void CDialogConfigTab1::ReadMDIStatus() {
     std::int32_t input1 = 0;
     std::int32_t input2 = 0;
     if (GetMDIStatus(&input1, &input2) != 1) {
@@ -174,14 +160,12 @@ void CDialogConfigTab1::ReadMDIStatus()
 
 // The NVR state has no box on the page; the read keeps the device's
 // sequence of requests complete.
-void CDialogConfigTab1::ReadNVRStatus()
-{
+void CDialogConfigTab1::ReadNVRStatus() {
     std::int32_t state = 0;
     GetNVRStatus(&state);
 }
 
-void CDialogConfigTab1::ReadSIMCardStatus()
-{
+void CDialogConfigTab1::ReadSIMCardStatus() {
     std::int32_t simIndex = 0;
     if (GetSIMCardStatus(&simIndex) != 1) {
         m_editSimCard.SetWindowText(kReadFailureText);
@@ -190,8 +174,7 @@ void CDialogConfigTab1::ReadSIMCardStatus()
     m_editSimCard.SetWindowText(CodeText(simIndex, {"1", "2"}));
 }
 
-void CDialogConfigTab1::ReadBackupBatteryVoltage()
-{
+void CDialogConfigTab1::ReadBackupBatteryVoltage() {
     std::int32_t millivolts = 0;
     if (GetBackupBatteryVoltage(&millivolts) != 1) {
         m_editBatteryVoltage.SetWindowText(kReadFailureText);
@@ -200,8 +183,7 @@ void CDialogConfigTab1::ReadBackupBatteryVoltage()
     m_editBatteryVoltage.SetWindowText(VoltsText(millivolts));
 }
 
-void CDialogConfigTab1::ReadBackupBatteryTemperature()
-{
+void CDialogConfigTab1::ReadBackupBatteryTemperature() {
     std::int32_t celsius = 0;
     if (GetBackupBatteryTemperature(&celsius) != 1) {
         m_editBatteryTemperature.SetWindowText(kReadFailureText);
@@ -212,8 +194,7 @@ void CDialogConfigTab1::ReadBackupBatteryTemperature()
     m_editBatteryTemperature.SetWindowText(text);
 }
 
-void CDialogConfigTab1::ReadPOEPowerStatus()
-{
+void CDialogConfigTab1::ReadPOEPowerStatus() {
     std::int32_t state = 0;
     if (GetPOEPowerStatus(&state) != 1) {
         m_editPoe.SetWindowText(kReadFailureText);
@@ -224,8 +205,7 @@ void CDialogConfigTab1::ReadPOEPowerStatus()
 
 // While the low-battery notice shows, the battery status is not asked for:
 // the notice stays until the user clears it.
-void CDialogConfigTab1::ReadBackupBatteryStatus()
-{
+void CDialogConfigTab1::ReadBackupBatteryStatus() {
     if (g_nLowBattery.load() == 1) {
         return;
     }

@@ -32,7 +32,10 @@ const dlgkit::DialogResource kPageTemplate(PageTemplate(
         {ControlKind::Button, Page::IDC_BUTTON_SET_VOLTAGE_LEVEL, "Set", {308, 22, 32, 30}, kButtonStyle},
 
         // Low-voltage status.
-        {ControlKind::Edit, Page::IDC_EDIT_LOW_VOLTAGE_STATUS, "", {352, 18, 104, 14},
+        {ControlKind::Edit,
+         Page::IDC_EDIT_LOW_VOLTAGE_STATUS,
+         "",
+         {352, 18, 104, 14},
          Style::AutoHScroll | Style::Border | Style::TabStop},
         {ControlKind::Button, Page::IDC_BUTTON_GET_LOW_VOLTAGE, "Get", {363, 36, 41, 20}, kButtonStyle},
         {ControlKind::Button, Page::IDC_BUTTON_CLEAR_LOW_VOLTAGE, "Clear", {409, 36, 41, 20}, kButtonStyle},
@@ -86,4 +89,4 @@ const dlgkit::DialogResource kPageTemplate(PageTemplate(
         {ControlKind::Button, Page::IDC_BUTTON_SET_ALARM_TIMER, "Set", {355, 201, 68, 19}, kButtonStyle},
     }));
 
-} // namespace
+}  // namespace

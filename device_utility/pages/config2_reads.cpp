@@ -8,17 +8,15 @@
 
 namespace {
 
-CString NumberText(std::int32_t value)
-{
+CString NumberText(std::int32_t value) {
     CString text;
     text.Format("%d", static_cast<int>(value));
     return text;
 }
 
-} // namespace
+}  // namespace
 
-void CDialogConfigTab2::ReadStartupShutdownOption()
-{
+void CDialogConfigTab2::ReadStartupShutdownOption() {
     std::int32_t thresholdIndex = 0;
     if (GetStartupShutdownOption(&thresholdIndex) != 1) {
         m_editVoltageLevel.SetWindowText(kReadFailureText);
@@ -28,8 +26,7 @@ void CDialogConfigTab2::ReadStartupShutdownOption()
         thresholdIndex, {kVoltageLevelTexts[0], kVoltageLevelTexts[1], kVoltageLevelTexts[2], kVoltageLevelTexts[3]}));
 }
 
-void CDialogConfigTab2::ReadPowerType()
-{
+void CDialogConfigTab2::ReadPowerType() {
     std::int32_t typeIndex = 0;
     if (GetPowerType(&typeIndex) != 1) {
         m_editPowerType.SetWindowText(kReadFailureText);
@@ -39,8 +36,7 @@ void CDialogConfigTab2::ReadPowerType()
 }
 
 // The getter gives both times, then both switches.
-void CDialogConfigTab2::ReadDelayTimeOption()
-{
+void CDialogConfigTab2::ReadDelayTimeOption() {
     std::int32_t powerOffTime = 0;
     std::int32_t powerOnTime = 0;
     std::int32_t delayOff = 0;
@@ -52,8 +48,8 @@ void CDialogConfigTab2::ReadDelayTimeOption()
         m_editDelayOn.SetWindowText(kReadFailureText);
         return;
     }
-    m_editPowerOffTime.SetWindowText(CodeText(
-        powerOffTime, {"20 sec", "1 Min", "5 Mins", "10 Mins", "30 Mins", "1 Hour", "6 Hours", "18 Hours"}));
+    m_editPowerOffTime.SetWindowText(
+        CodeText(powerOffTime, {"20 sec", "1 Min", "5 Mins", "10 Mins", "30 Mins", "1 Hour", "6 Hours", "18 Hours"}));
     m_editPowerOnTime.SetWindowText(
         CodeText(powerOnTime, {"10 sec", "30 sec", "1 Min", "5 Mins", "10 Mins", "15 Mins", "30 Mins", "1 Hour"}));
     m_editDelayOff.SetWindowText(SwitchStateText(delayOff));
@@ -61,8 +57,7 @@ void CDialogConfigTab2::ReadDelayTimeOption()
 }
 
 // Shown as reported, without a range check.
-void CDialogConfigTab2::ReadAlarmTimer()
-{
+void CDialogConfigTab2::ReadAlarmTimer() {
     std::int32_t hour = 0;
     std::int32_t minute = 0;
     std::int32_t second = 0;
@@ -77,8 +72,7 @@ void CDialogConfigTab2::ReadAlarmTimer()
     m_editAlarmSecond.SetWindowText(NumberText(second));
 }
 
-void CDialogConfigTab2::ReadRTCStatus()
-{
+void CDialogConfigTab2::ReadRTCStatus() {
     std::int32_t wakeup = 0;
     if (GetRTCStatus(&wakeup) != 1) {
         m_editRtcWakeup.SetWindowText(kReadFailureText);
@@ -87,8 +81,7 @@ void CDialogConfigTab2::ReadRTCStatus()
     m_editRtcWakeup.SetWindowText(CodeText(wakeup, {"Deiable", "Enable"}));
 }
 
-void CDialogConfigTab2::ReadLowVoltageStatus()
-{
+void CDialogConfigTab2::ReadLowVoltageStatus() {
     std::int32_t status = 0;
     if (GetLowVoltageStatus(&status) != 1) {
         m_editLowVoltageStatus.SetWindowText(kReadFailureText);

@@ -35,18 +35,17 @@ const GsensorRegisterRow kGsensorRegisterRows[kGsensorRegisterRowCount] = {
 };
 
 const char* const kGsensorComboItems[kGsensorComboItemCount] = {
-    "00 : DEVID",          "29 : THRESH_TAP",   "30 : OFSX",          "31 : OFSY",
-    "32 : OFSZ",           "33 : DUR",          "34 : Latent",        "35 : Window",
-    "36 : THRESH_ACT",     "37 : THRESH_INACT", "38 : TIME_INACT",    "39 : ACT_INACT_CTL",
-    "40 : THRESH_FF",      "41 : TIME_FF",      "42 : TAP_AXES",      "43 : ACT_TAP_STATUS",
-    "44 : BW_RATE",        "45 : POWER_CTL",    "46 : INT_ENABLE",    "47 : INT_MAP",
-    "48 : INT_SOURCE",     "49 : DATA_FORMAT",  "50 : DATA_X0",       "51 : DATA_X1",
-    "52 : DATA_Y0",        "53 : DATA_Y1",      "54 : DATA_Z0",       "55 : DATA_Z1",
-    "56 : FIFO_CTL",       "57 : FIFO_STATUS",
+    "00 : DEVID",      "29 : THRESH_TAP",   "30 : OFSX",       "31 : OFSY",
+    "32 : OFSZ",       "33 : DUR",          "34 : Latent",     "35 : Window",
+    "36 : THRESH_ACT", "37 : THRESH_INACT", "38 : TIME_INACT", "39 : ACT_INACT_CTL",
+    "40 : THRESH_FF",  "41 : TIME_FF",      "42 : TAP_AXES",   "43 : ACT_TAP_STATUS",
+    "44 : BW_RATE",    "45 : POWER_CTL",    "46 : INT_ENABLE", "47 : INT_MAP",
+    "48 : INT_SOURCE", "49 : DATA_FORMAT",  "50 : DATA_X0",    "51 : DATA_X1",
+    "52 : DATA_Y0",    "53 : DATA_Y1",      "54 : DATA_Z0",    "55 : DATA_Z1",
+    "56 : FIFO_CTL",   "57 : FIFO_STATUS",
 };
 
-int GsensorAddressOfComboPosition(int position)
-{
+int GsensorAddressOfComboPosition(int position) {
     if (position < 0 || position >= kGsensorComboItemCount) {
         return -1;
     }
@@ -56,8 +55,7 @@ int GsensorAddressOfComboPosition(int position)
     return (position + kGsensorFirstMappedAddress - 1) & 0xFF;
 }
 
-CString GsensorRowNumberText(int row)
-{
+CString GsensorRowNumberText(int row) {
     if (row == 0) {
         return "0";
     }

@@ -5,21 +5,18 @@
 
 #include "resource.h"
 
-const char* CodeText(std::int32_t code, std::initializer_list<const char*> texts)
-{
+const char* CodeText(std::int32_t code, std::initializer_list<const char*> texts) {
     if (code < 0 || static_cast<std::size_t>(code) >= texts.size()) {
         return kUndefinedText;
     }
     return texts.begin()[code];
 }
 
-const char* SwitchStateText(std::int32_t state)
-{
+const char* SwitchStateText(std::int32_t state) {
     return CodeText(state, {"Disable", "Enable"});
 }
 
-void SetMainStatusText(const CString& text)
-{
+void SetMainStatusText(const CString& text) {
     CWnd* main = AfxGetMainWnd();
     if (main == nullptr) {
         return;
@@ -27,8 +24,7 @@ void SetMainStatusText(const CString& text)
     main->SetDlgItemText(IDC_EDIT_STATUS, text);
 }
 
-void FillComboBox(CComboBox& combo, std::initializer_list<const char*> items, int selection)
-{
+void FillComboBox(CComboBox& combo, std::initializer_list<const char*> items, int selection) {
     combo.ResetContent();
     int position = 0;
     for (const char* item : items) {
@@ -37,8 +33,7 @@ void FillComboBox(CComboBox& combo, std::initializer_list<const char*> items, in
     combo.SetCurSel(selection);
 }
 
-void FillComboBox(CComboBox& combo, const std::vector<CString>& items, int selection)
-{
+void FillComboBox(CComboBox& combo, const std::vector<CString>& items, int selection) {
     combo.ResetContent();
     int position = 0;
     for (const CString& item : items) {
@@ -47,8 +42,7 @@ void FillComboBox(CComboBox& combo, const std::vector<CString>& items, int selec
     combo.SetCurSel(selection);
 }
 
-void FillNumberComboBox(CComboBox& combo, int first, int last, int selection, const char* format)
-{
+void FillNumberComboBox(CComboBox& combo, int first, int last, int selection, const char* format) {
     combo.ResetContent();
     for (int number = first; number <= last; ++number) {
         CString text;
@@ -59,8 +53,7 @@ void FillNumberComboBox(CComboBox& combo, int first, int last, int selection, co
 }
 
 // Every column is inserted before any width is set, as the pages always did.
-void SetUpListColumns(CListCtrl& list, std::initializer_list<ListColumn> columns)
-{
+void SetUpListColumns(CListCtrl& list, std::initializer_list<ListColumn> columns) {
     list.DeleteAllItems();
     int column = 0;
     for (const ListColumn& c : columns) {
@@ -72,13 +65,11 @@ void SetUpListColumns(CListCtrl& list, std::initializer_list<ListColumn> columns
     }
 }
 
-dlgkit::DialogTemplate PageTemplate(int templateId, std::vector<dlgkit::ControlTemplate> controls)
-{
+dlgkit::DialogTemplate PageTemplate(int templateId, std::vector<dlgkit::ControlTemplate> controls) {
     return {templateId, "", 466, 235, dlgkit::DialogStyle::Child, "MS Shell Dlg", 8, std::move(controls)};
 }
 
-int EstimatedTextWidth(const char* text)
-{
+int EstimatedTextWidth(const char* text) {
     int halfUnits = 0;
     for (const char* p = text; *p != '\0'; ++p) {
         const char c = *p;

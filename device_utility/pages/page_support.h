@@ -43,8 +43,7 @@ struct ReadRoutineOf {
 };
 template <typename Page>
 void ReportSetting(Page& page, std::int32_t result, const char* successText, const char* failureText,
-                   typename ReadRoutineOf<Page>::type readBack)
-{
+                   typename ReadRoutineOf<Page>::type readBack) {
     if (result != 1) {
         SetMainStatusText(failureText);
         return;
@@ -68,8 +67,7 @@ constexpr UINT kRefreshSpacingMs = 100;
 
 // Starts the cycle unless it was started before.
 template <typename Page>
-void StartRefreshCycleOnce(Page& page)
-{
+void StartRefreshCycleOnce(Page& page) {
     if (page.m_nRefreshStarted != 0) {
         return;
     }
@@ -82,8 +80,7 @@ void StartRefreshCycleOnce(Page& page)
 // next of `stepCount` steps with runStep(step) and re-arms the timer until
 // the last step has run.
 template <typename Page, typename RunStep>
-void RunRefreshTick(Page& page, int stepCount, RunStep runStep)
-{
+void RunRefreshTick(Page& page, int stepCount, RunStep runStep) {
     page.KillTimer(kRefreshTimer);
     if (page.m_nRefreshStep >= 0 && page.m_nRefreshStep < stepCount) {
         runStep(page.m_nRefreshStep);
@@ -106,11 +103,14 @@ void FillNumberComboBox(CComboBox& combo, int first, int last, int selection, co
 
 // Likewise with the texts of a table of choices (anything with a `text`
 // member, UTF-8 or UTF-16), in table order.
-inline CString ItemText(const char* text) { return CString(text); }
-inline CString ItemText(const char16_t* text) { return CString::FromUtf16(text); }
+inline CString ItemText(const char* text) {
+    return CString(text);
+}
+inline CString ItemText(const char16_t* text) {
+    return CString::FromUtf16(text);
+}
 template <typename Choices>
-void FillChoiceComboBox(CComboBox& combo, const Choices& choices, int selection)
-{
+void FillChoiceComboBox(CComboBox& combo, const Choices& choices, int selection) {
     std::vector<CString> items;
     for (const auto& choice : choices) {
         items.push_back(ItemText(choice.text));
@@ -135,7 +135,8 @@ void SetUpListColumns(CListCtrl& list, std::initializer_list<ListColumn> columns
 dlgkit::DialogTemplate PageTemplate(int templateId, std::vector<dlgkit::ControlTemplate> controls);
 
 // Control styles the page layouts share.
-constexpr dlgkit::Style kReadOnlyBoxStyle = dlgkit::Style::ReadOnly | dlgkit::Style::AutoHScroll | dlgkit::Style::Border;
+constexpr dlgkit::Style kReadOnlyBoxStyle =
+    dlgkit::Style::ReadOnly | dlgkit::Style::AutoHScroll | dlgkit::Style::Border;
 constexpr dlgkit::Style kEditBoxStyle = dlgkit::Style::AutoHScroll | dlgkit::Style::Border | dlgkit::Style::TabStop;
 // Editable drop-down; the pages insert items at explicit positions, so the
 // sort style never reorders them.
@@ -152,11 +153,10 @@ int EstimatedTextWidth(const char* text);
 // units, right-aligned so that it hugs its control whatever its font. It
 // reaches left for its text plus a margin (fonts differ between systems),
 // but not beyond `leftLimit`.
-inline dlgkit::ControlTemplate LabelLeftOf(const char* text, int controlX, int controlY, int leftLimit = 4)
-{
+inline dlgkit::ControlTemplate LabelLeftOf(const char* text, int controlX, int controlY, int leftLimit = 4) {
     const int wanted = EstimatedTextWidth(text) + 12;
     const int right = controlX - 2;
     const int left = right - wanted < leftLimit ? leftLimit : right - wanted;
-    return {dlgkit::ControlKind::Label, IDC_STATIC, text, {left, controlY + 3, right - left, 8},
-            dlgkit::Style::RightText};
+    return {
+        dlgkit::ControlKind::Label, IDC_STATIC, text, {left, controlY + 3, right - left, 8}, dlgkit::Style::RightText};
 }

@@ -1,7 +1,6 @@
 #include "rfid_card_records.h"
 
-CString RfidCardNumberOfRecord(const char* records, int index)
-{
+CString RfidCardNumberOfRecord(const char* records, int index) {
     const char* record = records + index * kRfidRecordSize;
     int length = 0;
     while (length < kRfidRecordSize && record[length] != '\0') {

@@ -38,17 +38,28 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments) {
 
 const char* ResultText(int32_t result) {
     switch (result) {
-        case TQR7300_CAN_OK: return "done";
-        case TQR7300_CAN_NEGATIVE: return "refused by the adapter";
-        case TQR7300_CAN_TX_PENDING: return "pending";
-        case TQR7300_CAN_TX_BUFFER_FULL: return "transmit buffer full";
-        case TQR7300_CAN_ERR_PORT: return "serial port not open";
-        case TQR7300_CAN_ERR_WRITE: return "write to the serial port failed";
-        case TQR7300_CAN_ERR_TIMEOUT: return "no reply within 1000 ms";
-        case TQR7300_CAN_ERR_THREAD: return "receiver thread could not start";
-        case TQR7300_CAN_ERR_ARGUMENT: return "argument out of range";
-        case TQR7300_CAN_ERR_NULL: return "null pointer";
-        default: return "unknown result";
+        case TQR7300_CAN_OK:
+            return "done";
+        case TQR7300_CAN_NEGATIVE:
+            return "refused by the adapter";
+        case TQR7300_CAN_TX_PENDING:
+            return "pending";
+        case TQR7300_CAN_TX_BUFFER_FULL:
+            return "transmit buffer full";
+        case TQR7300_CAN_ERR_PORT:
+            return "serial port not open";
+        case TQR7300_CAN_ERR_WRITE:
+            return "write to the serial port failed";
+        case TQR7300_CAN_ERR_TIMEOUT:
+            return "no reply within 1000 ms";
+        case TQR7300_CAN_ERR_THREAD:
+            return "receiver thread could not start";
+        case TQR7300_CAN_ERR_ARGUMENT:
+            return "argument out of range";
+        case TQR7300_CAN_ERR_NULL:
+            return "null pointer";
+        default:
+            return "unknown result";
     }
 }
 

@@ -5,10 +5,16 @@ namespace {
 
 constexpr uint32_t kExtendedLowBits = 18;  // EXID: the identifier's low 18 bits
 
-uint16_t Low16(uint32_t word) { return static_cast<uint16_t>(word & 0xFFFF); }
-uint16_t High16(uint32_t word) { return static_cast<uint16_t>(word >> 16); }
+uint16_t Low16(uint32_t word) {
+    return static_cast<uint16_t>(word & 0xFFFF);
+}
+uint16_t High16(uint32_t word) {
+    return static_cast<uint16_t>(word >> 16);
+}
 
-bool MaskMatch(uint32_t value, uint32_t id, uint32_t mask) { return ((value ^ id) & mask) == 0; }
+bool MaskMatch(uint32_t value, uint32_t id, uint32_t mask) {
+    return ((value ^ id) & mask) == 0;
+}
 
 }  // namespace
 
@@ -54,8 +60,7 @@ bool BankMatches(const FilterBank& bank, const BusMessage& message) {
         return word == Low16(bank.id) || word == Low16(bank.mask) || word == High16(bank.id) ||
                word == High16(bank.mask);
     }
-    return MaskMatch(word, Low16(bank.id), Low16(bank.mask)) ||
-           MaskMatch(word, High16(bank.id), High16(bank.mask));
+    return MaskMatch(word, Low16(bank.id), Low16(bank.mask)) || MaskMatch(word, High16(bank.id), High16(bank.mask));
 }
 
 bool AcceptanceFilter::Program(uint32_t number, const FilterBank& bank) {

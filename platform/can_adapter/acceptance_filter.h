@@ -13,10 +13,10 @@
 namespace tqr7300::can_adapter {
 
 struct FilterBank {
-    uint32_t id = 0;       // first register word (the host's ID)
-    uint32_t mask = 0;     // second register word (the host's MaskID)
-    bool listMode = false; // false: identifier-mask, true: identifier-list
-    bool scale32 = false;  // true: one 32-bit filter, false: two 16-bit filters
+    uint32_t id = 0;        // first register word (the host's ID)
+    uint32_t mask = 0;      // second register word (the host's MaskID)
+    bool listMode = false;  // false: identifier-mask, true: identifier-list
+    bool scale32 = false;   // true: one 32-bit filter, false: two 16-bit filters
     bool active = false;
 };
 

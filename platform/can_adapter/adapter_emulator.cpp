@@ -17,8 +17,7 @@ constexpr size_t kReadChunk = 4096;
 
 timespec ToTimespec(Micros wait) {
     wait = std::clamp<Micros>(wait, 0, kMaxIdleWait);
-    return timespec{static_cast<time_t>(wait / kMicrosPerSecond),
-                    static_cast<long>((wait % kMicrosPerSecond) * 1000)};
+    return timespec{static_cast<time_t>(wait / kMicrosPerSecond), static_cast<long>((wait % kMicrosPerSecond) * 1000)};
 }
 
 void LogBytes(const char* what, const uint8_t* bytes, size_t count) {
@@ -34,7 +33,9 @@ AdapterEmulator::AdapterEmulator(EmulatorOptions options)
     model_.SetFault(options_.fault, options_.faultCount);
 }
 
-AdapterEmulator::~AdapterEmulator() { Stop(); }
+AdapterEmulator::~AdapterEmulator() {
+    Stop();
+}
 
 Micros AdapterEmulator::Now() const {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - epoch_).count();

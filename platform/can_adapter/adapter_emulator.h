@@ -22,11 +22,11 @@ struct EmulatorOptions {
     std::string linkPath;  // empty: no symbolic link
     AdapterSettings adapter;
     FaultMode fault = FaultMode::kNone;
-    int faultCount = -1;           // requests the fault applies to; < 0: all
-    uint32_t hangUpMs = 2000;      // how long the line stays down after a hang-up fault
-    uint32_t floodCount = 0;       // flood frames to send after the host's first request
+    int faultCount = -1;       // requests the fault applies to; < 0: all
+    uint32_t hangUpMs = 2000;  // how long the line stays down after a hang-up fault
+    uint32_t floodCount = 0;   // flood frames to send after the host's first request
     bool floodPaced = true;
-    bool verbose = false;          // log the host's bytes on standard error
+    bool verbose = false;  // log the host's bytes on standard error
 };
 
 class AdapterEmulator {
@@ -72,7 +72,7 @@ private:
     Micros Now() const;
     void Run();
     void Wake();
-    bool OpenLine(std::string* error);       // mutex held
+    bool OpenLine(std::string* error);           // mutex held
     void DropLine(Micros now, uint32_t downMs);  // mutex held
     void ServiceLine();
     void WaitWhileDown();

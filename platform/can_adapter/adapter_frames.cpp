@@ -29,9 +29,13 @@ Bytes FrameWithChecksum(const Bytes& payload, uint8_t checksum) {
 
 }  // namespace
 
-Bytes FrameFor(const Bytes& payload) { return EncodeFrame(payload); }
+Bytes FrameFor(const Bytes& payload) {
+    return EncodeFrame(payload);
+}
 
-uint8_t RefusalByte(uint8_t command) { return command == kCommandQuery ? 0xFF : 0x00; }
+uint8_t RefusalByte(uint8_t command) {
+    return command == kCommandQuery ? 0xFF : 0x00;
+}
 
 const Bytes& GarbageBytes() {
     // Line noise, a stray end byte and a stray escape byte; never a start byte.

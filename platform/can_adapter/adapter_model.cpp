@@ -20,17 +20,19 @@ constexpr size_t kFilterDataLength = 10;
 constexpr size_t kFilterFlagsAt = 9;
 
 uint32_t Le32(const uint8_t* at) {
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
+           static_cast<uint32_t>(at[3]) << 24;
 }
 
 // The host sends each 32-bit filter word upper half first, each half LSB first.
 uint32_t FilterWordFromWire(const uint8_t* at) {
-    return static_cast<uint32_t>(at[0]) << 16 | static_cast<uint32_t>(at[1]) << 24 |
-           static_cast<uint32_t>(at[2]) | static_cast<uint32_t>(at[3]) << 8;
+    return static_cast<uint32_t>(at[0]) << 16 | static_cast<uint32_t>(at[1]) << 24 | static_cast<uint32_t>(at[2]) |
+           static_cast<uint32_t>(at[3]) << 8;
 }
 
-Micros Earliest(std::initializer_list<Micros> times) { return std::min(times); }
+Micros Earliest(std::initializer_list<Micros> times) {
+    return std::min(times);
+}
 
 }  // namespace
 
@@ -109,12 +111,23 @@ void AdapterModel::HandleFrame(const DecodedFrame& frame, Micros now) {
         answer = length == 0 ? settings_.errorByte : RefusalByte(kCommandQuery);
     } else {
         switch (frame.subCode) {
-            case kSubSpeed: answer = HandleSpeed(data, length, carryOut); break;
-            case kSubFilter: answer = HandleFilter(data, length, carryOut); break;
-            case kSubTransmit: answer = HandleTransmit(data, length, carryOut, now); break;
-            case kSubStopTransmit: answer = HandleStopTransmit(data, length, carryOut); break;
-            case kSubClearFifo: answer = HandleClearFifo(data, length, carryOut); break;
-            default: break;
+            case kSubSpeed:
+                answer = HandleSpeed(data, length, carryOut);
+                break;
+            case kSubFilter:
+                answer = HandleFilter(data, length, carryOut);
+                break;
+            case kSubTransmit:
+                answer = HandleTransmit(data, length, carryOut, now);
+                break;
+            case kSubStopTransmit:
+                answer = HandleStopTransmit(data, length, carryOut);
+                break;
+            case kSubClearFifo:
+                answer = HandleClearFifo(data, length, carryOut);
+                break;
+            default:
+                break;
         }
     }
     Bytes reply = ReplyFrame(frame.command, frame.subCode, answer, fault);

@@ -35,16 +35,16 @@ struct AdapterSettings {
 };
 
 struct AdapterCounters {
-    uint64_t requests = 0;         // requests recognised and handled
-    uint64_t ignoredFrames = 0;    // frames from the host that were no request
-    uint64_t replies = 0;          // replies sent (faulty ones included)
-    uint64_t busFrames = 0;        // frames that went over the bus
-    uint64_t hostFrames = 0;       // of them, the host's transmissions
-    uint64_t reportsSent = 0;      // reports written to the line
-    uint64_t filteredOut = 0;      // bus frames the acceptance filter refused
-    uint64_t reportsCleared = 0;   // reports dropped by a FIFO clearing
-    uint64_t transmitsAborted = 0; // host frames dropped by a stop request
-    uint64_t floodSent = 0;        // flood frames put on the bus
+    uint64_t requests = 0;          // requests recognised and handled
+    uint64_t ignoredFrames = 0;     // frames from the host that were no request
+    uint64_t replies = 0;           // replies sent (faulty ones included)
+    uint64_t busFrames = 0;         // frames that went over the bus
+    uint64_t hostFrames = 0;        // of them, the host's transmissions
+    uint64_t reportsSent = 0;       // reports written to the line
+    uint64_t filteredOut = 0;       // bus frames the acceptance filter refused
+    uint64_t reportsCleared = 0;    // reports dropped by a FIFO clearing
+    uint64_t transmitsAborted = 0;  // host frames dropped by a stop request
+    uint64_t floodSent = 0;         // flood frames put on the bus
 };
 
 // Bytes that start on the line at `start`.

@@ -14,7 +14,9 @@ namespace tqr7300::can_adapter {
 using Micros = int64_t;
 constexpr Micros kNever = std::numeric_limits<Micros>::max();
 constexpr Micros kMicrosPerSecond = 1000000;
-constexpr Micros Millis(int64_t ms) { return ms * 1000; }
+constexpr Micros Millis(int64_t ms) {
+    return ms * 1000;
+}
 
 // The serial line between adapter and computer: 115200 baud, 8N1, so one
 // byte takes ten bit times (start bit, 8 data bits, stop bit).

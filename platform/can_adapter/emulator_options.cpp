@@ -112,7 +112,8 @@ bool ParseProgramOptions(const std::vector<std::string>& arguments, ProgramOptio
 }
 
 std::string ProgramUsage(const std::string& programName) {
-    return "Usage: " + programName + " [options]\n"
+    return "Usage: " + programName +
+           " [options]\n"
            "Emulates the TQR7300 CAN adapter on a pseudo-terminal (or a serial device),\n"
            "prints the device path on one line and runs until SIGINT or SIGTERM.\n"
            "\n"
@@ -125,7 +126,9 @@ std::string ProgramUsage(const std::string& programName) {
            "  --no-traffic           no simulated control units on the bus\n"
            "  --seed N               seed of the simulated values' noise (default 1)\n"
            "  --fault MODE[:COUNT]   misbehave on the next COUNT requests (default: all);\n"
-           "                         MODE: " + FaultModeNames() + "\n"
+           "                         MODE: " +
+           FaultModeNames() +
+           "\n"
            "  --hangup-ms MS         how long the line stays down after a hang-up (default 2000)\n"
            "  --flood N              after the host's first request, send N reports of ID 0x100\n"
            "                         carrying a sequence number, as fast as bus and line allow\n"
@@ -154,7 +157,9 @@ std::optional<ControlCommand> ParseControlLine(const std::string& line, std::str
     const std::string& verb = parts[0];
     ControlCommand command;
     uint64_t n = 0;
-    auto argumentCount = [&](size_t least, size_t most) { return parts.size() >= least + 1 && parts.size() <= most + 1; };
+    auto argumentCount = [&](size_t least, size_t most) {
+        return parts.size() >= least + 1 && parts.size() <= most + 1;
+    };
     if (verb == "fault" && argumentCount(1, 2)) {
         const auto mode = ParseFaultMode(parts[1]);
         if (!mode) return fail("unknown fault mode " + parts[1]);
@@ -195,15 +200,32 @@ std::optional<ControlCommand> ParseControlLine(const std::string& line, std::str
 bool ApplyControlCommand(const ControlCommand& command, AdapterEmulator& emulator) {
     using Kind = ControlCommand::Kind;
     switch (command.kind) {
-        case Kind::kFault: emulator.SetFault(command.fault, command.count); break;
-        case Kind::kErrorByte: emulator.SetErrorByte(static_cast<uint8_t>(command.value)); break;
-        case Kind::kTransmitStatus: emulator.SetTransmitStatus(static_cast<uint8_t>(command.value)); break;
-        case Kind::kLoopback: emulator.SetLoopback(command.on); break;
-        case Kind::kTraffic: emulator.SetTraffic(command.on); break;
-        case Kind::kFlood: emulator.StartFlood(static_cast<uint32_t>(command.count), command.on); break;
-        case Kind::kHangUp: emulator.HangUp(command.value); break;
-        case Kind::kRestore: emulator.Restore(); break;
-        case Kind::kQuit: return false;
+        case Kind::kFault:
+            emulator.SetFault(command.fault, command.count);
+            break;
+        case Kind::kErrorByte:
+            emulator.SetErrorByte(static_cast<uint8_t>(command.value));
+            break;
+        case Kind::kTransmitStatus:
+            emulator.SetTransmitStatus(static_cast<uint8_t>(command.value));
+            break;
+        case Kind::kLoopback:
+            emulator.SetLoopback(command.on);
+            break;
+        case Kind::kTraffic:
+            emulator.SetTraffic(command.on);
+            break;
+        case Kind::kFlood:
+            emulator.StartFlood(static_cast<uint32_t>(command.count), command.on);
+            break;
+        case Kind::kHangUp:
+            emulator.HangUp(command.value);
+            break;
+        case Kind::kRestore:
+            emulator.Restore();
+            break;
+        case Kind::kQuit:
+            return false;
     }
     return true;
 }

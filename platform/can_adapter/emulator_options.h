@@ -25,9 +25,9 @@ struct ControlCommand {
     enum class Kind { kFault, kErrorByte, kTransmitStatus, kLoopback, kTraffic, kFlood, kHangUp, kRestore, kQuit };
     Kind kind = Kind::kQuit;
     FaultMode fault = FaultMode::kNone;
-    int count = -1;       // fault: requests affected (< 0: all); flood: frames
-    uint32_t value = 0;   // byte values, hang-up milliseconds
-    bool on = false;      // loopback, traffic; flood: paced
+    int count = -1;      // fault: requests affected (< 0: all); flood: frames
+    uint32_t value = 0;  // byte values, hang-up milliseconds
+    bool on = false;     // loopback, traffic; flood: paced
 };
 
 // One line of the control FIFO, e.g. "fault no-reply 1", "loopback on",

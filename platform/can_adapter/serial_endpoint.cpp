@@ -13,7 +13,9 @@
 namespace tqr7300::can_adapter {
 namespace {
 
-std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string SystemError(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
 
 // Raw 8N1 at 115200 baud: no echo, no line editing, no translation.
 bool MakeRaw(int fd) {
@@ -36,7 +38,9 @@ void CloseQuietly(int& fd) {
 
 }  // namespace
 
-SerialEndpoint::~SerialEndpoint() { Close(); }
+SerialEndpoint::~SerialEndpoint() {
+    Close();
+}
 
 bool SerialEndpoint::Open(const std::string& device, std::string* error) {
     Close();

@@ -25,8 +25,12 @@ void PutLe16(uint8_t* at, uint32_t value) {
     at[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
 }
 
-uint32_t Clamp16(double value) { return static_cast<uint32_t>(std::clamp(value, 0.0, 65535.0)); }
-uint8_t Clamp8(double value) { return static_cast<uint8_t>(std::clamp(value, 0.0, 255.0)); }
+uint32_t Clamp16(double value) {
+    return static_cast<uint32_t>(std::clamp(value, 0.0, 65535.0));
+}
+uint8_t Clamp8(double value) {
+    return static_cast<uint8_t>(std::clamp(value, 0.0, 255.0));
+}
 
 // Engine speed for a vehicle speed, with a five-speed gearbox.
 double EngineRpm(double speedKmh) {
@@ -39,7 +43,9 @@ double EngineRpm(double speedKmh) {
 }
 
 // Coolant warms up from 20 °C towards 90 °C over the first minutes.
-double CoolantCelsius(double seconds) { return 90.0 - 70.0 * std::exp(-seconds / 120.0); }
+double CoolantCelsius(double seconds) {
+    return 90.0 - 70.0 * std::exp(-seconds / 120.0);
+}
 
 }  // namespace
 
@@ -54,7 +60,9 @@ double DriveCycleSpeed(double seconds) {
 
 VehicleTraffic::VehicleTraffic(uint32_t seed) : random_(seed), counters_(kSchedule.size(), 0) {}
 
-const std::vector<PeriodicMessage>& VehicleTraffic::Schedule() { return kSchedule; }
+const std::vector<PeriodicMessage>& VehicleTraffic::Schedule() {
+    return kSchedule;
+}
 
 double VehicleTraffic::Noise(double amplitude) {
     std::uniform_real_distribution<double> spread(-amplitude, amplitude);
@@ -70,11 +78,20 @@ BusMessage VehicleTraffic::Produce(size_t index, Micros at) {
     const double seconds = static_cast<double>(at) / kMicrosPerSecond;
     const uint8_t counter = counters_[index]++;
     switch (index) {
-        case kEngine: FillEngine(message, seconds, counter); break;
-        case kWheels: FillWheels(message, seconds); break;
-        case kBody: FillBody(message, seconds, counter); break;
-        case kTemperatures: FillTemperatures(message, seconds, counter); break;
-        default: break;
+        case kEngine:
+            FillEngine(message, seconds, counter);
+            break;
+        case kWheels:
+            FillWheels(message, seconds);
+            break;
+        case kBody:
+            FillBody(message, seconds, counter);
+            break;
+        case kTemperatures:
+            FillTemperatures(message, seconds, counter);
+            break;
+        default:
+            break;
     }
     return message;
 }

@@ -17,8 +17,8 @@ const LoggedCall* CallLog::At(size_t index) const {
 }
 
 size_t CallLog::CountOf(const std::string& function) const {
-    return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(),
-                                             [&](const LoggedCall& c) { return c.function == function; }));
+    return static_cast<size_t>(
+        std::count_if(calls_.begin(), calls_.end(), [&](const LoggedCall& c) { return c.function == function; }));
 }
 
 void ToTestRecord(const LoggedCall& call, TQR7300TestCall& record) {
@@ -42,45 +42,45 @@ std::string FormatData(const LoggedCall& call) {
     char piece[16];
     std::string out;
     switch (call.dataKind) {
-    case TQR7300_TEST_DATA_BYTES:
-        out = "{";
-        for (size_t i = 0; i < call.data.size(); ++i) {
-            std::snprintf(piece, sizeof piece, i == 0 ? "%02X" : " %02X", call.data[i]);
-            out += piece;
-        }
-        return out + "}";
-    case TQR7300_TEST_DATA_TEXT:
-        out = "\"";
-        for (uint8_t c : call.data) {
-            if (c == '"' || c == '\\') {
-                out += '\\';
-                out += static_cast<char>(c);
-            } else if (c >= 0x20 && c <= 0x7E) {
-                out += static_cast<char>(c);
-            } else {
-                std::snprintf(piece, sizeof piece, "\\x%02X", c);
+        case TQR7300_TEST_DATA_BYTES:
+            out = "{";
+            for (size_t i = 0; i < call.data.size(); ++i) {
+                std::snprintf(piece, sizeof piece, i == 0 ? "%02X" : " %02X", call.data[i]);
                 out += piece;
             }
-        }
-        return out + "\"";
-    case TQR7300_TEST_DATA_UTF16:
-        out = "u\"";
-        for (size_t i = 0; i + 1 < call.data.size(); i += 2) {
-            uint16_t unit;
-            std::memcpy(&unit, &call.data[i], sizeof unit);
-            if (unit == '"' || unit == '\\') {
-                out += '\\';
-                out += static_cast<char>(unit);
-            } else if (unit >= 0x20 && unit <= 0x7E) {
-                out += static_cast<char>(unit);
-            } else {
-                std::snprintf(piece, sizeof piece, "\\u%04X", unit);
-                out += piece;
+            return out + "}";
+        case TQR7300_TEST_DATA_TEXT:
+            out = "\"";
+            for (uint8_t c : call.data) {
+                if (c == '"' || c == '\\') {
+                    out += '\\';
+                    out += static_cast<char>(c);
+                } else if (c >= 0x20 && c <= 0x7E) {
+                    out += static_cast<char>(c);
+                } else {
+                    std::snprintf(piece, sizeof piece, "\\x%02X", c);
+                    out += piece;
+                }
             }
-        }
-        return out + "\"";
-    default:
-        return out;
+            return out + "\"";
+        case TQR7300_TEST_DATA_UTF16:
+            out = "u\"";
+            for (size_t i = 0; i + 1 < call.data.size(); i += 2) {
+                uint16_t unit;
+                std::memcpy(&unit, &call.data[i], sizeof unit);
+                if (unit == '"' || unit == '\\') {
+                    out += '\\';
+                    out += static_cast<char>(unit);
+                } else if (unit >= 0x20 && unit <= 0x7E) {
+                    out += static_cast<char>(unit);
+                } else {
+                    std::snprintf(piece, sizeof piece, "\\u%04X", unit);
+                    out += piece;
+                }
+            }
+            return out + "\"";
+        default:
+            return out;
     }
 }
 

@@ -7,7 +7,9 @@
 
 namespace tqr7300::devsim {
 
-Call::Call(const char* function) { entry_.function = function; }
+Call::Call(const char* function) {
+    entry_.function = function;
+}
 
 Call& Call::Arg(int32_t value) {
     entry_.args.push_back(value);

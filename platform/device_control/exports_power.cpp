@@ -22,8 +22,8 @@ TQR7300_API int32_t TQR7300_CALL SetPowerType(int32_t typeIndex) {
     return SetSetting("SetPowerType", typeIndex, &DeviceSettings::powerType);
 }
 
-TQR7300_API int32_t TQR7300_CALL GetDelayTimeOption(int32_t* powerOffTime, int32_t* powerOnTime,
-                                                    int32_t* delayOff, int32_t* delayOn) {
+TQR7300_API int32_t TQR7300_CALL GetDelayTimeOption(int32_t* powerOffTime, int32_t* powerOnTime, int32_t* delayOff,
+                                                    int32_t* delayOn) {
     return Call("GetDelayTimeOption")
         .Out(powerOffTime)
         .Out(powerOnTime)
@@ -38,8 +38,8 @@ TQR7300_API int32_t TQR7300_CALL GetDelayTimeOption(int32_t* powerOffTime, int32
         });
 }
 
-TQR7300_API int32_t TQR7300_CALL SetDelayTimeOption(int32_t powerOffTime, int32_t delayOff,
-                                                    int32_t powerOnTime, int32_t delayOn) {
+TQR7300_API int32_t TQR7300_CALL SetDelayTimeOption(int32_t powerOffTime, int32_t delayOff, int32_t powerOnTime,
+                                                    int32_t delayOn) {
     return Call("SetDelayTimeOption")
         .Arg(powerOffTime)
         .Arg(delayOff)

@@ -34,8 +34,7 @@ int32_t GetText(Call&& call, int32_t index, char* text, int32_t capacity, TextFi
     });
 }
 
-int32_t SetText(Call&& call, int32_t index, const char* text, int32_t length, size_t maxLength,
-                TextField field) {
+int32_t SetText(Call&& call, int32_t index, const char* text, int32_t length, size_t maxLength, TextField field) {
     return call.InText(text, LoggedLength(text, length)).Arg(length).Run([&](SimulatedDevice& d) {
         std::string* value = field(d.settings, index);
         if (value == nullptr || length < 0) return 0;
@@ -46,9 +45,15 @@ int32_t SetText(Call&& call, int32_t index, const char* text, int32_t length, si
     });
 }
 
-std::string* Apn(DeviceSettings& s, int32_t) { return &s.apn; }
-std::string* ServerIp(DeviceSettings& s, int32_t) { return &s.serverIp; }
-std::string* MachineName(DeviceSettings& s, int32_t) { return &s.machineName; }
+std::string* Apn(DeviceSettings& s, int32_t) {
+    return &s.apn;
+}
+std::string* ServerIp(DeviceSettings& s, int32_t) {
+    return &s.serverIp;
+}
+std::string* MachineName(DeviceSettings& s, int32_t) {
+    return &s.machineName;
+}
 std::string* Dns(DeviceSettings& s, int32_t index) {
     return index >= 0 && index < static_cast<int32_t>(s.dns.size()) ? &s.dns[static_cast<size_t>(index)] : nullptr;
 }
@@ -79,8 +84,7 @@ TQR7300_API int32_t TQR7300_CALL Get3GDNS(int32_t dnsIndex, char* text, int32_t 
 }
 
 TQR7300_API int32_t TQR7300_CALL Set3GDNS(int32_t dnsIndex, const char* text, int32_t length) {
-    return SetText(std::move(Call("Set3GDNS").Arg(dnsIndex)), dnsIndex, text, length,
-                   TQR7300_ADDRESS_MAX_LENGTH, Dns);
+    return SetText(std::move(Call("Set3GDNS").Arg(dnsIndex)), dnsIndex, text, length, TQR7300_ADDRESS_MAX_LENGTH, Dns);
 }
 
 TQR7300_API int32_t TQR7300_CALL Get3GServerIP(char* text, int32_t capacity) {

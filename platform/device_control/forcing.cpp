@@ -23,8 +23,12 @@ std::optional<Forcing> ForcingTable::Take(const std::string& function) {
     return entry.standing;
 }
 
-void ForcingTable::Clear(const std::string& function) { table_.erase(function); }
+void ForcingTable::Clear(const std::string& function) {
+    table_.erase(function);
+}
 
-void ForcingTable::ClearAll() { table_.clear(); }
+void ForcingTable::ClearAll() {
+    table_.clear();
+}
 
 }  // namespace tqr7300::devsim

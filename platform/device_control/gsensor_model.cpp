@@ -36,8 +36,8 @@ bool IsGsensorRange(int32_t address, int32_t count) {
            count <= TQR7300_GSENSOR_REGISTER_COUNT - address;
 }
 
-void ReadGsensorRegisters(const GsensorRegisters& registers, const Acceleration& now,
-                          int32_t address, int32_t count, uint8_t* out) {
+void ReadGsensorRegisters(const GsensorRegisters& registers, const Acceleration& now, int32_t address, int32_t count,
+                          uint8_t* out) {
     const int16_t axes[3] = {now.x, now.y, now.z};
     for (int32_t i = 0; i < count; ++i) {
         const int reg = address + i;
@@ -51,8 +51,7 @@ void ReadGsensorRegisters(const GsensorRegisters& registers, const Acceleration&
     }
 }
 
-void WriteGsensorRegisters(GsensorRegisters& registers, int32_t address, int32_t count,
-                           const uint8_t* values) {
+void WriteGsensorRegisters(GsensorRegisters& registers, int32_t address, int32_t count, const uint8_t* values) {
     for (int32_t i = 0; i < count; ++i) {
         const int reg = address + i;
         if (IsWritableGsensorRegister(reg)) registers[static_cast<std::size_t>(reg)] = values[i];

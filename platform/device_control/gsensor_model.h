@@ -31,9 +31,8 @@ bool IsWritableGsensorRegister(int address);
 bool IsGsensorRange(int32_t address, int32_t count);
 
 // The registers address .. address + count - 1 as the sensor reads them.
-void ReadGsensorRegisters(const GsensorRegisters& registers, const Acceleration& now,
-                          int32_t address, int32_t count, uint8_t* out);
-void WriteGsensorRegisters(GsensorRegisters& registers, int32_t address, int32_t count,
-                           const uint8_t* values);
+void ReadGsensorRegisters(const GsensorRegisters& registers, const Acceleration& now, int32_t address, int32_t count,
+                          uint8_t* out);
+void WriteGsensorRegisters(GsensorRegisters& registers, int32_t address, int32_t count, const uint8_t* values);
 
 }  // namespace tqr7300::devsim

@@ -36,7 +36,9 @@ int32_t Level(int64_t ms, int64_t holdMs, uint64_t channel) {
     return static_cast<int32_t>(Mix(static_cast<uint64_t>(FloorDiv(ms, holdMs)) + (channel << 48)) & 1u);
 }
 
-int32_t Round(double v) { return static_cast<int32_t>(std::lround(v)); }
+int32_t Round(double v) {
+    return static_cast<int32_t>(std::lround(v));
+}
 
 }  // namespace
 

@@ -11,16 +11,16 @@
 namespace tqr7300::devsim {
 
 struct Readings {
-    int32_t supplyMillivolts = 0;    // vehicle supply, about 13.6 V
-    int32_t inputMillivolts = 0;     // analog input, about 3.3 V
-    int32_t inputFrequencyHz = 0;    // frequency input, about 1 kHz
-    int32_t batteryMillivolts = 0;   // backup battery, one Li-ion cell
+    int32_t supplyMillivolts = 0;   // vehicle supply, about 13.6 V
+    int32_t inputMillivolts = 0;    // analog input, about 3.3 V
+    int32_t inputFrequencyHz = 0;   // frequency input, about 1 kHz
+    int32_t batteryMillivolts = 0;  // backup battery, one Li-ion cell
     int32_t batteryCelsius = 0;
     int32_t batteryChargeState = 0;  // 1 charge finished, 2 charging, 3 discharging
     int32_t mdiInput1 = 0;
     int32_t mdiInput2 = 0;
-    uint8_t gpiMask = 0;             // bits 0 .. 3
-    Acceleration acceleration;       // at rest, +1 g on the Z axis
+    uint8_t gpiMask = 0;        // bits 0 .. 3
+    Acceleration acceleration;  // at rest, +1 g on the Z axis
 };
 
 // Plausible bounds of the readings, for their users' sanity checks.

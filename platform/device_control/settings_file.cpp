@@ -73,7 +73,9 @@ void VisitSettings(DeviceSettings& s, Visitor& v) {
 
 // Texts keep printable ASCII but '%' as it is; every other byte is %XX, and
 // a UTF-16 unit outside printable ASCII is %uXXXX.
-bool IsPlain(unsigned v) { return v >= 0x20 && v <= 0x7E && v != '%'; }
+bool IsPlain(unsigned v) {
+    return v >= 0x20 && v <= 0x7E && v != '%';
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -144,8 +146,8 @@ public:
 
     void Int(const std::string& key, int32_t& target) {
         long long value = 0;
-        if (Take(key) && ParseInteger(value, std::numeric_limits<int32_t>::min(),
-                                      std::numeric_limits<int32_t>::max())) {
+        if (Take(key) &&
+            ParseInteger(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())) {
             target = static_cast<int32_t>(value);
         }
     }
@@ -184,8 +186,7 @@ public:
         for (size_t i = 0; i < current_.size(); ++i) {
             unsigned v = static_cast<unsigned char>(current_[i]);
             if (v == '%') {
-                if (i + 1 >= current_.size() || current_[i + 1] != 'u' || !ParseHex(current_, i + 2, 4, v) ||
-                    v == 0) {
+                if (i + 1 >= current_.size() || current_[i + 1] != 'u' || !ParseHex(current_, i + 2, 4, v) || v == 0) {
                     return Fail();
                 }
                 i += 5;

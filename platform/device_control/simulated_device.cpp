@@ -26,7 +26,9 @@ void SimulatedDevice::LoadFromFlash() {
     rtc = RtcSetting{};
 }
 
-bool SimulatedDevice::StoreToFlash() const { return SaveSettingsFile(SettingsFile(), settings); }
+bool SimulatedDevice::StoreToFlash() const {
+    return SaveSettingsFile(SettingsFile(), settings);
+}
 
 void SimulatedDevice::ResetToDefaults() {
     settings = DefaultSettings();

@@ -5,12 +5,12 @@ namespace tqr7300::devsim {
 SimulationClock::SimulationClock() : origin_(std::chrono::steady_clock::now()) {}
 
 int64_t SimulationClock::RealElapsedMs() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 origin_)
-        .count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - origin_).count();
 }
 
-int64_t SimulationClock::NowMs() const { return frozen_ ? frozenMs_ : RealElapsedMs() + offsetMs_; }
+int64_t SimulationClock::NowMs() const {
+    return frozen_ ? frozenMs_ : RealElapsedMs() + offsetMs_;
+}
 
 void SimulationClock::Freeze(int64_t ms) {
     frozen_ = true;

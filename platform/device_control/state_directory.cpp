@@ -34,7 +34,9 @@ std::optional<std::filesystem::path> PlatformBase() {
     return base;
 }
 
-std::optional<std::filesystem::path> Override() { return Environment(L"TQR7300_STATE_DIR"); }
+std::optional<std::filesystem::path> Override() {
+    return Environment(L"TQR7300_STATE_DIR");
+}
 
 #else
 
@@ -50,7 +52,9 @@ std::optional<std::filesystem::path> PlatformBase() {
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> Override() { return Environment("TQR7300_STATE_DIR"); }
+std::optional<std::filesystem::path> Override() {
+    return Environment("TQR7300_STATE_DIR");
+}
 
 #endif
 

@@ -10,7 +10,9 @@ using namespace tqr7300::devsim;
 
 namespace {
 
-SimulatedDevice& Device() { return SimulatedDevice::Instance(); }
+SimulatedDevice& Device() {
+    return SimulatedDevice::Instance();
+}
 
 // Copies text with its terminator; false when it does not fit.
 bool CopyText(const std::string& text, char* buffer, int32_t capacity) {
@@ -74,9 +76,8 @@ TQR7300_API int64_t TQR7300_CALL TQR7300Test_GetTime(void) {
     return Device().clock.NowMs();
 }
 
-TQR7300_API int32_t TQR7300_CALL TQR7300Test_Force(const char* function, int32_t result,
-                                                   const int32_t* outValues, int32_t outValueCount,
-                                                   const void* outBytes, int32_t outByteCount,
+TQR7300_API int32_t TQR7300_CALL TQR7300Test_Force(const char* function, int32_t result, const int32_t* outValues,
+                                                   int32_t outValueCount, const void* outBytes, int32_t outByteCount,
                                                    int32_t calls) {
     if (function == nullptr || !IsKnownFunction(function)) return 0;
     if ((outValues == nullptr && outValueCount > 0) || (outBytes == nullptr && outByteCount > 0)) return 0;
@@ -101,8 +102,7 @@ TQR7300_API int32_t TQR7300_CALL TQR7300Test_ForceOutValues(const char* function
     return TQR7300Test_Force(function, 1, values, count, nullptr, 0, 0);
 }
 
-TQR7300_API int32_t TQR7300_CALL TQR7300Test_ForceOutBytes(const char* function, const void* bytes,
-                                                           int32_t count) {
+TQR7300_API int32_t TQR7300_CALL TQR7300Test_ForceOutBytes(const char* function, const void* bytes, int32_t count) {
     return TQR7300Test_Force(function, 1, nullptr, 0, bytes, count, 0);
 }
 

@@ -36,8 +36,7 @@ bool CopyOut(const std::u16string& text, TQR7300_UTF16* buffer, int32_t capacity
     return CopyOutImpl(text, buffer, capacity);
 }
 
-std::optional<std::vector<std::string>> ReadTextRecords(const char* records, int32_t count,
-                                                        size_t recordSize) {
+std::optional<std::vector<std::string>> ReadTextRecords(const char* records, int32_t count, size_t recordSize) {
     std::vector<std::string> texts;
     for (int32_t i = 0; i < count; ++i) {
         const char* record = records + static_cast<size_t>(i) * recordSize;

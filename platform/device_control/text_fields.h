@@ -23,8 +23,7 @@ bool CopyOut(const std::u16string& text, TQR7300_UTF16* buffer, int32_t capacity
 
 // The texts of count records recordSize bytes apart, each up to its first
 // zero; nothing when a record holds no zero (an unterminated text).
-std::optional<std::vector<std::string>> ReadTextRecords(const char* records, int32_t count,
-                                                        size_t recordSize);
+std::optional<std::vector<std::string>> ReadTextRecords(const char* records, int32_t count, size_t recordSize);
 // The same texts for the call log, joined by zero bytes, each cut at the
 // record's end.
 std::string TextRecordsForLog(const char* records, int32_t count, size_t recordSize);

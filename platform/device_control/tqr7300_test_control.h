@@ -15,11 +15,7 @@
 extern "C" {
 #endif
 
-enum {
-    TQR7300_TEST_MAX_ARGS = 8,
-    TQR7300_TEST_MAX_DATA = 512,
-    TQR7300_TEST_MAX_NAME = 40
-};
+enum { TQR7300_TEST_MAX_ARGS = 8, TQR7300_TEST_MAX_DATA = 512, TQR7300_TEST_MAX_NAME = 40 };
 
 /* What a logged call carried besides its integer arguments. */
 enum {
@@ -31,11 +27,11 @@ enum {
 
 /* One call of the 90 functions, as the library received it. */
 typedef struct TQR7300TestCall {
-    int64_t sequence;  /* 1 for the first call after load, counting on across ClearLog */
-    int64_t timeMs;    /* simulation time of the call */
+    int64_t sequence; /* 1 for the first call after load, counting on across ClearLog */
+    int64_t timeMs;   /* simulation time of the call */
     char function[TQR7300_TEST_MAX_NAME];
     int32_t result;
-    int32_t forced;    /* 1 when a forcing gave the answer */
+    int32_t forced; /* 1 when a forcing gave the answer */
     /* The integer arguments in order, out pointers and buffers left out;
      * 8-bit arguments as their value 0 .. 255. */
     int32_t argCount;
@@ -45,7 +41,7 @@ typedef struct TQR7300TestCall {
      * Set3GAPN(text, length), 1 for SetiButtonKey(first, keys, count). */
     int32_t dataKind;
     int32_t dataArgIndex;
-    int32_t dataSize;  /* bytes held in data; input beyond 512 bytes is cut */
+    int32_t dataSize; /* bytes held in data; input beyond 512 bytes is cut */
     uint8_t data[TQR7300_TEST_MAX_DATA];
 } TQR7300TestCall;
 
@@ -83,16 +79,13 @@ TQR7300_API int64_t TQR7300_CALL TQR7300Test_GetTime(void);
  * queued before it. calls <= 0: a standing forcing, answering whenever no
  * queued one is left, until cleared (a new one replaces it).
  * Gives 0 for an unknown function name. */
-TQR7300_API int32_t TQR7300_CALL TQR7300Test_Force(const char* function, int32_t result,
-                                                   const int32_t* outValues, int32_t outValueCount,
-                                                   const void* outBytes, int32_t outByteCount,
+TQR7300_API int32_t TQR7300_CALL TQR7300Test_Force(const char* function, int32_t result, const int32_t* outValues,
+                                                   int32_t outValueCount, const void* outBytes, int32_t outByteCount,
                                                    int32_t calls);
 /* Standing forcings of a result alone, or of out values (result 1). */
 TQR7300_API int32_t TQR7300_CALL TQR7300Test_ForceResult(const char* function, int32_t result);
-TQR7300_API int32_t TQR7300_CALL TQR7300Test_ForceOutValues(const char* function,
-                                                            const int32_t* values, int32_t count);
-TQR7300_API int32_t TQR7300_CALL TQR7300Test_ForceOutBytes(const char* function,
-                                                           const void* bytes, int32_t count);
+TQR7300_API int32_t TQR7300_CALL TQR7300Test_ForceOutValues(const char* function, const int32_t* values, int32_t count);
+TQR7300_API int32_t TQR7300_CALL TQR7300Test_ForceOutBytes(const char* function, const void* bytes, int32_t count);
 /* Ends the forcings of one function, or of all when function is NULL. */
 TQR7300_API int32_t TQR7300_CALL TQR7300Test_ClearForcing(const char* function);
 

@@ -74,9 +74,9 @@ TEST_F(LibraryTest, DisconnectPurgesClosesAndClears) {
     EXPECT_EQ("clearReceiveVector\r\n", CapturedTrace());
     const std::vector<uint32_t> purges = fake_.Purges();
     ASSERT_EQ(2u, purges.size());
-    EXPECT_EQ(static_cast<uint32_t>(port::kPurgeTxAbort | port::kPurgeRxAbort | port::kPurgeTxClear |
-                                    port::kPurgeRxClear),
-              purges[1]);
+    EXPECT_EQ(
+        static_cast<uint32_t>(port::kPurgeTxAbort | port::kPurgeRxAbort | port::kPurgeTxClear | port::kPurgeRxClear),
+        purges[1]);
     EXPECT_EQ(1u, fake_.ClosedHandles().size());
     EXPECT_FALSE(can::State().PortOpen());
 }

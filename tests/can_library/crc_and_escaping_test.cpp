@@ -15,7 +15,9 @@ namespace {
 using can::Crc8;
 
 // One step of the register: shift left, XOR the polynomial 0x5A when a 1 fell out.
-uint8_t Step(uint8_t reg) { return (reg & 0x80) ? static_cast<uint8_t>((reg << 1) ^ 0x5A) : static_cast<uint8_t>(reg << 1); }
+uint8_t Step(uint8_t reg) {
+    return (reg & 0x80) ? static_cast<uint8_t>((reg << 1) ^ 0x5A) : static_cast<uint8_t>(reg << 1);
+}
 
 // Bit by bit: initial 0, MSB first, no reflection, no final XOR.
 uint8_t BitwiseCrc8(const Bytes& bytes) {
@@ -66,11 +68,15 @@ struct EncodingCase {
     Bytes payload;
     Bytes wire;
 };
-void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EncodingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FrameEncoding : public ::testing::TestWithParam<EncodingCase> {};
 
-TEST_P(FrameEncoding, GoesOutByteForByte) { EXPECT_EQ(GetParam().wire, Frame(GetParam().payload)); }
+TEST_P(FrameEncoding, GoesOutByteForByte) {
+    EXPECT_EQ(GetParam().wire, Frame(GetParam().payload));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, FrameEncoding,
@@ -83,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {0xF1, 0x06, 0x03, 0x03, 0x23, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0xF0, 0x01, 0x40, 0xF2}},
         EncodingCase{"report_7ff",
                      {0x06, 0x04, 0x01, 0xFF, 0x07, 0x00, 0x00, 0x00, 0x00, 0x02, 0x11, 0xF2},
-                     {0xF1, 0x06, 0x04, 0x01, 0xFF, 0x07, 0x00, 0x00, 0x00, 0x00, 0x02, 0x11, 0xF0, 0x02, 0xBA,
-                      0xF2}}),
+                     {0xF1, 0x06, 0x04, 0x01, 0xFF, 0x07, 0x00, 0x00, 0x00, 0x00, 0x02, 0x11, 0xF0, 0x02, 0xBA, 0xF2}}),
     [](const ::testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
 
 // Each of F0..F3 goes out as F0 followed by the value minus F0, wherever it

@@ -57,7 +57,9 @@ struct ReplyCase {
     int32_t status;
     int32_t value;  // checked for the error-code and transmit slots
 };
-void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReplyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReplyDispatch : public DispatchTest, public ::testing::WithParamInterface<ReplyCase> {};
 
@@ -97,7 +99,9 @@ struct IgnoredCase {
     const char* name;
     Bytes payload;
 };
-void PrintTo(const IgnoredCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IgnoredCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IgnoredFrames : public DispatchTest, public ::testing::WithParamInterface<IgnoredCase> {};
 
@@ -114,8 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
     Frames, IgnoredFrames,
     ::testing::Values(IgnoredCase{"acknowledgement_sub_code_6", {6, 3, 6, 0x01}},
                       IgnoredCase{"acknowledgement_sub_code_0", {6, 3, 0, 0x01}},
-                      IgnoredCase{"query_sub_code_2", {6, 2, 2, 0x30}},
-                      IgnoredCase{"group_5_reply", {5, 3, 1, 0x01}},
+                      IgnoredCase{"query_sub_code_2", {6, 2, 2, 0x30}}, IgnoredCase{"group_5_reply", {5, 3, 1, 0x01}},
                       IgnoredCase{"group_5_report", {5, 4, 1, 0x23, 0x01, 0, 0, 0, 0, 1, 0x55}},
                       IgnoredCase{"report_sub_code_2", {6, 4, 2, 0x23, 0x01, 0, 0, 0, 0, 1, 0x55}},
                       IgnoredCase{"unknown_command", {6, 7, 1, 0x01}},
@@ -141,7 +144,9 @@ struct ReportCase {
     uint16_t dlc;
     Bytes data;  // all 8 bytes of Data
 };
-void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReportCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReportDecoding : public DispatchTest, public ::testing::WithParamInterface<ReportCase> {};
 
@@ -161,16 +166,27 @@ TEST_P(ReportDecoding, BecomesOneStoredRecord) {
 INSTANTIATE_TEST_SUITE_P(
     Reports, ReportDecoding,
     ::testing::Values(
-        ReportCase{"example_7ff", ReportData(0x7FF, 0, 0, 2, {0x11, 0xF2}), 0x7FF, 0, 0, 2, {0x11, 0xF2, 0, 0, 0, 0, 0, 0}},
+        ReportCase{
+            "example_7ff", ReportData(0x7FF, 0, 0, 2, {0x11, 0xF2}), 0x7FF, 0, 0, 2, {0x11, 0xF2, 0, 0, 0, 0, 0, 0}},
         // 7 data bytes: no message data; DLC as the adapter sent it.
         ReportCase{"seven_bytes", ReportData(0x123, 0, 0, 5, {}), 0x123, 0, 0, 5, Bytes(8, 0)},
         // 15 data bytes: 8 message data bytes; DLC is not compared with them.
-        ReportCase{"fifteen_bytes", ReportData(0x1ABCDEF0, 0x04, 0, 3, {1, 2, 3, 4, 5, 6, 7, 8}), 0x1ABCDEF0, 4, 0, 3,
+        ReportCase{"fifteen_bytes",
+                   ReportData(0x1ABCDEF0, 0x04, 0, 3, {1, 2, 3, 4, 5, 6, 7, 8}),
+                   0x1ABCDEF0,
+                   4,
+                   0,
+                   3,
                    {1, 2, 3, 4, 5, 6, 7, 8}},
         // Format and type bytes are kept untranslated.
         ReportCase{"extended_remote_raw", ReportData(0x18FF0001, 0x04, 0x02, 0, {}), 0x18FF0001, 4, 2, 0, Bytes(8, 0)},
-        ReportCase{"all_identifier_bits", ReportData(0xFFFFFFFF, 0xFF, 0xFF, 0xFF, {0xF0, 0xF3}), 0xFFFFFFFF, 0xFF,
-                   0xFF, 0xFF, {0xF0, 0xF3, 0, 0, 0, 0, 0, 0}}),
+        ReportCase{"all_identifier_bits",
+                   ReportData(0xFFFFFFFF, 0xFF, 0xFF, 0xFF, {0xF0, 0xF3}),
+                   0xFFFFFFFF,
+                   0xFF,
+                   0xFF,
+                   0xFF,
+                   {0xF0, 0xF3, 0, 0, 0, 0, 0, 0}}),
     [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
 
 // A record received with the adapter's own bytes is refused if sent back.

@@ -22,9 +22,13 @@ void FakeSerialPort::FailQueueSizes(bool fail) {
     failQueueSizes_ = fail;
 }
 
-void FakeSerialPort::FailWrites(bool fail) { Fail(PortOperation::kWrite, fail); }
+void FakeSerialPort::FailWrites(bool fail) {
+    Fail(PortOperation::kWrite, fail);
+}
 
-void FakeSerialPort::FailReads(bool fail) { Fail(PortOperation::kRead, fail); }
+void FakeSerialPort::FailReads(bool fail) {
+    Fail(PortOperation::kRead, fail);
+}
 
 void FakeSerialPort::Fail(PortOperation operation, bool fail) {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -273,7 +277,9 @@ bool FakeSerialPort::Write(port::SerialHandle handle, const uint8_t* bytes, size
     return true;
 }
 
-Bytes Frame(const Bytes& payload) { return can::EncodeFrame(payload); }
+Bytes Frame(const Bytes& payload) {
+    return can::EncodeFrame(payload);
+}
 
 Bytes ReplyTo(const Bytes& requestFrame, const Bytes& data) {
     // Group, command and sub-code are small values, never escaped.
@@ -293,8 +299,13 @@ Bytes ReportFrame(const Bytes& reportData) {
 }
 
 Bytes ReportData(uint32_t id, uint8_t format, uint8_t type, uint8_t dlc, const Bytes& data) {
-    Bytes bytes = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id >> 16),
-                   static_cast<uint8_t>(id >> 24), format, type, dlc};
+    Bytes bytes = {static_cast<uint8_t>(id),
+                   static_cast<uint8_t>(id >> 8),
+                   static_cast<uint8_t>(id >> 16),
+                   static_cast<uint8_t>(id >> 24),
+                   format,
+                   type,
+                   dlc};
     bytes.insert(bytes.end(), data.begin(), data.end());
     return bytes;
 }

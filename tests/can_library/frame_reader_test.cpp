@@ -41,7 +41,9 @@ struct ReaderCase {
     const char* trace;
     Bytes payload;  // decoded bytes (checksum included) when the frame is accepted
 };
-void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReaderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FrameReaderCases : public FrameReaderTest, public ::testing::WithParamInterface<ReaderCase> {};
 
@@ -87,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Two bytes with a matching checksum: checked and traced, then too short.
         ReaderCase{"two_byte_body_good_checksum", {0xF1, 0x06, 0x86, 0xF2}, can::kFrameMalformed, " CRC:86(86)", {}},
         ReaderCase{"two_byte_body_bad_checksum", {0xF1, 0x06, 0x00, 0xF2}, can::kFrameBadChecksum, " CRC:86(00)", {}},
-        ReaderCase{"checksum_mismatch", {0xF1, 0x06, 0x02, 0x01, 0x63, 0xF2}, can::kFrameBadChecksum, " CRC:62(63)", {}}),
+        ReaderCase{
+            "checksum_mismatch", {0xF1, 0x06, 0x02, 0x01, 0x63, 0xF2}, can::kFrameBadChecksum, " CRC:62(63)", {}}),
     [](const ::testing::TestParamInfo<ReaderCase>& info) { return std::string(info.param.name); });
 
 TEST(FrameReaderChecks, TwoByteCaseUsesTheRightChecksum) {

@@ -35,7 +35,9 @@ void StartTraceCapture() {
     can::SetTraceSinkForTesting(&CaptureTrace);
 }
 
-void StopTraceCapture() { can::SetTraceSinkForTesting(nullptr); }
+void StopTraceCapture() {
+    can::SetTraceSinkForTesting(nullptr);
+}
 
 size_t StoredRecords() {
     can::LibraryState& state = can::State();

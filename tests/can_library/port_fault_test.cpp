@@ -30,10 +30,16 @@ struct PortFaultCase {
     uint64_t mostFailedCalls;
 };
 
-void PrintTo(const PortFaultCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PortFaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
-int32_t SetSpeed() { return TQR7300_CAN_SetCANSpeed(4); }
-int32_t ClearFifo() { return TQR7300_CAN_SetCANClearReceiveFIFO(); }
+int32_t SetSpeed() {
+    return TQR7300_CAN_SetCANSpeed(4);
+}
+int32_t ClearFifo() {
+    return TQR7300_CAN_SetCANClearReceiveFIFO();
+}
 
 const PortFaultCase kPortFaults[] = {
     // Both names are tried once; requests find no port.

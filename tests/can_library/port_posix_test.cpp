@@ -64,7 +64,9 @@ public:
     // the line's.
     int SlaveFd() const { return slave_; }
     const std::string& Name() const { return name_; }
-    void Send(const Bytes& bytes) { ASSERT_EQ(static_cast<ssize_t>(bytes.size()), write(master_, bytes.data(), bytes.size())); }
+    void Send(const Bytes& bytes) {
+        ASSERT_EQ(static_cast<ssize_t>(bytes.size()), write(master_, bytes.data(), bytes.size()));
+    }
     // Reads what the port wrote, up to `count` bytes or until `limit` passes.
     Bytes Receive(size_t count, int limitMs = 2000) {
         Bytes got;
@@ -290,9 +292,13 @@ std::string MakeFifo(const std::string& folder) {
     return path;
 }
 
-std::string DevNull(const std::string&) { return "/dev/null"; }
+std::string DevNull(const std::string&) {
+    return "/dev/null";
+}
 
-void PrintTo(const NotATerminal& device, std::ostream* out) { *out << device.name; }
+void PrintTo(const NotATerminal& device, std::ostream* out) {
+    *out << device.name;
+}
 
 class PosixPortRefuses : public ::testing::TestWithParam<NotATerminal> {};
 
@@ -384,7 +390,9 @@ public:
     void Close(port::SerialHandle h) override { inner_.Close(h); }
     bool SetQueueSizes(port::SerialHandle h, uint32_t i, uint32_t o) override { return inner_.SetQueueSizes(h, i, o); }
     void ConfigureLine(port::SerialHandle h) override { inner_.ConfigureLine(h); }
-    void ConfigureTimeouts(port::SerialHandle h, const port::SerialTimeouts& t) override { inner_.ConfigureTimeouts(h, t); }
+    void ConfigureTimeouts(port::SerialHandle h, const port::SerialTimeouts& t) override {
+        inner_.ConfigureTimeouts(h, t);
+    }
     void Purge(port::SerialHandle h, uint32_t f) override { inner_.Purge(h, f); }
     bool InputQueueBytes(port::SerialHandle h, uint32_t& b) override {
         ++calls;

@@ -26,7 +26,9 @@ struct DocExample {
     Bytes frame;
 };
 
-void PrintTo(const DocExample& example, std::ostream* os) { *os << example.name; }
+void PrintTo(const DocExample& example, std::ostream* os) {
+    *os << example.name;
+}
 
 Bytes ParseHex(const std::string& text) {
     Bytes bytes;
@@ -91,8 +93,8 @@ TEST(ProtocolDocExamples, CoverEveryFrameKind) {
         shown.insert({example.payload[1], example.payload[2]});
     }
     const std::set<std::pair<uint8_t, uint8_t>> every_kind = {
-        {kCommandQuery, kSubErrorCode}, {kCommandSet, kSubSpeed},         {kCommandSet, kSubFilter},
-        {kCommandSet, kSubTransmit},    {kCommandSet, kSubStopTransmit}, {kCommandSet, kSubClearFifo},
+        {kCommandQuery, kSubErrorCode},     {kCommandSet, kSubSpeed},        {kCommandSet, kSubFilter},
+        {kCommandSet, kSubTransmit},        {kCommandSet, kSubStopTransmit}, {kCommandSet, kSubClearFifo},
         {kCommandReport, kSubReportMessage}};
     EXPECT_EQ(every_kind, shown);
 }

@@ -104,7 +104,9 @@ struct WaitingForm {
     int32_t (*receive)(CANMessage* message);
 };
 
-void PrintTo(const WaitingForm& form, std::ostream* out) { *out << form.name; }
+void PrintTo(const WaitingForm& form, std::ostream* out) {
+    *out << form.name;
+}
 
 class ReleasedByDisconnectTest : public LibraryTest, public ::testing::WithParamInterface<WaitingForm> {};
 
@@ -145,7 +147,8 @@ TEST_F(LibraryTest, HoldsFifteenHundredMessagesInOrder) {
     Connect();
     Bytes stream;
     for (uint32_t n = 0; n < 1500; ++n) {
-        const Bytes report = ReportFrame(ReportData(n, 0, 0, 2, {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8)}));
+        const Bytes report =
+            ReportFrame(ReportData(n, 0, 0, 2, {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8)}));
         stream.insert(stream.end(), report.begin(), report.end());
     }
     fake_.QueueInput(stream);

@@ -76,7 +76,9 @@ struct LineChange {
     void (*apply)();
 };
 
-void PrintTo(const LineChange& change, std::ostream* out) { *out << change.name; }
+void PrintTo(const LineChange& change, std::ostream* out) {
+    *out << change.name;
+}
 
 class WaitingRequestTest : public LibraryTest, public ::testing::WithParamInterface<LineChange> {};
 

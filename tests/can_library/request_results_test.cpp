@@ -53,7 +53,9 @@ struct ReplyResultCase {
     Bytes replyData;
     int32_t result;
 };
-void PrintTo(const ReplyResultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReplyResultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReplyResults : public LibraryTest, public ::testing::WithParamInterface<ReplyResultCase> {};
 
@@ -67,14 +69,15 @@ TEST_P(ReplyResults, ResultFollowsTheReply) {
 // Acknowledgements: data byte 1 is 1, any other byte 0, a wrong length 0.
 INSTANTIATE_TEST_SUITE_P(
     Acknowledgements, ReplyResults,
-    ::testing::Values(ReplyResultCase{"speed_positive", 0, {0x01}, 1}, ReplyResultCase{"speed_negative", 0, {0x00}, 0},
-                      ReplyResultCase{"speed_two", 0, {0x02}, 0}, ReplyResultCase{"speed_two_bytes", 0, {0x01, 0x01}, 0},
-                      ReplyResultCase{"filter_positive", 1, {0x01}, 1}, ReplyResultCase{"filter_negative", 1, {0x00}, 0},
-                      ReplyResultCase{"filter_no_data", 1, {}, 0}, ReplyResultCase{"stop_positive", 2, {0x01}, 1},
-                      ReplyResultCase{"stop_negative", 2, {0x00}, 0}, ReplyResultCase{"stop_two_bytes", 2, {0x01, 0x00}, 0},
-                      ReplyResultCase{"clear_positive", 3, {0x01}, 1}, ReplyResultCase{"clear_two_bytes", 3, {0x01, 0x01}, 0},
-                      ReplyResultCase{"error_code_any_byte", 4, {0x80}, 1},
-                      ReplyResultCase{"error_code_two_bytes", 4, {0x30, 0x00}, 0}),
+    ::testing::Values(
+        ReplyResultCase{"speed_positive", 0, {0x01}, 1}, ReplyResultCase{"speed_negative", 0, {0x00}, 0},
+        ReplyResultCase{"speed_two", 0, {0x02}, 0}, ReplyResultCase{"speed_two_bytes", 0, {0x01, 0x01}, 0},
+        ReplyResultCase{"filter_positive", 1, {0x01}, 1}, ReplyResultCase{"filter_negative", 1, {0x00}, 0},
+        ReplyResultCase{"filter_no_data", 1, {}, 0}, ReplyResultCase{"stop_positive", 2, {0x01}, 1},
+        ReplyResultCase{"stop_negative", 2, {0x00}, 0}, ReplyResultCase{"stop_two_bytes", 2, {0x01, 0x00}, 0},
+        ReplyResultCase{"clear_positive", 3, {0x01}, 1}, ReplyResultCase{"clear_two_bytes", 3, {0x01, 0x01}, 0},
+        ReplyResultCase{"error_code_any_byte", 4, {0x80}, 1},
+        ReplyResultCase{"error_code_two_bytes", 4, {0x30, 0x00}, 0}),
     [](const ::testing::TestParamInfo<ReplyResultCase>& info) { return std::string(info.param.name); });
 
 // Transmit status: 0..3 as they are, any other byte 1, a wrong length 0.
@@ -124,7 +127,9 @@ struct ArgumentCase {
     std::function<int32_t()> call;
     int32_t result;
 };
-void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ArgumentCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ArgumentErrors : public LibraryTest, public ::testing::WithParamInterface<ArgumentCase> {};
 
@@ -154,8 +159,12 @@ CANFilter FilterWith(std::function<void(CANFilter&)> change) {
     return filter;
 }
 
-int32_t Send(const CANMessage& message) { return TQR7300_CAN_SetCANSendMessage(&message); }
-int32_t Program(const CANFilter& filter) { return TQR7300_CAN_SetCANFilter(&filter); }
+int32_t Send(const CANMessage& message) {
+    return TQR7300_CAN_SetCANSendMessage(&message);
+}
+int32_t Program(const CANFilter& filter) {
+    return TQR7300_CAN_SetCANFilter(&filter);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, ArgumentErrors,

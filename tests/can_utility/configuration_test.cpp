@@ -11,25 +11,21 @@ using tqr7300::can_adapter::FilterBank;
 
 class ConfigurationTest : public CanUtilityTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CanUtilityTest::SetUp();
         if (!HasFatalFailure()) {
             StartProgram();
         }
     }
 
-    std::uint32_t SpeedCode()
-    {
+    std::uint32_t SpeedCode() {
         return Model([](const AdapterModel& m) { return m.SpeedCode(); });
     }
-    FilterBank Bank(std::size_t number)
-    {
+    FilterBank Bank(std::size_t number) {
         return Model([number](const AdapterModel& m) { return m.Filter().Bank(number); });
     }
     // Sets the filter controls and clicks the filter's "Set".
-    void SetFilter(int number, const std::string& id, const std::string& mask, int mode, int scale, int activation)
-    {
+    void SetFilter(int number, const std::string& id, const std::string& mask, int mode, int scale, int activation) {
         auto main = Main();
         ASSERT_TRUE(main.PickItem(IDC_COMBO_FILTER_NUMBER, number));
         ASSERT_TRUE(main.TypeText(IDC_EDIT_FILTER_ID, id));
@@ -41,8 +37,7 @@ protected:
     }
 };
 
-TEST_F(ConfigurationTest, EverySpeedIsSentAsItsIndexAndReported)
-{
+TEST_F(ConfigurationTest, EverySpeedIsSentAsItsIndexAndReported) {
     const std::vector<std::string> labels = Main().Items(IDC_COMBO_CAN_SPEED);
     ASSERT_EQ(labels.size(), 16u);
     for (int index = 0; index < 16; ++index) {
@@ -61,8 +56,7 @@ TEST_F(ConfigurationTest, EverySpeedIsSentAsItsIndexAndReported)
     EXPECT_TRUE(Main().IsEnabled(IDC_BUTTON_SET_SPEED)) << "a failure can be retried at once";
 }
 
-TEST_F(ConfigurationTest, SpeedWithoutAnswerFails)
-{
+TEST_F(ConfigurationTest, SpeedWithoutAnswerFails) {
     Emulator().SetFault(FaultMode::kNoReply, 1);
     ASSERT_TRUE(Main().Click(IDC_BUTTON_SET_SPEED));
     EXPECT_EQ(Status(), "Set CAN Speed (100kbps) failed!!!\r\n");
@@ -72,8 +66,7 @@ TEST_F(ConfigurationTest, SpeedWithoutAnswerFails)
     EXPECT_EQ(SpeedCode(), 9u);
 }
 
-TEST_F(ConfigurationTest, SpeedWithoutSelectionLeavesTheStatusEmpty)
-{
+TEST_F(ConfigurationTest, SpeedWithoutSelectionLeavesTheStatusEmpty) {
     ASSERT_TRUE(Main().TypeText(IDC_COMBO_CAN_SPEED, "33kbps"));
     ASSERT_EQ(Main().Selection(IDC_COMBO_CAN_SPEED), -1);
     const std::uint64_t before = Requests();
@@ -82,8 +75,7 @@ TEST_F(ConfigurationTest, SpeedWithoutSelectionLeavesTheStatusEmpty)
     EXPECT_EQ(Requests(), before) << "the library refuses the code without asking the adapter";
 }
 
-TEST_F(ConfigurationTest, FilterFieldsReachTheBank)
-{
+TEST_F(ConfigurationTest, FilterFieldsReachTheBank) {
     struct Case {
         int number;
         std::string id;
@@ -112,8 +104,7 @@ TEST_F(ConfigurationTest, FilterFieldsReachTheBank)
     EXPECT_EQ(Main().Text(IDC_EDIT_FILTER_ID), "0x1A");
 }
 
-TEST_F(ConfigurationTest, FilterFailures)
-{
+TEST_F(ConfigurationTest, FilterFailures) {
     Emulator().SetFault(FaultMode::kNegative, 1);
     SetFilter(3, "123", "7FF", 0, 1, 1);
     EXPECT_EQ(Status(), "Set CAN filter failed!!!\r\n");
@@ -127,8 +118,7 @@ TEST_F(ConfigurationTest, FilterFailures)
     EXPECT_EQ(Requests(), before);
 }
 
-TEST_F(ConfigurationTest, StopTransmitAndClearFifo)
-{
+TEST_F(ConfigurationTest, StopTransmitAndClearFifo) {
     ASSERT_TRUE(Main().Click(IDC_BUTTON_STOP_TRANSMIT));
     EXPECT_EQ(Status(), "Stop Transmit success.\r\n");
     ASSERT_TRUE(Main().Click(IDC_BUTTON_CLEAR_FIFO));
@@ -147,8 +137,7 @@ TEST_F(ConfigurationTest, StopTransmitAndClearFifo)
     EXPECT_EQ(Log().size(), logLines) << "configuration outcomes never go to the log";
 }
 
-TEST_F(ConfigurationTest, ErrorCodesAsTexts)
-{
+TEST_F(ConfigurationTest, ErrorCodesAsTexts) {
     const std::pair<std::uint8_t, const char*> cases[] = {
         {0x00, "No error.\r\n"},
         {0x10, "Stuff error!!!\r\n"},
@@ -170,8 +159,7 @@ TEST_F(ConfigurationTest, ErrorCodesAsTexts)
     }
 }
 
-TEST_F(ConfigurationTest, ErrorCodeQueryFailure)
-{
+TEST_F(ConfigurationTest, ErrorCodeQueryFailure) {
     Emulator().SetErrorByte(0x30);
     // A reply of the wrong length: the library answers 0 and the code is ignored.
     Emulator().SetFault(FaultMode::kWrongLength, 1);
@@ -181,5 +169,5 @@ TEST_F(ConfigurationTest, ErrorCodeQueryFailure)
     EXPECT_EQ(Status(), "ACK error!!!\r\n");
 }
 
-} // namespace
-} // namespace can_utility_test
+}  // namespace
+}  // namespace can_utility_test

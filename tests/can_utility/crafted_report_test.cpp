@@ -19,8 +19,7 @@ namespace {
 
 class CraftedReportTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ForgetEarlierProgramRun();
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_GE(master_, 0);
@@ -32,8 +31,7 @@ protected:
         ASSERT_EQ(h.Dialog(IDD_TQR7300_CAN_UTILITY_DIALOG).Text(IDC_EDIT_STATUS), "Connect to CAN BUS device success.");
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         if (h.HasLiveDialog(IDD_TQR7300_CAN_UTILITY_DIALOG)) {
             h.Dialog(IDD_TQR7300_CAN_UTILITY_DIALOG).Close();
         }
@@ -44,19 +42,17 @@ protected:
     }
 
     // Writes one report (command 4, sub-code 1) with `data` as its data bytes.
-    void WriteReport(const std::vector<std::uint8_t>& data)
-    {
+    void WriteReport(const std::vector<std::uint8_t>& data) {
         std::vector<std::uint8_t> payload(3 + data.size());
-        payload[0] = 6; // group
-        payload[1] = 4; // report
-        payload[2] = 1; // a received CAN message
+        payload[0] = 6;  // group
+        payload[1] = 4;  // report
+        payload[2] = 1;  // a received CAN message
         std::copy(data.begin(), data.end(), payload.begin() + 3);
         const std::vector<std::uint8_t> frame = tqr7300::can::EncodeFrame(payload);
         ASSERT_EQ(write(master_, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
     }
 
-    std::string WaitForLogLine(std::size_t index)
-    {
+    std::string WaitForLogLine(std::size_t index) {
         std::string line;
         const bool arrived = h.PumpUntil([&] {
             auto* log = static_cast<CListBox*>(AfxGetMainWnd()->GetDlgItem(IDC_LIST_RECEIVE_LOG));
@@ -77,16 +73,14 @@ protected:
     int master_ = -1;
 };
 
-TEST_F(CraftedReportTest, DlcAboveEightShowsEightBytes)
-{
+TEST_F(CraftedReportTest, DlcAboveEightShowsEightBytes) {
     WriteReport({0x78, 0x56, 0x34, 0x12, 0x04, 0x02, 0x0C, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08});
     EXPECT_EQ(WaitForLogLine(1),
               "14:03:09:000 => ID:0x12345678 IDE:0x04 RTR:0x02 DLC:0x0C "
               "0x01 0x02 0x03 0x04 0x05 0x06 0x07 0x08 \r\n");
 }
 
-TEST_F(CraftedReportTest, LineFollowsTheDlcNotTheBytesCarried)
-{
+TEST_F(CraftedReportTest, LineFollowsTheDlcNotTheBytesCarried) {
     // Eight bytes carried, DLC 3: three shown. Then DLC 0 with no bytes at all.
     WriteReport({0x23, 0x01, 0x00, 0x00, 0x00, 0x00, 0x03, 0xF0, 0xF1, 0xF2, 0xF3, 0x55, 0x66, 0x77, 0x88});
     EXPECT_EQ(WaitForLogLine(1), "14:03:09:000 => ID:0x123 IDE:0x00 RTR:0x00 DLC:0x03 0xF0 0xF1 0xF2 \r\n");
@@ -95,5 +89,5 @@ TEST_F(CraftedReportTest, LineFollowsTheDlcNotTheBytesCarried)
     EXPECT_EQ(WaitForLogLine(2), "14:03:10:234 => ID:0x0 IDE:0x00 RTR:0x00 DLC:0x00 \r\n");
 }
 
-} // namespace
-} // namespace can_utility_test
+}  // namespace
+}  // namespace can_utility_test

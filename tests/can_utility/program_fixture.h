@@ -33,13 +33,12 @@ using tqr7300::can_adapter::FaultMode;
 
 constexpr const char* kProgramName = "TQR7300_CAN_Utility";
 // The seven buttons that need a connection.
-constexpr int kCommandButtons[] = {IDC_BUTTON_SET_SPEED,  IDC_BUTTON_STOP_TRANSMIT, IDC_BUTTON_CLEAR_FIFO,
-                                   IDC_BUTTON_GET_ERROR_CODE, IDC_BUTTON_SET_FILTER, IDC_BUTTON_SEND,
+constexpr int kCommandButtons[] = {IDC_BUTTON_SET_SPEED,      IDC_BUTTON_STOP_TRANSMIT, IDC_BUTTON_CLEAR_FIFO,
+                                   IDC_BUTTON_GET_ERROR_CODE, IDC_BUTTON_SET_FILTER,    IDC_BUTTON_SEND,
                                    IDC_BUTTON_AUTO_SEND};
 
 // The receive log, read on the UI thread (inside a PumpUntil condition).
-inline std::vector<std::string> LogOnUiThread()
-{
+inline std::vector<std::string> LogOnUiThread() {
     std::vector<std::string> lines;
     CWnd* main = AfxGetMainWnd();
     if (main == nullptr) {
@@ -55,15 +54,13 @@ inline std::vector<std::string> LogOnUiThread()
 }
 
 // A log line made by the receive worker (not a version or transmit line).
-inline bool IsReceivedLine(const std::string& line)
-{
+inline bool IsReceivedLine(const std::string& line) {
     return line.find(" => ID:0x") != std::string::npos;
 }
 
 // The program's process-wide state starts afresh, as in a new process, when
 // several tests run in one process (ctest runs each in its own).
-inline void ForgetEarlierProgramRun()
-{
+inline void ForgetEarlierProgramRun() {
     if (g_pReceiveThread != nullptr && WaitForSingleObject(g_pReceiveThread->m_hThread, 0) == WAIT_OBJECT_0) {
         delete g_pReceiveThread;
     }
@@ -74,14 +71,12 @@ inline void ForgetEarlierProgramRun()
 
 class CanUtilityTest : public ::testing::Test {
 protected:
-    CanUtilityTest()
-    {
+    CanUtilityTest() {
         options_.adapter.traffic = false;
         options_.linkPath = ::testing::TempDir() + "tqr7300-can-utility-" + std::to_string(getpid());
     }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ForgetEarlierProgramRun();
         emulator_ = std::make_unique<AdapterEmulator>(options_);
         std::string error;
@@ -89,8 +84,7 @@ protected:
         setenv("TQR7300_CAN_PORT", options_.linkPath.c_str(), 1);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         if (started_) {
             if (h.IsRunning() && h.HasLiveDialog(IDD_TQR7300_CAN_UTILITY_DIALOG)) {
                 Main().Close();
@@ -102,16 +96,14 @@ protected:
         }
     }
 
-    void StartProgram()
-    {
+    void StartProgram() {
         h.SetProgramName(kProgramName);
         started_ = true;
         h.Start([] { return AfxWinMain(); });
     }
 
     // Closes the main window as the user does and waits for the program's end.
-    void CloseProgram()
-    {
+    void CloseProgram() {
         ASSERT_TRUE(Main().Close());
         ASSERT_TRUE(h.WaitForExit());
     }
@@ -121,24 +113,20 @@ protected:
     std::vector<std::string> Log() { return Main().Items(IDC_LIST_RECEIVE_LOG); }
 
     // Lets the worker hand its lines in until the log satisfies `condition`.
-    bool WaitForLog(const std::function<bool(const std::vector<std::string>&)>& condition, int realMs = 5000)
-    {
+    bool WaitForLog(const std::function<bool(const std::vector<std::string>&)>& condition, int realMs = 5000) {
         return h.PumpUntil([&] { return condition(LogOnUiThread()); }, realMs);
     }
 
     AdapterEmulator& Emulator() { return *emulator_; }
 
-
     template <typename Inspect>
-    auto Model(Inspect&& inspect)
-    {
+    auto Model(Inspect&& inspect) {
         return emulator_->WithModel(std::forward<Inspect>(inspect));
     }
 
     // The host's transmissions that have gone onto the simulated bus, once
     // there are at least `count` of them (or after two seconds).
-    std::deque<BusMessage> HostFrames(std::size_t count)
-    {
+    std::deque<BusMessage> HostFrames(std::size_t count) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         for (;;) {
             auto frames = Model([](const AdapterModel& m) { return m.RecentHostFrames(); });
@@ -149,8 +137,7 @@ protected:
         }
     }
 
-    std::uint64_t Requests()
-    {
+    std::uint64_t Requests() {
         return Model([](const AdapterModel& m) { return m.Counters().requests; });
     }
 
@@ -164,6 +151,6 @@ private:
     bool started_ = false;
 };
 
-} // namespace can_utility_test
+}  // namespace can_utility_test
 
 #endif

@@ -10,8 +10,7 @@ namespace {
 
 class ReceiveLogTest : public CanUtilityTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CanUtilityTest::SetUp();
         if (!HasFatalFailure()) {
             StartProgram();
@@ -19,15 +18,13 @@ protected:
     }
 };
 
-std::string Millis(int ms)
-{
+std::string Millis(int ms) {
     char text[8];
     std::snprintf(text, sizeof text, "%03d", ms);
     return text;
 }
 
-TEST_F(ReceiveLogTest, WorkerAndTransmitLinesShareTheCap)
-{
+TEST_F(ReceiveLogTest, WorkerAndTransmitLinesShareTheCap) {
     Emulator().SetLoopback(true);
     const std::string echo = " => ID:0x7FF IDE:0x00 RTR:0x00 DLC:0x08 0x19 0x20 0x3A 0x4B 0x5C 0x6D 0x7E 0x8F \r\n";
     for (int k = 1; k <= 10; ++k) {
@@ -48,8 +45,7 @@ TEST_F(ReceiveLogTest, WorkerAndTransmitLinesShareTheCap)
     EXPECT_EQ(Log(), expected);
 }
 
-TEST_F(ReceiveLogTest, ManyMessagesKeepTheNewestFifteen)
-{
+TEST_F(ReceiveLogTest, ManyMessagesKeepTheNewestFifteen) {
     Emulator().StartFlood(40, true);
     ASSERT_TRUE(WaitForLog([](const std::vector<std::string>& log) {
         return log.back().find("0x27 0x00 0x00 0x00 0xD8 0xFF 0xFF 0xFF") != std::string::npos;
@@ -66,8 +62,7 @@ TEST_F(ReceiveLogTest, ManyMessagesKeepTheNewestFifteen)
     }
 }
 
-TEST_F(ReceiveLogTest, EchoOfAnEmptyExtendedRemoteFrame)
-{
+TEST_F(ReceiveLogTest, EchoOfAnEmptyExtendedRemoteFrame) {
     Emulator().SetLoopback(true);
     ASSERT_TRUE(Main().TypeText(IDC_EDIT_MESSAGE_ID, "18DAF110"));
     ASSERT_TRUE(Main().PickItem(IDC_COMBO_MESSAGE_IDE, 1));
@@ -80,8 +75,7 @@ TEST_F(ReceiveLogTest, EchoOfAnEmptyExtendedRemoteFrame)
     EXPECT_EQ(Log().back(), "14:03:09:047 => ID:0x18DAF110 IDE:0x04 RTR:0x02 DLC:0x00 \r\n");
 }
 
-TEST_F(ReceiveLogTest, ClearEmptiesLogAndStatus)
-{
+TEST_F(ReceiveLogTest, ClearEmptiesLogAndStatus) {
     ASSERT_TRUE(Main().Click(IDC_BUTTON_SEND));
     ASSERT_EQ(Log().size(), 2u);
     ASSERT_TRUE(Main().Click(IDC_BUTTON_CLEAR));
@@ -97,8 +91,7 @@ TEST_F(ReceiveLogTest, ClearEmptiesLogAndStatus)
 // thread; the hand-off must give up so that both end.
 class ClosingDuringFloodTest : public ReceiveLogTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(ClosingDuringFloodTest, NeverHangsOrCrashes)
-{
+TEST_P(ClosingDuringFloodTest, NeverHangsOrCrashes) {
     ASSERT_NE(g_pReceiveThread, nullptr);
     const int joinedBefore = dlgkit::JoinedThreadCount();
     Emulator().StartFlood(1000000, false);
@@ -122,5 +115,5 @@ INSTANTIATE_TEST_SUITE_P(AfterPauses, ClosingDuringFloodTest, ::testing::Values(
                              return "Pause" + std::to_string(info.param) + "ms";
                          });
 
-} // namespace
-} // namespace can_utility_test
+}  // namespace
+}  // namespace can_utility_test

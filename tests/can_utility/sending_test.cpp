@@ -9,8 +9,7 @@ namespace {
 
 class SendingTest : public CanUtilityTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CanUtilityTest::SetUp();
         if (!HasFatalFailure()) {
             StartProgram();
@@ -18,16 +17,14 @@ protected:
     }
 
     // The log without the version line.
-    std::vector<std::string> TransmitLines()
-    {
+    std::vector<std::string> TransmitLines() {
         auto log = Log();
         log.erase(std::remove(log.begin(), log.end(), "DLL ver 1.8"), log.end());
         return log;
     }
 };
 
-TEST_F(SendingTest, DefaultMessage)
-{
+TEST_F(SendingTest, DefaultMessage) {
     ASSERT_TRUE(Main().Click(IDC_BUTTON_SEND));
     EXPECT_EQ(TransmitLines(), std::vector<std::string>{"Transmit Success. (14:03:09:000)\r\n"});
     const auto frames = HostFrames(1);
@@ -42,8 +39,7 @@ TEST_F(SendingTest, DefaultMessage)
     EXPECT_EQ(Status(), "Connect to CAN BUS device success.") << "a transmit result goes to the log only";
 }
 
-TEST_F(SendingTest, IdentifierIsCutAndWrittenBack)
-{
+TEST_F(SendingTest, IdentifierIsCutAndWrittenBack) {
     struct Case {
         const char* typed;
         int ide;
@@ -72,10 +68,9 @@ TEST_F(SendingTest, IdentifierIsCutAndWrittenBack)
     }
 }
 
-TEST_F(SendingTest, LengthDataAndFrameTypeFromTheControls)
-{
-    ASSERT_TRUE(Main().TypeText(IDC_EDIT_DATA0, "1FF")); // low byte kept
-    ASSERT_TRUE(Main().TypeText(IDC_EDIT_DATA1, ""));    // nothing gives 0
+TEST_F(SendingTest, LengthDataAndFrameTypeFromTheControls) {
+    ASSERT_TRUE(Main().TypeText(IDC_EDIT_DATA0, "1FF"));  // low byte kept
+    ASSERT_TRUE(Main().TypeText(IDC_EDIT_DATA1, ""));     // nothing gives 0
     ASSERT_TRUE(Main().TypeText(IDC_EDIT_DATA2, "a5"));
     ASSERT_TRUE(Main().PickItem(IDC_COMBO_MESSAGE_DLC, 3));
     ASSERT_TRUE(Main().Click(IDC_BUTTON_SEND));
@@ -100,8 +95,7 @@ TEST_F(SendingTest, LengthDataAndFrameTypeFromTheControls)
     EXPECT_EQ(TransmitLines().size(), 3u);
 }
 
-TEST_F(SendingTest, EachTransmitStatusHasItsLogLine)
-{
+TEST_F(SendingTest, EachTransmitStatusHasItsLogLine) {
     const std::pair<std::uint8_t, std::string> cases[] = {
         {0, "Transmit Fail!!!"},
         {1, "Transmit Success."},
@@ -115,8 +109,7 @@ TEST_F(SendingTest, EachTransmitStatusHasItsLogLine)
     }
 }
 
-TEST_F(SendingTest, TheTimeIsTakenBeforeTheCall)
-{
+TEST_F(SendingTest, TheTimeIsTakenBeforeTheCall) {
     h.AdvanceTime(512);
     ASSERT_TRUE(Main().Click(IDC_BUTTON_SEND));
     EXPECT_EQ(Log().back(), "Transmit Success. (14:03:09:512)\r\n");
@@ -125,8 +118,7 @@ TEST_F(SendingTest, TheTimeIsTakenBeforeTheCall)
     EXPECT_EQ(Log().back(), "Transmit Success. (15:03:09:512)\r\n");
 }
 
-TEST_F(SendingTest, RefusedMessageGoesToTheStatusBox)
-{
+TEST_F(SendingTest, RefusedMessageGoesToTheStatusBox) {
     // Typed text selects no item: the DLC reads 0xFFFF, which the library refuses.
     ASSERT_TRUE(Main().TypeText(IDC_COMBO_MESSAGE_DLC, "9"));
     const std::size_t logLines = Log().size();
@@ -146,23 +138,20 @@ TEST_F(SendingTest, RefusedMessageGoesToTheStatusBox)
     EXPECT_EQ(Log().size(), logLines);
 }
 
-TEST_F(SendingTest, NoAnswerGoesToTheStatusBox)
-{
+TEST_F(SendingTest, NoAnswerGoesToTheStatusBox) {
     Emulator().SetFault(FaultMode::kNoReply, 1);
     ASSERT_TRUE(Main().Click(IDC_BUTTON_SEND));
     EXPECT_EQ(Status(), "Can't send message!!! (14:03:09:000)\r\n");
     EXPECT_EQ(TransmitLines().size(), 0u);
 }
 
-TEST_F(SendingTest, EnterPressesSend)
-{
+TEST_F(SendingTest, EnterPressesSend) {
     ASSERT_TRUE(Main().PressEnter());
     EXPECT_EQ(TransmitLines(), std::vector<std::string>{"Transmit Success. (14:03:09:000)\r\n"});
     EXPECT_TRUE(Main().IsAlive());
 }
 
-TEST_F(SendingTest, AutoSendTicksAndFollowsThePeriod)
-{
+TEST_F(SendingTest, AutoSendTicksAndFollowsThePeriod) {
     auto main = Main();
     ASSERT_TRUE(main.Click(IDC_BUTTON_AUTO_SEND));
     EXPECT_EQ(main.Text(IDC_BUTTON_AUTO_SEND), "Stop Send");
@@ -203,8 +192,7 @@ TEST_F(SendingTest, AutoSendTicksAndFollowsThePeriod)
     EXPECT_EQ(TransmitLines().back(), "Transmit Success. (14:03:16:540)\r\n");
 }
 
-TEST_F(SendingTest, AutoSendWithoutDigitsUsesTheShortestPeriod)
-{
+TEST_F(SendingTest, AutoSendWithoutDigitsUsesTheShortestPeriod) {
     ASSERT_TRUE(Main().TypeText(IDC_EDIT_SEND_PERIOD, "ms"));
     ASSERT_TRUE(Main().Click(IDC_BUTTON_AUTO_SEND));
     ASSERT_EQ(h.Timers().size(), 1u);
@@ -213,12 +201,11 @@ TEST_F(SendingTest, AutoSendWithoutDigitsUsesTheShortestPeriod)
     EXPECT_EQ(TransmitLines().size(), 3u);
 }
 
-TEST_F(SendingTest, AutoSendGoesOnAfterFailures)
-{
+TEST_F(SendingTest, AutoSendGoesOnAfterFailures) {
     Emulator().SetTransmitStatus(0);
     ASSERT_TRUE(Main().TypeText(IDC_EDIT_SEND_PERIOD, "100"));
     ASSERT_TRUE(Main().Click(IDC_BUTTON_AUTO_SEND));
-    ASSERT_TRUE(Main().TypeText(IDC_COMBO_MESSAGE_RTR, "x")); // refused by the library from now on
+    ASSERT_TRUE(Main().TypeText(IDC_COMBO_MESSAGE_RTR, "x"));  // refused by the library from now on
     h.AdvanceTime(300);
     EXPECT_EQ(Status(), "Can't send message!!! (14:03:09:300)\r\n");
     EXPECT_EQ(h.Timers().size(), 1u) << "still armed";
@@ -227,5 +214,5 @@ TEST_F(SendingTest, AutoSendGoesOnAfterFailures)
     EXPECT_EQ(Log().back(), "Transmit Fail!!! (14:03:09:400)\r\n");
 }
 
-} // namespace
-} // namespace can_utility_test
+}  // namespace
+}  // namespace can_utility_test

@@ -10,8 +10,7 @@ namespace {
 
 class StartupTest : public CanUtilityTest {};
 
-TEST_F(StartupTest, ConnectsAndEnablesTheCommandButtons)
-{
+TEST_F(StartupTest, ConnectsAndEnablesTheCommandButtons) {
     StartProgram();
     auto main = Main();
     EXPECT_TRUE(h.MessageBoxes().empty()) << h.MessageBoxes().front().text;
@@ -29,13 +28,12 @@ TEST_F(StartupTest, ConnectsAndEnablesTheCommandButtons)
     EXPECT_EQ(WaitForSingleObject(g_pReceiveThread->m_hThread, 0), WAIT_TIMEOUT) << "the worker runs";
 }
 
-TEST_F(StartupTest, ControlsStartWithTheirItemsSelectionsAndTexts)
-{
+TEST_F(StartupTest, ControlsStartWithTheirItemsSelectionsAndTexts) {
     StartProgram();
     auto main = Main();
-    const std::vector<std::string> speeds = {"12.5kbps", "16kbps",  "20kbps",  "25kbps",  "31.25kbps", "40kbps",
+    const std::vector<std::string> speeds = {"12.5kbps", "16kbps",   "20kbps",  "25kbps",  "31.25kbps", "40kbps",
                                              "50kbps",   "62.5kbps", "80kbps",  "100kbps", "125kbps",   "200kbps",
-                                             "250kbps",  "400kbps", "500kbps", "1Mbps"};
+                                             "250kbps",  "400kbps",  "500kbps", "1Mbps"};
     EXPECT_EQ(main.Items(IDC_COMBO_CAN_SPEED), speeds);
     EXPECT_EQ(main.Selection(IDC_COMBO_CAN_SPEED), 9);
     EXPECT_EQ(main.Text(IDC_COMBO_CAN_SPEED), "100kbps");
@@ -78,8 +76,7 @@ TEST_F(StartupTest, ControlsStartWithTheirItemsSelectionsAndTexts)
     EXPECT_EQ(menu.back().text, "&About TQR7300_CAN_Utility...");
 }
 
-TEST_F(StartupTest, ConnectFailureLeavesTheWindowReadOnly)
-{
+TEST_F(StartupTest, ConnectFailureLeavesTheWindowReadOnly) {
     setenv("TQR7300_CAN_PORT", (options_.linkPath + "-missing").c_str(), 1);
     StartProgram();
     auto main = Main();
@@ -112,8 +109,7 @@ TEST_F(StartupTest, ConnectFailureLeavesTheWindowReadOnly)
     EXPECT_EQ(g_pReceiveThread, nullptr);
 }
 
-TEST_F(StartupTest, ThreadCreationFailureKeepsTheButtonsDisabled)
-{
+TEST_F(StartupTest, ThreadCreationFailureKeepsTheButtonsDisabled) {
     dlgkit::SetThreadStartFailures(1);
     StartProgram();
     auto main = Main();
@@ -128,8 +124,7 @@ TEST_F(StartupTest, ThreadCreationFailureKeepsTheButtonsDisabled)
     EXPECT_EQ(Status(), "Close.\r\n");
 }
 
-TEST_F(StartupTest, ClosingStopsTheWorkerAndDisconnects)
-{
+TEST_F(StartupTest, ClosingStopsTheWorkerAndDisconnects) {
     const int joinedBefore = dlgkit::JoinedThreadCount();
     const int attachedBefore = dlgkit::AttachedThreadCount();
     StartProgram();
@@ -153,13 +148,12 @@ TEST_F(StartupTest, ClosingStopsTheWorkerAndDisconnects)
 
 // Once the loop flag is cleared the worker ends with exit code 0 and leaves
 // its thread object alive, so the handle can still be waited on and queried.
-TEST_F(StartupTest, TheWorkerEndsWithCodeZeroKeepingItsThreadObject)
-{
+TEST_F(StartupTest, TheWorkerEndsWithCodeZeroKeepingItsThreadObject) {
     const int joinedBefore = dlgkit::JoinedThreadCount();
     StartProgram();
     ASSERT_NE(g_pReceiveThread, nullptr);
     const HANDLE worker = g_pReceiveThread->m_hThread;
-    g_receiveLoop = 0; // as shutdown does, but with the window still open
+    g_receiveLoop = 0;  // as shutdown does, but with the window still open
     ASSERT_EQ(WaitForSingleObject(worker, 5000), WAIT_OBJECT_0);
     DWORD exitCode = STILL_ACTIVE;
     EXPECT_TRUE(GetExitCodeThread(worker, &exitCode));
@@ -171,8 +165,7 @@ TEST_F(StartupTest, TheWorkerEndsWithCodeZeroKeepingItsThreadObject)
     EXPECT_EQ(g_pReceiveThread, nullptr);
 }
 
-TEST_F(StartupTest, TheVersionLineIsSubjectToTheLogCap)
-{
+TEST_F(StartupTest, TheVersionLineIsSubjectToTheLogCap) {
     StartProgram();
     // Sixteen lines: the version line is the one that goes.
     for (int i = 0; i < 15; ++i) {
@@ -183,5 +176,5 @@ TEST_F(StartupTest, TheVersionLineIsSubjectToTheLogCap)
     EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& l) { return l == "DLL ver 1.8"; }));
 }
 
-} // namespace
-} // namespace can_utility_test
+}  // namespace
+}  // namespace can_utility_test

@@ -11,8 +11,7 @@
 
 namespace {
 
-TEST(LibraryVersion, BoxOnlyWhenBothNumbersDiffer)
-{
+TEST(LibraryVersion, BoxOnlyWhenBothNumbersDiffer) {
     struct Case {
         int major;
         int minor;
@@ -27,33 +26,30 @@ TEST(LibraryVersion, BoxOnlyWhenBothNumbersDiffer)
     }
 }
 
-TEST(LibraryVersion, VersionLine)
-{
+TEST(LibraryVersion, VersionLine) {
     EXPECT_EQ(std::string(FormatVersionLine(1, 8)), "DLL ver 1.8");
     EXPECT_EQ(std::string(FormatVersionLine(12, 0)), "DLL ver 12.0");
     EXPECT_EQ(std::string(FormatVersionLine(-1, 3)), "DLL ver -1.3");
 }
 
-TEST(SpeedStatus, EveryLabelInBothOutcomes)
-{
-    const char* const labels[16] = {"12.5kbps", "16kbps",  "20kbps",  "25kbps",  "31.25kbps", "40kbps",
+TEST(SpeedStatus, EveryLabelInBothOutcomes) {
+    const char* const labels[16] = {"12.5kbps", "16kbps",   "20kbps",  "25kbps",  "31.25kbps", "40kbps",
                                     "50kbps",   "62.5kbps", "80kbps",  "100kbps", "125kbps",   "200kbps",
-                                    "250kbps",  "400kbps", "500kbps", "1Mbps"};
+                                    "250kbps",  "400kbps",  "500kbps", "1Mbps"};
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(std::string(kSpeedLabels[i]), labels[i]);
         EXPECT_EQ(std::string(SpeedStatusText(i, true)), std::string("Set CAN Speed (") + labels[i] + ") success.\r\n");
-        EXPECT_EQ(std::string(SpeedStatusText(i, false)), std::string("Set CAN Speed (") + labels[i] + ") failed!!!\r\n");
+        EXPECT_EQ(std::string(SpeedStatusText(i, false)),
+                  std::string("Set CAN Speed (") + labels[i] + ") failed!!!\r\n");
     }
 }
 
-TEST(SpeedStatus, NoTextWithoutASpeed)
-{
+TEST(SpeedStatus, NoTextWithoutASpeed) {
     EXPECT_EQ(std::string(SpeedStatusText(-1, false)), "");
     EXPECT_EQ(std::string(SpeedStatusText(16, true)), "");
 }
 
-TEST(ErrorCodeText, EveryCodeAndTheRest)
-{
+TEST(ErrorCodeText, EveryCodeAndTheRest) {
     const std::pair<int, const char*> cases[] = {
         {1, "No error.\r\n"},
         {2, "Stuff error!!!\r\n"},
@@ -74,13 +70,23 @@ TEST(ErrorCodeText, EveryCodeAndTheRest)
     }
 }
 
-TEST(DecimalText, ReadsLikeTheCRuntime)
-{
+TEST(DecimalText, ReadsLikeTheCRuntime) {
     const std::pair<const char*, int> cases[] = {
-        {"1000", 1000},       {"250ms", 250},      {"ms", 0},           {"", 0},
-        {"  42", 42},         {"\t+7", 7},         {"-5", -5},          {"- 5", 0},
-        {"12 34", 12},        {"0x10", 0},         {"007", 7},          {"2147483647", INT_MAX},
-        {"2147483648", INT_MAX}, {"99999999999999999999", INT_MAX}, {"-2147483648", INT_MIN},
+        {"1000", 1000},
+        {"250ms", 250},
+        {"ms", 0},
+        {"", 0},
+        {"  42", 42},
+        {"\t+7", 7},
+        {"-5", -5},
+        {"- 5", 0},
+        {"12 34", 12},
+        {"0x10", 0},
+        {"007", 7},
+        {"2147483647", INT_MAX},
+        {"2147483648", INT_MAX},
+        {"99999999999999999999", INT_MAX},
+        {"-2147483648", INT_MIN},
         {"-99999999999", INT_MIN},
     };
     for (const auto& c : cases) {
@@ -89,4 +95,4 @@ TEST(DecimalText, ReadsLikeTheCRuntime)
     EXPECT_EQ(DecimalTextToInt(nullptr), 0);
 }
 
-} // namespace
+}  // namespace

@@ -10,10 +10,9 @@
 namespace {
 std::int32_t g_reportedMajor = 1;
 std::int32_t g_reportedMinor = 8;
-} // namespace
+}  // namespace
 
-extern "C" void TQR7300_CAN_CALL TQR7300_CAN_Get_DLL_Version(std::int32_t* major, std::int32_t* minor)
-{
+extern "C" void TQR7300_CAN_CALL TQR7300_CAN_Get_DLL_Version(std::int32_t* major, std::int32_t* minor) {
     if (major != nullptr && minor != nullptr) {
         *major = g_reportedMajor;
         *minor = g_reportedMinor;
@@ -28,15 +27,13 @@ struct VersionCase {
     int minor;
     bool box;
 };
-std::ostream& operator<<(std::ostream& out, const VersionCase& c)
-{
+std::ostream& operator<<(std::ostream& out, const VersionCase& c) {
     return out << "version " << c.major << '.' << c.minor << (c.box ? " shows the box" : " shows no box");
 }
 
 class VersionBoxTest : public CanUtilityTest, public ::testing::WithParamInterface<VersionCase> {};
 
-TEST_P(VersionBoxTest, BoxOnlyWhenBothNumbersDifferAndStartUpGoesOn)
-{
+TEST_P(VersionBoxTest, BoxOnlyWhenBothNumbersDifferAndStartUpGoesOn) {
     g_reportedMajor = GetParam().major;
     g_reportedMinor = GetParam().minor;
     StartProgram();
@@ -60,12 +57,11 @@ TEST_P(VersionBoxTest, BoxOnlyWhenBothNumbersDifferAndStartUpGoesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, VersionBoxTest,
-                         ::testing::Values(VersionCase{1, 8, false}, VersionCase{1, 0, false},
-                                           VersionCase{2, 7, false}, VersionCase{1, 7, false},
-                                           VersionCase{2, 8, true}, VersionCase{2, 0, true}),
+                         ::testing::Values(VersionCase{1, 8, false}, VersionCase{1, 0, false}, VersionCase{2, 7, false},
+                                           VersionCase{1, 7, false}, VersionCase{2, 8, true}, VersionCase{2, 0, true}),
                          [](const ::testing::TestParamInfo<VersionCase>& info) {
                              return "v" + std::to_string(info.param.major) + "_" + std::to_string(info.param.minor);
                          });
 
-} // namespace
-} // namespace can_utility_test
+}  // namespace
+}  // namespace can_utility_test

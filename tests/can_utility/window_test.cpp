@@ -6,8 +6,7 @@ namespace {
 
 class WindowTest : public CanUtilityTest {};
 
-TEST_F(WindowTest, AboutCommandsOpenTheAboutBox)
-{
+TEST_F(WindowTest, AboutCommandsOpenTheAboutBox) {
     StartProgram();
     // The system's low four bits of the command do not matter.
     for (std::uint32_t command : {0x0010u, 0x0011u, 0x0018u, 0x001Fu}) {
@@ -22,8 +21,7 @@ TEST_F(WindowTest, AboutCommandsOpenTheAboutBox)
     EXPECT_TRUE(Main().IsAlive());
 }
 
-TEST_F(WindowTest, AboutBoxContent)
-{
+TEST_F(WindowTest, AboutBoxContent) {
     StartProgram();
     ASSERT_TRUE(Main().SystemCommand(0x0010));
     auto about = h.Top();
@@ -47,8 +45,7 @@ TEST_F(WindowTest, AboutBoxContent)
     EXPECT_FALSE(h.HasLiveDialog(IDD_ABOUTBOX));
 }
 
-TEST_F(WindowTest, OtherSystemCommandsGoToTheDefaultHandling)
-{
+TEST_F(WindowTest, OtherSystemCommandsGoToTheDefaultHandling) {
     StartProgram();
     ASSERT_TRUE(Main().SystemCommand(0x0020));
     EXPECT_FALSE(h.HasLiveDialog(IDD_ABOUTBOX));
@@ -56,8 +53,7 @@ TEST_F(WindowTest, OtherSystemCommandsGoToTheDefaultHandling)
     EXPECT_TRUE(Main().IsMinimized());
 }
 
-TEST_F(WindowTest, MinimisedWindowPaintsTheIconCentred)
-{
+TEST_F(WindowTest, MinimisedWindowPaintsTheIconCentred) {
     StartProgram();
     auto main = Main();
     auto painted = main.Paint();
@@ -77,8 +73,7 @@ TEST_F(WindowTest, MinimisedWindowPaintsTheIconCentred)
     EXPECT_EQ(painted[1].y, (height - 32 + 1) / 2);
 }
 
-TEST_F(WindowTest, ProgramIconIsAFullPicture)
-{
+TEST_F(WindowTest, ProgramIconIsAFullPicture) {
     const dlgkit::IconPicture* icon = dlgkit::FindIconResource(IDR_MAINFRAME);
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->size, 32);
@@ -99,5 +94,5 @@ TEST_F(WindowTest, ProgramIconIsAFullPicture)
     EXPECT_GT(opaque, 200);
 }
 
-} // namespace
-} // namespace can_utility_test
+}  // namespace
+}  // namespace can_utility_test

@@ -21,8 +21,7 @@ using tqr7300::can_adapter::AdapterEmulator;
 using tqr7300::can_adapter::AdapterModel;
 using tqr7300::can_adapter::EmulatorOptions;
 
-bool IsReceivedLine(const std::string& line)
-{
+bool IsReceivedLine(const std::string& line) {
     return line.find(" => ID:0x") != std::string::npos;
 }
 
@@ -30,8 +29,7 @@ using wxdriver::ExpectWholeLayout;
 
 class WxCanUtilityTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EmulatorOptions options;
         options.adapter.traffic = false;
         options.linkPath = ::testing::TempDir() + "tqr7300-wx-can-utility-" + std::to_string(getpid());
@@ -41,25 +39,23 @@ protected:
         setenv("TQR7300_CAN_PORT", options.linkPath.c_str(), 1);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         if (emulator_) {
             emulator_->Stop();
         }
     }
 
-    void RunProgram(const std::function<void(wxdriver::DialogView&)>& script)
-    {
-        session.Run([] { return AfxWinMain(); }, [&] {
-            auto main = session.Dialog(IDD_TQR7300_CAN_UTILITY_DIALOG);
-            script(main);
-        });
+    void RunProgram(const std::function<void(wxdriver::DialogView&)>& script) {
+        session.Run([] { return AfxWinMain(); },
+                    [&] {
+                        auto main = session.Dialog(IDD_TQR7300_CAN_UTILITY_DIALOG);
+                        script(main);
+                    });
     }
 
     // The receive log once `condition` holds (or as it is after five seconds).
     std::vector<std::string> LogWhen(wxdriver::DialogView& main,
-                                     const std::function<bool(const std::vector<std::string>&)>& condition)
-    {
+                                     const std::function<bool(const std::vector<std::string>&)>& condition) {
         for (int i = 0; i < 250; ++i) {
             const auto log = main.Items(IDC_LIST_RECEIVE_LOG);
             if (condition(log)) {
@@ -75,8 +71,7 @@ protected:
     std::unique_ptr<AdapterEmulator> emulator_;
 };
 
-TEST_F(WxCanUtilityTest, StartsConnectedWithItsControlsFilled)
-{
+TEST_F(WxCanUtilityTest, StartsConnectedWithItsControlsFilled) {
     RunProgram([&](wxdriver::DialogView& main) {
         EXPECT_EQ(main.Caption(), "TQR7300_CAN_Utility");
         EXPECT_EQ(main.Text(IDC_EDIT_STATUS), "Connect to CAN BUS device success.");
@@ -94,8 +89,7 @@ TEST_F(WxCanUtilityTest, StartsConnectedWithItsControlsFilled)
     });
 }
 
-TEST_F(WxCanUtilityTest, SentMessageComesBackInTheLogInLoopback)
-{
+TEST_F(WxCanUtilityTest, SentMessageComesBackInTheLogInLoopback) {
     emulator_->SetLoopback(true);
     RunProgram([&](wxdriver::DialogView& main) {
         ASSERT_TRUE(main.TypeText(IDC_EDIT_MESSAGE_ID, "123"));
@@ -109,8 +103,7 @@ TEST_F(WxCanUtilityTest, SentMessageComesBackInTheLogInLoopback)
     });
 }
 
-TEST_F(WxCanUtilityTest, FilterSetReachesTheAdapter)
-{
+TEST_F(WxCanUtilityTest, FilterSetReachesTheAdapter) {
     RunProgram([&](wxdriver::DialogView& main) {
         ASSERT_TRUE(main.PickItem(IDC_COMBO_FILTER_NUMBER, 3));
         ASSERT_TRUE(main.TypeText(IDC_EDIT_FILTER_ID, "123"));
@@ -126,8 +119,7 @@ TEST_F(WxCanUtilityTest, FilterSetReachesTheAdapter)
     });
 }
 
-TEST_F(WxCanUtilityTest, LogKeepsTheNewestFifteenLines)
-{
+TEST_F(WxCanUtilityTest, LogKeepsTheNewestFifteenLines) {
     RunProgram([&](wxdriver::DialogView& main) {
         emulator_->StartFlood(40, true);
         const auto log = LogWhen(main, [](const std::vector<std::string>& l) {
@@ -138,8 +130,7 @@ TEST_F(WxCanUtilityTest, LogKeepsTheNewestFifteenLines)
     });
 }
 
-TEST_F(WxCanUtilityTest, WindowsShowEveryTextWholeWithoutOverlaps)
-{
+TEST_F(WxCanUtilityTest, WindowsShowEveryTextWholeWithoutOverlaps) {
     RunProgram([&](wxdriver::DialogView& main) {
         ExpectWholeLayout(main);
         main.Screenshot("wx_can_utility_main");
@@ -154,4 +145,4 @@ TEST_F(WxCanUtilityTest, WindowsShowEveryTextWholeWithoutOverlaps)
     });
 }
 
-} // namespace
+}  // namespace

@@ -14,15 +14,13 @@ class Config1LowBatteryTest : public DeviceUtilityTest {
 protected:
     // Raises the notice from the library's own thread and lets the window
     // thread handle what the callback handed it.
-    void FireLowBattery()
-    {
+    void FireLowBattery() {
         ASSERT_EQ(TQR7300Test_FireLowBattery(), 1) << "the page registered its callback";
         ASSERT_EQ(TQR7300Test_WaitLowBatteryDelivered(5000), 1);
         h.WaitIdle();
     }
 
-    void ExpectNoticeShowing()
-    {
+    void ExpectNoticeShowing() {
         auto page = Page(kConfig1PageId);
         EXPECT_TRUE(page.IsVisible(kLowBatteryNotice));
         EXPECT_FALSE(page.IsShown(kBatteryStatusBox));
@@ -30,16 +28,14 @@ protected:
         EXPECT_EQ(page.TextColour(kLowBatteryNotice), std::optional<std::uint32_t>(RGB(255, 0, 0)));
     }
 
-    void ExpectNoNotice()
-    {
+    void ExpectNoNotice() {
         auto page = Page(kConfig1PageId);
         EXPECT_FALSE(page.IsShown(kLowBatteryNotice));
         EXPECT_TRUE(page.IsVisible(kBatteryStatusBox));
     }
 };
 
-TEST_F(Config1LowBatteryTest, NoticeReplacesTheBatteryStatusInRed)
-{
+TEST_F(Config1LowBatteryTest, NoticeReplacesTheBatteryStatusInRed) {
     StartApp();
     FinishStartupAndClearLog();
     const std::string statusBefore = StatusText();
@@ -53,8 +49,7 @@ TEST_F(Config1LowBatteryTest, NoticeReplacesTheBatteryStatusInRed)
     EXPECT_EQ(StatusText(), statusBefore);
 }
 
-TEST_F(Config1LowBatteryTest, NoticeDuringTheStartupCycleStopsItsBatteryRead)
-{
+TEST_F(Config1LowBatteryTest, NoticeDuringTheStartupCycleStopsItsBatteryRead) {
     StartApp();
     h.AdvanceTime(210);
     FireLowBattery();
@@ -64,8 +59,7 @@ TEST_F(Config1LowBatteryTest, NoticeDuringTheStartupCycleStopsItsBatteryRead)
     ExpectNoticeShowing();
 }
 
-TEST_F(Config1LowBatteryTest, UpdateLeavesTheNoticeAndDoesNotAskForTheBatteryStatus)
-{
+TEST_F(Config1LowBatteryTest, UpdateLeavesTheNoticeAndDoesNotAskForTheBatteryStatus) {
     StartApp();
     FinishStartupAndClearLog();
     FireLowBattery();
@@ -75,8 +69,7 @@ TEST_F(Config1LowBatteryTest, UpdateLeavesTheNoticeAndDoesNotAskForTheBatterySta
     ExpectNoticeShowing();
 }
 
-TEST_F(Config1LowBatteryTest, NoticeSurvivesTabChanges)
-{
+TEST_F(Config1LowBatteryTest, NoticeSurvivesTabChanges) {
     StartApp();
     FinishStartupAndClearLog();
     FireLowBattery();
@@ -86,8 +79,7 @@ TEST_F(Config1LowBatteryTest, NoticeSurvivesTabChanges)
     ExpectNoticeShowing();
 }
 
-TEST_F(Config1LowBatteryTest, SecondNoticeChangesNothingVisible)
-{
+TEST_F(Config1LowBatteryTest, SecondNoticeChangesNothingVisible) {
     StartApp();
     FinishStartupAndClearLog();
     FireLowBattery();
@@ -96,8 +88,7 @@ TEST_F(Config1LowBatteryTest, SecondNoticeChangesNothingVisible)
     EXPECT_EQ(TQR7300Test_GetCallCount(), 0);
 }
 
-TEST_F(Config1LowBatteryTest, ClearBringsBackTheBatteryStatusWithAFreshReading)
-{
+TEST_F(Config1LowBatteryTest, ClearBringsBackTheBatteryStatusWithAFreshReading) {
     StartApp();
     FinishStartupAndClearLog();
     FireLowBattery();
@@ -113,8 +104,7 @@ TEST_F(Config1LowBatteryTest, ClearBringsBackTheBatteryStatusWithAFreshReading)
     EXPECT_EQ(CountCalls("GetBackupBatteryStatus"), 2);
 }
 
-TEST_F(Config1LowBatteryTest, ClearWithoutANoticeStillReadsTheBatteryStatus)
-{
+TEST_F(Config1LowBatteryTest, ClearWithoutANoticeStillReadsTheBatteryStatus) {
     StartApp();
     FinishStartupAndClearLog();
     Force("GetBackupBatteryStatus", 0);
@@ -127,8 +117,7 @@ TEST_F(Config1LowBatteryTest, ClearWithoutANoticeStillReadsTheBatteryStatus)
 // The callback must never wait for the window thread: here the window
 // thread is itself blocked (as inside a library call) until the callback
 // has returned.
-TEST_F(Config1LowBatteryTest, CallbackReturnsWhileTheWindowThreadIsBusy)
-{
+TEST_F(Config1LowBatteryTest, CallbackReturnsWhileTheWindowThreadIsBusy) {
     StartApp();
     FinishStartupAndClearLog();
     std::int32_t delivered = 0;
@@ -143,8 +132,7 @@ TEST_F(Config1LowBatteryTest, CallbackReturnsWhileTheWindowThreadIsBusy)
 
 // "Clear" handled before the callback's hand-off reaches the window: the
 // notice must not come back over the fresh battery status.
-TEST_F(Config1LowBatteryTest, ClearBeforeTheHandOffArrivesKeepsTheBatteryStatus)
-{
+TEST_F(Config1LowBatteryTest, ClearBeforeTheHandOffArrivesKeepsTheBatteryStatus) {
     StartApp();
     FinishStartupAndClearLog();
     h.RunOnUiThread([&] {
@@ -159,8 +147,7 @@ TEST_F(Config1LowBatteryTest, ClearBeforeTheHandOffArrivesKeepsTheBatteryStatus)
     ExpectNoNotice();
 }
 
-TEST_F(Config1LowBatteryTest, CallbackAfterTheWindowHasClosedIsHarmless)
-{
+TEST_F(Config1LowBatteryTest, CallbackAfterTheWindowHasClosedIsHarmless) {
     StartApp();
     CloseApp();
     ASSERT_EQ(TQR7300Test_FireLowBattery(), 1);

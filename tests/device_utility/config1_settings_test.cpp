@@ -16,35 +16,31 @@ struct SettingCase {
     std::string expectedCall;
     const char* successText;
     const char* failureText;
-    const char* readBack;                    // nullptr: nothing is read back
-    int box;                                 // a box the read-back fills (0: none)
-    const char* boxText;                     // what it shows after the setting
+    const char* readBack;  // nullptr: nothing is read back
+    int box;               // a box the read-back fills (0: none)
+    const char* boxText;   // what it shows after the setting
 };
 
-std::ostream& operator<<(std::ostream& out, const SettingCase& c)
-{
+std::ostream& operator<<(std::ostream& out, const SettingCase& c) {
     return out << c.name;
 }
 
 class Config1SettingTest : public DeviceUtilityTest, public ::testing::WithParamInterface<SettingCase> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DeviceUtilityTest::SetUp();
         StartApp();
         FinishStartupAndClearLog();
     }
 
-    void Pick(const SettingCase& c)
-    {
+    void Pick(const SettingCase& c) {
         for (const auto& [combo, index] : c.picks) {
             ASSERT_TRUE(Page(kConfig1PageId).PickItem(combo, index)) << combo;
         }
     }
 };
 
-TEST_P(Config1SettingTest, SuccessSendsTheSelectionPausesAndReadsBack)
-{
+TEST_P(Config1SettingTest, SuccessSendsTheSelectionPausesAndReadsBack) {
     const SettingCase& c = GetParam();
     Pick(c);
     const auto before = ControlTexts(Page(kConfig1PageId));
@@ -65,8 +61,7 @@ TEST_P(Config1SettingTest, SuccessSendsTheSelectionPausesAndReadsBack)
     }
 }
 
-TEST_P(Config1SettingTest, FailureSendsOnceAndLeavesTheBoxesAlone)
-{
+TEST_P(Config1SettingTest, FailureSendsOnceAndLeavesTheBoxesAlone) {
     const SettingCase& c = GetParam();
     Pick(c);
     Force(c.setter, 0);
@@ -82,42 +77,155 @@ TEST_P(Config1SettingTest, FailureSendsOnceAndLeavesTheBoxesAlone)
 // Picks change the factory settings (all "Enable", watchdog off, 60 s,
 // MDO low, SIM 1, POE off), so each read-back shows the new state.
 const SettingCase kSettingCases[] = {
-    {"Wwan", 1053, {{1051, 0}, {1052, 1}}, "SetWWANControl", "SetWWANControl(0, 1)", "Set WWAN Control Success.",
-     "Set WWAN Control Failed!!!", "GetWWANStatus", 1016, "Disable"},
-    {"WwanWakeup", 1053, {{1051, 1}, {1052, 0}}, "SetWWANControl", "SetWWANControl(1, 0)", "Set WWAN Control Success.",
-     "Set WWAN Control Failed!!!", "GetWWANStatus", 1017, "Disable"},
-    {"WiFi", 1055, {{1054, 0}}, "SetWiFiControl", "SetWiFiControl(0)", "Set WiFi Control Success.",
-     "Set WiFi Control Failed!!!", "GetWiFiStatus", 1018, "Disable"},
-    {"Gps", 1057, {{1056, 0}}, "SetGPSControl", "SetGPSControl(0)", "Set GPS Control Success.",
-     "Set GPS Control Failed!!!", "GetGPSStatus", 1019, "Disable"},
-    {"Watchdog", 1064, {{1063, 1}}, "SetWatchdogControl", "SetWatchdogControl(1)", "Set Watchdog Control Success.",
-     "Set Watchdog Control Failed!!!", "GetWatchdogConfig", 1023, "Enable"},
-    {"WatchdogTimeoutFirstItemIsThree", 1066, {{1065, 0}}, "SetWatchdogTimer", "SetWatchdogTimer(3)",
-     "Set Watchdog Timer Success.", "Set Watchdog Timer Failed!!!", "GetWatchdogConfig", 1024, "3 Sec"},
-    {"WatchdogTimeoutLastItemIs255", 1066, {{1065, 252}}, "SetWatchdogTimer", "SetWatchdogTimer(255)",
-     "Set Watchdog Timer Success.", "Set Watchdog Timer Failed!!!", "GetWatchdogConfig", 1024, "255 Sec"},
-    {"Mdo", 1070, {{1069, 1}}, "SetMDOControl", "SetMDOControl(1)", "Set MDO Control Success.",
-     "Set MDO Control Failed!!!", "GetMDOStatus", 1029, "High"},
-    {"CanPowerHasNoReadBack", 1074, {{1073, 0}}, "SetCANPowerControl", "SetCANPowerControl(0)",
-     "Set CAN Power Control Success.", "Set CAN Power Control Failed!!!", nullptr, 0, nullptr},
-    {"SimCard", 1033, {{1032, 1}}, "SetSIMCardSelect", "SetSIMCardSelect(1)", "Set SIM Card Select Success.",
-     "Set SIM Card Select Failed!!!", "GetSIMCardStatus", 1007, "2"},
-    {"Poe", 1035, {{1034, 1}}, "SetPOEPowerControl", "SetPOEPowerControl(1)", "Set POE Power Success.",
-     "Set POE Power Failed!!!", "GetPOEPowerStatus", 1006, "Power on"},
+    {"Wwan",
+     1053,
+     {{1051, 0}, {1052, 1}},
+     "SetWWANControl",
+     "SetWWANControl(0, 1)",
+     "Set WWAN Control Success.",
+     "Set WWAN Control Failed!!!",
+     "GetWWANStatus",
+     1016,
+     "Disable"},
+    {"WwanWakeup",
+     1053,
+     {{1051, 1}, {1052, 0}},
+     "SetWWANControl",
+     "SetWWANControl(1, 0)",
+     "Set WWAN Control Success.",
+     "Set WWAN Control Failed!!!",
+     "GetWWANStatus",
+     1017,
+     "Disable"},
+    {"WiFi",
+     1055,
+     {{1054, 0}},
+     "SetWiFiControl",
+     "SetWiFiControl(0)",
+     "Set WiFi Control Success.",
+     "Set WiFi Control Failed!!!",
+     "GetWiFiStatus",
+     1018,
+     "Disable"},
+    {"Gps",
+     1057,
+     {{1056, 0}},
+     "SetGPSControl",
+     "SetGPSControl(0)",
+     "Set GPS Control Success.",
+     "Set GPS Control Failed!!!",
+     "GetGPSStatus",
+     1019,
+     "Disable"},
+    {"Watchdog",
+     1064,
+     {{1063, 1}},
+     "SetWatchdogControl",
+     "SetWatchdogControl(1)",
+     "Set Watchdog Control Success.",
+     "Set Watchdog Control Failed!!!",
+     "GetWatchdogConfig",
+     1023,
+     "Enable"},
+    {"WatchdogTimeoutFirstItemIsThree",
+     1066,
+     {{1065, 0}},
+     "SetWatchdogTimer",
+     "SetWatchdogTimer(3)",
+     "Set Watchdog Timer Success.",
+     "Set Watchdog Timer Failed!!!",
+     "GetWatchdogConfig",
+     1024,
+     "3 Sec"},
+    {"WatchdogTimeoutLastItemIs255",
+     1066,
+     {{1065, 252}},
+     "SetWatchdogTimer",
+     "SetWatchdogTimer(255)",
+     "Set Watchdog Timer Success.",
+     "Set Watchdog Timer Failed!!!",
+     "GetWatchdogConfig",
+     1024,
+     "255 Sec"},
+    {"Mdo",
+     1070,
+     {{1069, 1}},
+     "SetMDOControl",
+     "SetMDOControl(1)",
+     "Set MDO Control Success.",
+     "Set MDO Control Failed!!!",
+     "GetMDOStatus",
+     1029,
+     "High"},
+    {"CanPowerHasNoReadBack",
+     1074,
+     {{1073, 0}},
+     "SetCANPowerControl",
+     "SetCANPowerControl(0)",
+     "Set CAN Power Control Success.",
+     "Set CAN Power Control Failed!!!",
+     nullptr,
+     0,
+     nullptr},
+    {"SimCard",
+     1033,
+     {{1032, 1}},
+     "SetSIMCardSelect",
+     "SetSIMCardSelect(1)",
+     "Set SIM Card Select Success.",
+     "Set SIM Card Select Failed!!!",
+     "GetSIMCardStatus",
+     1007,
+     "2"},
+    {"Poe",
+     1035,
+     {{1034, 1}},
+     "SetPOEPowerControl",
+     "SetPOEPowerControl(1)",
+     "Set POE Power Success.",
+     "Set POE Power Failed!!!",
+     "GetPOEPowerStatus",
+     1006,
+     "Power on"},
     // The initial selections, untouched.
-    {"WwanAsInitiallySelected", 1053, {}, "SetWWANControl", "SetWWANControl(1, 1)", "Set WWAN Control Success.",
-     "Set WWAN Control Failed!!!", "GetWWANStatus", 1016, "Enable"},
-    {"CanPowerAsInitiallySelected", 1074, {}, "SetCANPowerControl", "SetCANPowerControl(1)",
-     "Set CAN Power Control Success.", "Set CAN Power Control Failed!!!", nullptr, 0, nullptr},
-    {"PoeAsInitiallySelected", 1035, {}, "SetPOEPowerControl", "SetPOEPowerControl(0)", "Set POE Power Success.",
-     "Set POE Power Failed!!!", "GetPOEPowerStatus", 1006, "Power off"},
+    {"WwanAsInitiallySelected",
+     1053,
+     {},
+     "SetWWANControl",
+     "SetWWANControl(1, 1)",
+     "Set WWAN Control Success.",
+     "Set WWAN Control Failed!!!",
+     "GetWWANStatus",
+     1016,
+     "Enable"},
+    {"CanPowerAsInitiallySelected",
+     1074,
+     {},
+     "SetCANPowerControl",
+     "SetCANPowerControl(1)",
+     "Set CAN Power Control Success.",
+     "Set CAN Power Control Failed!!!",
+     nullptr,
+     0,
+     nullptr},
+    {"PoeAsInitiallySelected",
+     1035,
+     {},
+     "SetPOEPowerControl",
+     "SetPOEPowerControl(0)",
+     "Set POE Power Success.",
+     "Set POE Power Failed!!!",
+     "GetPOEPowerStatus",
+     1006,
+     "Power off"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Buttons, Config1SettingTest, ::testing::ValuesIn(kSettingCases),
-                         [](const ::testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SettingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
-TEST_F(Config1SettingTest, CombosOfferTheirItemsWithTheInitialSelections)
-{
+TEST_F(Config1SettingTest, CombosOfferTheirItemsWithTheInitialSelections) {
     auto page = Page(kConfig1PageId);
     const std::vector<std::string> onOff{"Disable", "Enable"};
     for (int combo : {1051, 1052, 1054, 1056, 1073}) {
@@ -140,8 +248,7 @@ TEST_F(Config1SettingTest, CombosOfferTheirItemsWithTheInitialSelections)
     EXPECT_TRUE(page.IsShown(1008));
 }
 
-TEST_F(Config1SettingTest, TypedTextThatSelectsNothingIsSentAsMinusOne)
-{
+TEST_F(Config1SettingTest, TypedTextThatSelectsNothingIsSentAsMinusOne) {
     auto page = Page(kConfig1PageId);
     ASSERT_TRUE(page.TypeText(1051, "On"));
     ASSERT_TRUE(page.Click(1053));
@@ -152,8 +259,7 @@ TEST_F(Config1SettingTest, TypedTextThatSelectsNothingIsSentAsMinusOne)
     EXPECT_EQ(LoggedCallsOf("SetWatchdogTimer"), std::vector<std::string>{"SetWatchdogTimer(2)"});
 }
 
-TEST_F(Config1SettingTest, ReadBackThatFailsShowsTheSuccessTextAndQuestionMarks)
-{
+TEST_F(Config1SettingTest, ReadBackThatFailsShowsTheSuccessTextAndQuestionMarks) {
     Force("GetWWANStatus", 0);
     ASSERT_TRUE(Page(kConfig1PageId).Click(1053));
     EXPECT_EQ(StatusText(), "Set WWAN Control Success.");
@@ -161,8 +267,7 @@ TEST_F(Config1SettingTest, ReadBackThatFailsShowsTheSuccessTextAndQuestionMarks)
     EXPECT_EQ(Page(kConfig1PageId).Text(1017), "?");
 }
 
-TEST_F(Config1SettingTest, OnlyOneCountsAsSuccess)
-{
+TEST_F(Config1SettingTest, OnlyOneCountsAsSuccess) {
     for (std::int32_t result : {2, 3, -1, -6}) {
         Force("SetGPSControl", result);
         ASSERT_TRUE(Page(kConfig1PageId).Click(1057));
@@ -171,8 +276,7 @@ TEST_F(Config1SettingTest, OnlyOneCountsAsSuccess)
     EXPECT_EQ(CountCalls("GetGPSStatus"), 0);
 }
 
-TEST_F(Config1SettingTest, GetReadsTheMdiInputsWithoutAStatusText)
-{
+TEST_F(Config1SettingTest, GetReadsTheMdiInputsWithoutAStatusText) {
     const std::string statusBefore = StatusText();
     Force("GetMDIStatus", 1, {1, 0});
     ASSERT_TRUE(Page(kConfig1PageId).Click(1037));
@@ -183,8 +287,7 @@ TEST_F(Config1SettingTest, GetReadsTheMdiInputsWithoutAStatusText)
     EXPECT_TRUE(h.Pauses().empty());
 }
 
-TEST(Config1Layout, LabelsSitBesideTheirControlsWithoutCoveringThem)
-{
+TEST(Config1Layout, LabelsSitBesideTheirControlsWithoutCoveringThem) {
     EXPECT_EQ(MisplacedLabels(kConfig1PageId), std::vector<std::string>{});
 }
 

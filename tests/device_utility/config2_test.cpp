@@ -15,12 +15,11 @@ const char* const kVoltageLevels[] = {
 };
 
 const std::vector<std::string> kConfig2CycleCalls = {
-    "GetStartupShutdownOption", "GetPowerType", "GetDelayTimeOption",
-    "GetAlarmTimer",            "GetRTCStatus", "GetLowVoltageStatus",
+    "GetStartupShutdownOption", "GetPowerType", "GetDelayTimeOption", "GetAlarmTimer", "GetRTCStatus",
+    "GetLowVoltageStatus",
 };
 
-TEST_F(DeviceUtilityTest, Config2CycleRunsOnItsFirstSelectionOnly)
-{
+TEST_F(DeviceUtilityTest, Config2CycleRunsOnItsFirstSelectionOnly) {
     StartApp();
     h.AdvanceTime(3000);
     for (const auto& name : kConfig2CycleCalls) {
@@ -51,8 +50,7 @@ TEST_F(DeviceUtilityTest, Config2CycleRunsOnItsFirstSelectionOnly)
     EXPECT_EQ(TQR7300Test_GetCallCount(), 6);
 }
 
-TEST_F(DeviceUtilityTest, Config2ShowsTheFactorySettingsAfterItsCycle)
-{
+TEST_F(DeviceUtilityTest, Config2ShowsTheFactorySettingsAfterItsCycle) {
     StartApp();
     SelectTab(kTabConfig2);
     h.AdvanceTime(kConfig2CycleMs);
@@ -70,8 +68,7 @@ TEST_F(DeviceUtilityTest, Config2ShowsTheFactorySettingsAfterItsCycle)
 
 class Config2Test : public DeviceUtilityTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DeviceUtilityTest::SetUp();
         StartApp();
         SelectTab(kTabConfig2);
@@ -82,8 +79,7 @@ protected:
     dlgkit::headless::DialogView ThisPage() { return Page(kConfig2PageId); }
 };
 
-TEST_F(Config2Test, CombosOfferTheirItemsFirstSelected)
-{
+TEST_F(Config2Test, CombosOfferTheirItemsFirstSelected) {
     auto page = ThisPage();
     EXPECT_EQ(page.Items(1032), std::vector<std::string>(std::begin(kVoltageLevels), std::end(kVoltageLevels)));
     EXPECT_EQ(page.Items(1034), (std::vector<std::string>{"9 ~ 36V (default)", "Reserved (9~36)", "24V", "12V"}));
@@ -126,15 +122,13 @@ struct ReadCase {
     std::vector<std::pair<int, std::string>> expected;  // box ID, text
 };
 
-std::ostream& operator<<(std::ostream& out, const ReadCase& c)
-{
+std::ostream& operator<<(std::ostream& out, const ReadCase& c) {
     return out << c.name;
 }
 
 class Config2ReadTest : public Config2Test, public ::testing::WithParamInterface<ReadCase> {};
 
-TEST_P(Config2ReadTest, ShowsTheDevicesAnswerOrQuestionMarks)
-{
+TEST_P(Config2ReadTest, ShowsTheDevicesAnswerOrQuestionMarks) {
     const ReadCase& c = GetParam();
     ASSERT_EQ(TQR7300Test_Force(c.function, c.result, c.outValues.data(), static_cast<int32_t>(c.outValues.size()),
                                 nullptr, 0, 1),
@@ -147,45 +141,109 @@ TEST_P(Config2ReadTest, ShowsTheDevicesAnswerOrQuestionMarks)
 }
 
 const ReadCase kReadCases[] = {
-    {"Thresholds0", &CDialogConfigTab2::ReadStartupShutdownOption, "GetStartupShutdownOption", 1, {0},
+    {"Thresholds0",
+     &CDialogConfigTab2::ReadStartupShutdownOption,
+     "GetStartupShutdownOption",
+     1,
+     {0},
      {{1001, kVoltageLevels[0]}}},
-    {"Thresholds3", &CDialogConfigTab2::ReadStartupShutdownOption, "GetStartupShutdownOption", 1, {3},
+    {"Thresholds3",
+     &CDialogConfigTab2::ReadStartupShutdownOption,
+     "GetStartupShutdownOption",
+     1,
+     {3},
      {{1001, kVoltageLevels[3]}}},
-    {"ThresholdsUnlisted", &CDialogConfigTab2::ReadStartupShutdownOption, "GetStartupShutdownOption", 1, {4},
+    {"ThresholdsUnlisted",
+     &CDialogConfigTab2::ReadStartupShutdownOption,
+     "GetStartupShutdownOption",
+     1,
+     {4},
      {{1001, "Undefined"}}},
-    {"ThresholdsFail", &CDialogConfigTab2::ReadStartupShutdownOption, "GetStartupShutdownOption", 0, {1},
+    {"ThresholdsFail",
+     &CDialogConfigTab2::ReadStartupShutdownOption,
+     "GetStartupShutdownOption",
+     0,
+     {1},
      {{1001, "?"}}},
-    {"PowerTypeDefaultWithoutBlanks", &CDialogConfigTab2::ReadPowerType, "GetPowerType", 1, {0},
+    {"PowerTypeDefaultWithoutBlanks",
+     &CDialogConfigTab2::ReadPowerType,
+     "GetPowerType",
+     1,
+     {0},
      {{1002, "9~36V(default)"}}},
     {"PowerTypeReserved", &CDialogConfigTab2::ReadPowerType, "GetPowerType", 1, {1}, {{1002, "Reserved(9~36)"}}},
     {"PowerType12V", &CDialogConfigTab2::ReadPowerType, "GetPowerType", 1, {3}, {{1002, "12V"}}},
     {"PowerTypeUnlisted", &CDialogConfigTab2::ReadPowerType, "GetPowerType", 1, {-1}, {{1002, "Undefined"}}},
     {"PowerTypeFails", &CDialogConfigTab2::ReadPowerType, "GetPowerType", -4, {2}, {{1002, "?"}}},
-    {"DelayTimesThenSwitches", &CDialogConfigTab2::ReadDelayTimeOption, "GetDelayTimeOption", 1, {6, 5, 1, 0},
+    {"DelayTimesThenSwitches",
+     &CDialogConfigTab2::ReadDelayTimeOption,
+     "GetDelayTimeOption",
+     1,
+     {6, 5, 1, 0},
      {{1003, "6 Hours"}, {1004, "15 Mins"}, {1005, "Enable"}, {1006, "Disable"}}},
-    {"DelaySmallSecondsAndOneMin", &CDialogConfigTab2::ReadDelayTimeOption, "GetDelayTimeOption", 1, {0, 2, 0, 1},
+    {"DelaySmallSecondsAndOneMin",
+     &CDialogConfigTab2::ReadDelayTimeOption,
+     "GetDelayTimeOption",
+     1,
+     {0, 2, 0, 1},
      {{1003, "20 sec"}, {1004, "1 Min"}, {1005, "Disable"}, {1006, "Enable"}}},
-    {"DelayLastItems", &CDialogConfigTab2::ReadDelayTimeOption, "GetDelayTimeOption", 1, {7, 1, 0, 0},
+    {"DelayLastItems",
+     &CDialogConfigTab2::ReadDelayTimeOption,
+     "GetDelayTimeOption",
+     1,
+     {7, 1, 0, 0},
      {{1003, "18 Hours"}, {1004, "30 sec"}}},
-    {"DelayUnlisted", &CDialogConfigTab2::ReadDelayTimeOption, "GetDelayTimeOption", 1, {-1, 8, 2, -7},
+    {"DelayUnlisted",
+     &CDialogConfigTab2::ReadDelayTimeOption,
+     "GetDelayTimeOption",
+     1,
+     {-1, 8, 2, -7},
      {{1003, "Undefined"}, {1004, "Undefined"}, {1005, "Undefined"}, {1006, "Undefined"}}},
-    {"DelayFailsInAllFour", &CDialogConfigTab2::ReadDelayTimeOption, "GetDelayTimeOption", 0, {6, 5, 1, 0},
+    {"DelayFailsInAllFour",
+     &CDialogConfigTab2::ReadDelayTimeOption,
+     "GetDelayTimeOption",
+     0,
+     {6, 5, 1, 0},
      {{1003, "?"}, {1004, "?"}, {1005, "?"}, {1006, "?"}}},
-    {"AlarmWithoutLeadingZeros", &CDialogConfigTab2::ReadAlarmTimer, "GetAlarmTimer", 1, {7, 5, 59},
+    {"AlarmWithoutLeadingZeros",
+     &CDialogConfigTab2::ReadAlarmTimer,
+     "GetAlarmTimer",
+     1,
+     {7, 5, 59},
      {{1007, "7"}, {1008, "5"}, {1009, "59"}}},
-    {"AlarmOutOfRangeShownAsIs", &CDialogConfigTab2::ReadAlarmTimer, "GetAlarmTimer", 1, {99, -1, 0},
+    {"AlarmOutOfRangeShownAsIs",
+     &CDialogConfigTab2::ReadAlarmTimer,
+     "GetAlarmTimer",
+     1,
+     {99, -1, 0},
      {{1007, "99"}, {1008, "-1"}, {1009, "0"}}},
-    {"AlarmFailsInAllThree", &CDialogConfigTab2::ReadAlarmTimer, "GetAlarmTimer", 0, {7, 5, 59},
+    {"AlarmFailsInAllThree",
+     &CDialogConfigTab2::ReadAlarmTimer,
+     "GetAlarmTimer",
+     0,
+     {7, 5, 59},
      {{1007, "?"}, {1008, "?"}, {1009, "?"}}},
     {"RtcOffReadsDeiable", &CDialogConfigTab2::ReadRTCStatus, "GetRTCStatus", 1, {0}, {{1010, "Deiable"}}},
     {"RtcOn", &CDialogConfigTab2::ReadRTCStatus, "GetRTCStatus", 1, {1}, {{1010, "Enable"}}},
     {"RtcUnlisted", &CDialogConfigTab2::ReadRTCStatus, "GetRTCStatus", 1, {2}, {{1010, "Undefined"}}},
     {"RtcFails", &CDialogConfigTab2::ReadRTCStatus, "GetRTCStatus", 0, {}, {{1010, "?"}}},
-    {"LowVoltageNever", &CDialogConfigTab2::ReadLowVoltageStatus, "GetLowVoltageStatus", 1, {0},
+    {"LowVoltageNever",
+     &CDialogConfigTab2::ReadLowVoltageStatus,
+     "GetLowVoltageStatus",
+     1,
+     {0},
      {{1011, "Never Enter Low Voltage Mode."}}},
-    {"LowVoltageOnce", &CDialogConfigTab2::ReadLowVoltageStatus, "GetLowVoltageStatus", 1, {1},
+    {"LowVoltageOnce",
+     &CDialogConfigTab2::ReadLowVoltageStatus,
+     "GetLowVoltageStatus",
+     1,
+     {1},
      {{1011, "Once Enter Low Voltage Mode."}}},
-    {"LowVoltageUnlisted", &CDialogConfigTab2::ReadLowVoltageStatus, "GetLowVoltageStatus", 1, {5},
+    {"LowVoltageUnlisted",
+     &CDialogConfigTab2::ReadLowVoltageStatus,
+     "GetLowVoltageStatus",
+     1,
+     {5},
      {{1011, "Undefined"}}},
     {"LowVoltageFails", &CDialogConfigTab2::ReadLowVoltageStatus, "GetLowVoltageStatus", 0, {}, {{1011, "?"}}},
 };
@@ -203,28 +261,25 @@ struct SettingCase {
     std::string expectedCall;
     const char* successText;
     const char* failureText;
-    const char* readBack;                    // nullptr: nothing is read back
+    const char* readBack;  // nullptr: nothing is read back
     int box;
     const char* boxText;
 };
 
-std::ostream& operator<<(std::ostream& out, const SettingCase& c)
-{
+std::ostream& operator<<(std::ostream& out, const SettingCase& c) {
     return out << c.name;
 }
 
 class Config2SettingTest : public Config2Test, public ::testing::WithParamInterface<SettingCase> {
 protected:
-    void Pick(const SettingCase& c)
-    {
+    void Pick(const SettingCase& c) {
         for (const auto& [combo, index] : c.picks) {
             ASSERT_TRUE(ThisPage().PickItem(combo, index)) << combo;
         }
     }
 };
 
-TEST_P(Config2SettingTest, SuccessSendsTheSelectionsPausesAndReadsBack)
-{
+TEST_P(Config2SettingTest, SuccessSendsTheSelectionsPausesAndReadsBack) {
     const SettingCase& c = GetParam();
     Pick(c);
     const auto before = ControlTexts(ThisPage());
@@ -245,8 +300,7 @@ TEST_P(Config2SettingTest, SuccessSendsTheSelectionsPausesAndReadsBack)
     }
 }
 
-TEST_P(Config2SettingTest, FailureSendsOnceAndLeavesTheBoxesAlone)
-{
+TEST_P(Config2SettingTest, FailureSendsOnceAndLeavesTheBoxesAlone) {
     const SettingCase& c = GetParam();
     Pick(c);
     Force(c.setter, 0);
@@ -260,32 +314,95 @@ TEST_P(Config2SettingTest, FailureSendsOnceAndLeavesTheBoxesAlone)
 }
 
 const SettingCase kSettingCases[] = {
-    {"Thresholds", 1033, {{1032, 2}}, "SetStartupShutdownOption", "SetStartupShutdownOption(2)",
-     "Set Startup Shutdown Option Success.", "Set Startup Shutdown Option Failed!!!", "GetStartupShutdownOption", 1001,
+    {"Thresholds",
+     1033,
+     {{1032, 2}},
+     "SetStartupShutdownOption",
+     "SetStartupShutdownOption(2)",
+     "Set Startup Shutdown Option Success.",
+     "Set Startup Shutdown Option Failed!!!",
+     "GetStartupShutdownOption",
+     1001,
      kVoltageLevels[2]},
-    {"PowerType", 1035, {{1034, 3}}, "SetPowerType", "SetPowerType(3)", "Set Power Type Success.",
-     "Set Power Type Failed!!!", "GetPowerType", 1002, "12V"},
+    {"PowerType",
+     1035,
+     {{1034, 3}},
+     "SetPowerType",
+     "SetPowerType(3)",
+     "Set Power Type Success.",
+     "Set Power Type Failed!!!",
+     "GetPowerType",
+     1002,
+     "12V"},
     // Each time goes with its switch: off time, off switch, on time, on switch.
-    {"DelayTimeArgumentOrder", 1037, {{1036, 1}, {1040, 6}, {1041, 0}, {1042, 5}}, "SetDelayTimeOption",
-     "SetDelayTimeOption(6, 1, 5, 0)", "Set Delay Time Option Success.", "Set Delay Time Option Failed!!!",
-     "GetDelayTimeOption", 1003, "6 Hours"},
-    {"DelayOnTime", 1037, {{1041, 1}, {1042, 2}}, "SetDelayTimeOption", "SetDelayTimeOption(0, 0, 2, 1)",
-     "Set Delay Time Option Success.", "Set Delay Time Option Failed!!!", "GetDelayTimeOption", 1004, "1 Min"},
-    {"AlarmTimer", 1046, {{1043, 7}, {1044, 5}, {1045, 59}}, "SetAlarmTimer", "SetAlarmTimer(7, 5, 59)",
-     "Set Alarm Timer Success.", "Set Alarm Timer Failed!!!", "GetAlarmTimer", 1009, "59"},
-    {"RtcControl", 1050, {{1047, 1}}, "SetRTCControl", "SetRTCControl(1)", "Set RTC Control Success.",
-     "Set RTC Control Failed!!!", "GetRTCStatus", 1010, "Enable"},
-    {"RtcTimerHasNoReadBack", 1053, {{1048, 23}, {1049, 59}, {1051, 30}}, "SetRTCTimer", "SetRTCTimer(23, 59, 30)",
-     "Set RTC Timer Success.", "Set RTC Timer Failed!!!", nullptr, 0, nullptr},
-    {"ClearLowVoltage", 1057, {}, "SetLowVoltageFlag", "SetLowVoltageFlag()", "Clear low voltage status success.",
-     "Clear low voltage status failed!!!", "GetLowVoltageStatus", 1011, "Never Enter Low Voltage Mode."},
+    {"DelayTimeArgumentOrder",
+     1037,
+     {{1036, 1}, {1040, 6}, {1041, 0}, {1042, 5}},
+     "SetDelayTimeOption",
+     "SetDelayTimeOption(6, 1, 5, 0)",
+     "Set Delay Time Option Success.",
+     "Set Delay Time Option Failed!!!",
+     "GetDelayTimeOption",
+     1003,
+     "6 Hours"},
+    {"DelayOnTime",
+     1037,
+     {{1041, 1}, {1042, 2}},
+     "SetDelayTimeOption",
+     "SetDelayTimeOption(0, 0, 2, 1)",
+     "Set Delay Time Option Success.",
+     "Set Delay Time Option Failed!!!",
+     "GetDelayTimeOption",
+     1004,
+     "1 Min"},
+    {"AlarmTimer",
+     1046,
+     {{1043, 7}, {1044, 5}, {1045, 59}},
+     "SetAlarmTimer",
+     "SetAlarmTimer(7, 5, 59)",
+     "Set Alarm Timer Success.",
+     "Set Alarm Timer Failed!!!",
+     "GetAlarmTimer",
+     1009,
+     "59"},
+    {"RtcControl",
+     1050,
+     {{1047, 1}},
+     "SetRTCControl",
+     "SetRTCControl(1)",
+     "Set RTC Control Success.",
+     "Set RTC Control Failed!!!",
+     "GetRTCStatus",
+     1010,
+     "Enable"},
+    {"RtcTimerHasNoReadBack",
+     1053,
+     {{1048, 23}, {1049, 59}, {1051, 30}},
+     "SetRTCTimer",
+     "SetRTCTimer(23, 59, 30)",
+     "Set RTC Timer Success.",
+     "Set RTC Timer Failed!!!",
+     nullptr,
+     0,
+     nullptr},
+    {"ClearLowVoltage",
+     1057,
+     {},
+     "SetLowVoltageFlag",
+     "SetLowVoltageFlag()",
+     "Clear low voltage status success.",
+     "Clear low voltage status failed!!!",
+     "GetLowVoltageStatus",
+     1011,
+     "Never Enter Low Voltage Mode."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Buttons, Config2SettingTest, ::testing::ValuesIn(kSettingCases),
-                         [](const ::testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SettingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
-TEST_F(Config2Test, GetReadsTheLowVoltageStatusWithoutAStatusText)
-{
+TEST_F(Config2Test, GetReadsTheLowVoltageStatusWithoutAStatusText) {
     const std::string statusBefore = StatusText();
     Force("GetLowVoltageStatus", 1, {0});
     ASSERT_TRUE(ThisPage().Click(1055));
@@ -295,15 +412,13 @@ TEST_F(Config2Test, GetReadsTheLowVoltageStatusWithoutAStatusText)
     EXPECT_TRUE(h.Pauses().empty());
 }
 
-TEST_F(Config2Test, TypedTextThatSelectsNothingIsSentAsMinusOne)
-{
+TEST_F(Config2Test, TypedTextThatSelectsNothingIsSentAsMinusOne) {
     ASSERT_TRUE(ThisPage().TypeText(1040, "2 Hours"));
     ASSERT_TRUE(ThisPage().Click(1037));
     EXPECT_EQ(LoggedCallsOf("SetDelayTimeOption"), std::vector<std::string>{"SetDelayTimeOption(-1, 0, 0, 0)"});
 }
 
-TEST(Config2Layout, LabelsSitBesideTheirControlsWithoutCoveringThem)
-{
+TEST(Config2Layout, LabelsSitBesideTheirControlsWithoutCoveringThem) {
     EXPECT_EQ(MisplacedLabels(kConfig2PageId), std::vector<std::string>{});
 }
 

@@ -8,8 +8,7 @@ namespace device_test {
 
 namespace {
 
-std::filesystem::path MakeTemporaryDirectory()
-{
+std::filesystem::path MakeTemporaryDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tqr7300-utility-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         return {};
@@ -19,8 +18,7 @@ std::filesystem::path MakeTemporaryDirectory()
 
 }  // namespace
 
-void DeviceUtilityTest::SetUp()
-{
+void DeviceUtilityTest::SetUp() {
     stateDirectory_ = MakeTemporaryDirectory();
     ASSERT_FALSE(stateDirectory_.empty());
     ASSERT_EQ(TQR7300Test_SetStateDirectory(stateDirectory_.string().c_str()), 1);
@@ -30,8 +28,7 @@ void DeviceUtilityTest::SetUp()
     ASSERT_EQ(TQR7300Test_FreezeTime(kDeviceClockStartMs), 1);
 }
 
-void DeviceUtilityTest::TearDown()
-{
+void DeviceUtilityTest::TearDown() {
     if (started_ && h.IsRunning()) {
         CloseApp();
     }
@@ -44,26 +41,22 @@ void DeviceUtilityTest::TearDown()
     std::filesystem::remove_all(stateDirectory_, ignored);
 }
 
-void DeviceUtilityTest::StartApp()
-{
+void DeviceUtilityTest::StartApp() {
     h.SetProgramName(kProgramName);
     h.Start([] { return AfxWinMain(); });
     started_ = true;
 }
 
-void DeviceUtilityTest::CloseApp()
-{
+void DeviceUtilityTest::CloseApp() {
     MainWindow().Close();
     EXPECT_TRUE(h.WaitForExit());
 }
 
-void DeviceUtilityTest::SelectTab(int index)
-{
+void DeviceUtilityTest::SelectTab(int index) {
     ASSERT_TRUE(MainWindow().SelectTab(kTabControlId, index));
 }
 
-void DeviceUtilityTest::OnMainWindow(const std::function<void(CTQR7300_UtilityDlg&)>& work)
-{
+void DeviceUtilityTest::OnMainWindow(const std::function<void(CTQR7300_UtilityDlg&)>& work) {
     h.RunOnUiThread([&] {
         auto* main = dynamic_cast<CTQR7300_UtilityDlg*>(AfxGetMainWnd());
         ASSERT_NE(main, nullptr);
@@ -71,16 +64,14 @@ void DeviceUtilityTest::OnMainWindow(const std::function<void(CTQR7300_UtilityDl
     });
 }
 
-void DeviceUtilityTest::FinishStartupAndClearLog()
-{
+void DeviceUtilityTest::FinishStartupAndClearLog() {
     h.AdvanceTime(kConfig1CycleMs);
     TQR7300Test_ClearLog();
     h.ClearPauses();
 }
 
 void DeviceUtilityTest::Force(const char* function, std::int32_t result, std::initializer_list<std::int32_t> outValues,
-                              std::int32_t calls)
-{
+                              std::int32_t calls) {
     const std::vector<std::int32_t> values(outValues);
     ASSERT_EQ(TQR7300Test_Force(function, result, values.empty() ? nullptr : values.data(),
                                 static_cast<std::int32_t>(values.size()), nullptr, 0, calls),
@@ -88,8 +79,7 @@ void DeviceUtilityTest::Force(const char* function, std::int32_t result, std::in
         << function;
 }
 
-std::vector<std::string> LoggedCalls()
-{
+std::vector<std::string> LoggedCalls() {
     std::vector<std::string> calls;
     const std::int32_t count = TQR7300Test_GetCallCount();
     for (std::int32_t i = 0; i < count; ++i) {
@@ -100,8 +90,7 @@ std::vector<std::string> LoggedCalls()
     return calls;
 }
 
-std::vector<std::string> LoggedCallsOf(const std::string& function)
-{
+std::vector<std::string> LoggedCallsOf(const std::string& function) {
     std::vector<std::string> calls;
     for (const std::string& call : LoggedCalls()) {
         if (call.compare(0, function.size() + 1, function + "(") == 0) {
@@ -111,8 +100,7 @@ std::vector<std::string> LoggedCallsOf(const std::string& function)
     return calls;
 }
 
-std::vector<std::string> LoggedFunctionNames()
-{
+std::vector<std::string> LoggedFunctionNames() {
     std::vector<std::string> names;
     const std::int32_t count = TQR7300Test_GetCallCount();
     for (std::int32_t i = 0; i < count; ++i) {
@@ -123,13 +111,11 @@ std::vector<std::string> LoggedFunctionNames()
     return names;
 }
 
-int CountCalls(const char* function)
-{
+int CountCalls(const char* function) {
     return TQR7300Test_CountCalls(function);
 }
 
-std::map<int, std::string> ControlTexts(dlgkit::headless::DialogView dialog)
-{
+std::map<int, std::string> ControlTexts(dlgkit::headless::DialogView dialog) {
     std::map<int, std::string> texts;
     for (int id : dialog.ControlIds()) {
         texts[id] = dialog.Text(id);
@@ -137,8 +123,7 @@ std::map<int, std::string> ControlTexts(dlgkit::headless::DialogView dialog)
     return texts;
 }
 
-std::vector<std::string> MisplacedLabels(int templateId)
-{
+std::vector<std::string> MisplacedLabels(int templateId) {
     std::vector<std::string> misplaced;
     const dlgkit::DialogTemplate* dialog = dlgkit::FindDialogTemplate(templateId);
     if (dialog == nullptr) {
@@ -162,16 +147,15 @@ std::vector<std::string> MisplacedLabels(int templateId)
                 continue;
             }
             if (overlap(r, other.place, other.kind == dlgkit::ControlKind::ComboBox)) {
-                misplaced.push_back(label.text + " (over " + (other.text.empty() ? std::to_string(other.id) : other.text) +
-                                    ")");
+                misplaced.push_back(label.text + " (over " +
+                                    (other.text.empty() ? std::to_string(other.id) : other.text) + ")");
             }
         }
     }
     return misplaced;
 }
 
-std::vector<std::uint32_t> PauseLengths(const dlgkit::headless::Harness& h)
-{
+std::vector<std::uint32_t> PauseLengths(const dlgkit::headless::Harness& h) {
     std::vector<std::uint32_t> lengths;
     for (const auto& pause : h.Pauses()) {
         lengths.push_back(pause.length);

@@ -90,8 +90,7 @@ protected:
     static void Force(const char* function, std::int32_t result, std::initializer_list<std::int32_t> outValues = {},
                       std::int32_t calls = 1);
     static void ForceResult(const char* function, std::int32_t result) { Force(function, result, {}, 0); }
-    static void ForceOutValues(const char* function, std::initializer_list<std::int32_t> outValues)
-    {
+    static void ForceOutValues(const char* function, std::initializer_list<std::int32_t> outValues) {
         Force(function, 1, outValues, 0);
     }
 

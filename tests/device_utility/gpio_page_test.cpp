@@ -24,16 +24,14 @@ constexpr int kSetGpoButton = 1037;
 class GpioPageTest : public AccessoryPageTest {
 protected:
     // Opens the page and lets its refresh cycle finish.
-    dlgkit::headless::DialogView OpenGpio()
-    {
+    dlgkit::headless::DialogView OpenGpio() {
         auto page = OpenPage(kTabGpio);
         h.AdvanceTime(300);
         TQR7300Test_ClearLog();
         return page;
     }
 
-    static std::vector<std::string> Texts(const dlgkit::headless::DialogView& page, const int (&ids)[4])
-    {
+    static std::vector<std::string> Texts(const dlgkit::headless::DialogView& page, const int (&ids)[4]) {
         std::vector<std::string> texts;
         for (int id : ids) {
             texts.push_back(page.Text(id));
@@ -42,8 +40,7 @@ protected:
     }
 };
 
-TEST_F(GpioPageTest, LayoutFollowsTheDialogUnits)
-{
+TEST_F(GpioPageTest, LayoutFollowsTheDialogUnits) {
     auto page = OpenPage(kTabGpio);
     std::vector<PlacedControl> controls = {
         {kSetGpoButton, ControlKind::Button, "Set GPO", 343, 62, 50, 26, false},
@@ -66,8 +63,7 @@ TEST_F(GpioPageTest, LayoutFollowsTheDialogUnits)
     }
 }
 
-TEST_F(GpioPageTest, FirstSelectionReadsOutputsAtOnceAndInputs100msLater)
-{
+TEST_F(GpioPageTest, FirstSelectionReadsOutputsAtOnceAndInputs100msLater) {
     StartApp();
     FinishStartupAndClearLog();
     SelectTab(kTabGpio);
@@ -92,8 +88,7 @@ TEST_F(GpioPageTest, FirstSelectionReadsOutputsAtOnceAndInputs100msLater)
     EXPECT_TRUE(h.Pauses().empty());
 }
 
-TEST_F(GpioPageTest, RefreshCycleFillsBothRows)
-{
+TEST_F(GpioPageTest, RefreshCycleFillsBothRows) {
     Force("GetGPOStatus", 1, {0x09});
     Force("GetGPIStatus", 1, {0x06});
     auto page = OpenGpio();
@@ -108,15 +103,13 @@ struct MaskCase {
     int selections[4];  // -1: a typed text instead of a pick
     int mask;
 };
-std::ostream& operator<<(std::ostream& out, const MaskCase& c)
-{
+std::ostream& operator<<(std::ostream& out, const MaskCase& c) {
     return out << c.name;
 }
 
 class GpioMaskTest : public GpioPageTest, public ::testing::WithParamInterface<MaskCase> {};
 
-TEST_P(GpioMaskTest, SetGpoSendsTheMaskOfTheFourCombos)
-{
+TEST_P(GpioMaskTest, SetGpoSendsTheMaskOfTheFourCombos) {
     auto page = OpenGpio();
     const auto outputsBefore = Texts(page, kGpoBoxes);
     for (int i = 0; i < 4; ++i) {
@@ -149,14 +142,12 @@ TEST_P(GpioMaskTest, SetGpoSendsTheMaskOfTheFourCombos)
 
 INSTANTIATE_TEST_SUITE_P(Masks, GpioMaskTest,
                          ::testing::Values(MaskCase{"HighLowHighLow", {1, 0, 1, 0}, 5},
-                                           MaskCase{"AllHigh", {1, 1, 1, 1}, 15},
-                                           MaskCase{"AllLow", {0, 0, 0, 0}, 0},
+                                           MaskCase{"AllHigh", {1, 1, 1, 1}, 15}, MaskCase{"AllLow", {0, 0, 0, 0}, 0},
                                            MaskCase{"TypedThirdCountsAsHigh", {0, 0, -1, 0}, 4},
                                            MaskCase{"OnlyLine4", {0, 0, 0, 1}, 8}),
                          tqr_test::PrintedCaseName{});
 
-TEST_F(GpioPageTest, FailedSetGpoShowsTheFailureBoxOnly)
-{
+TEST_F(GpioPageTest, FailedSetGpoShowsTheFailureBoxOnly) {
     auto page = OpenGpio();
     const auto outputsBefore = Texts(page, kGpoBoxes);
     Force("SetGPOControl", 0);
@@ -175,15 +166,13 @@ struct InputCase {
     int mask;
     std::vector<std::string> shown;
 };
-std::ostream& operator<<(std::ostream& out, const InputCase& c)
-{
+std::ostream& operator<<(std::ostream& out, const InputCase& c) {
     return out << "mask " << c.mask;
 }
 
 class GpioInputTest : public GpioPageTest, public ::testing::WithParamInterface<InputCase> {};
 
-TEST_P(GpioInputTest, GetGpiShowsTheFourLowBitsOfTheMask)
-{
+TEST_P(GpioInputTest, GetGpiShowsTheFourLowBitsOfTheMask) {
     auto page = OpenGpio();
     Force("GetGPIStatus", 1, {GetParam().mask});
     ASSERT_TRUE(page.Click(kGetGpiButton));
@@ -195,10 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(InputCase{0x0A, {"GPI 1 : Low", "GPI 2 : High", "GPI 3 : Low", "GPI 4 : High"}},
                       InputCase{0xF0, {"GPI 1 : Low", "GPI 2 : Low", "GPI 3 : Low", "GPI 4 : Low"}},
                       InputCase{0xFF, {"GPI 1 : High", "GPI 2 : High", "GPI 3 : High", "GPI 4 : High"}}),
-                         tqr_test::PrintedCaseName{});
+    tqr_test::PrintedCaseName{});
 
-TEST_F(GpioPageTest, FailedGetGpoMarksOnlyTheOutputRow)
-{
+TEST_F(GpioPageTest, FailedGetGpoMarksOnlyTheOutputRow) {
     Force("GetGPIStatus", 1, {0x01});
     auto page = OpenGpio();
     const auto inputsBefore = Texts(page, kGpiBoxes);
@@ -210,8 +198,7 @@ TEST_F(GpioPageTest, FailedGetGpoMarksOnlyTheOutputRow)
     EXPECT_EQ(Texts(page, kGpiBoxes), inputsBefore);
 }
 
-TEST_F(GpioPageTest, FailedGetGpiMarksOnlyTheInputRow)
-{
+TEST_F(GpioPageTest, FailedGetGpiMarksOnlyTheInputRow) {
     auto page = OpenGpio();
     const auto outputsBefore = Texts(page, kGpoBoxes);
     Force("GetGPIStatus", 0);

@@ -26,8 +26,7 @@ protected:
     dlgkit::headless::DialogView OpenGSensor() { return OpenPage(kTabGSensor); }
 };
 
-TEST_F(GSensorPageTest, LayoutFollowsTheDialogUnits)
-{
+TEST_F(GSensorPageTest, LayoutFollowsTheDialogUnits) {
     auto page = OpenGSensor();
     ExpectLayout(page, {
                            {kRegisterCombo, ControlKind::ComboBox, "45 : POWER_CTL", 82, 11, 101, 263, false},
@@ -49,8 +48,7 @@ TEST_F(GSensorPageTest, LayoutFollowsTheDialogUnits)
     }
 }
 
-TEST_F(GSensorPageTest, ComboListsTheThirtyRegistersInAddressOrderWithPowerCtlSelected)
-{
+TEST_F(GSensorPageTest, ComboListsTheThirtyRegistersInAddressOrderWithPowerCtlSelected) {
     auto page = OpenGSensor();
     const auto items = page.Items(kRegisterCombo);
     ASSERT_EQ(items.size(), 30u);
@@ -66,8 +64,7 @@ TEST_F(GSensorPageTest, ComboListsTheThirtyRegistersInAddressOrderWithPowerCtlSe
     EXPECT_EQ(page.Selection(kRegisterCombo), 17);
 }
 
-TEST_F(GSensorPageTest, FirstShowingWritesTheInitialValueReadsItBackAndListsAllRegisters)
-{
+TEST_F(GSensorPageTest, FirstShowingWritesTheInitialValueReadsItBackAndListsAllRegisters) {
     auto page = OpenGSensor();
 
     EXPECT_EQ(LoggedCalls(), (std::vector<std::string>{"SetGsensorData(45, {0A}, 1)", "GetGsensorData(45, 1)",
@@ -87,8 +84,7 @@ TEST_F(GSensorPageTest, FirstShowingWritesTheInitialValueReadsItBackAndListsAllR
     EXPECT_EQ(rows[30], (std::vector<std::string>{"57", "FIFO_STATUS", "R", "00 ", "FIFO status"}));
 }
 
-TEST_F(GSensorPageTest, LaterShowingsRunNothing)
-{
+TEST_F(GSensorPageTest, LaterShowingsRunNothing) {
     OpenGSensor();
     TQR7300Test_ClearLog();
     h.ClearPauses();
@@ -106,22 +102,21 @@ struct WriteCase {
     const char* typed;
     const char* written;
 };
-std::ostream& operator<<(std::ostream& out, const WriteCase& c)
-{
+std::ostream& operator<<(std::ostream& out, const WriteCase& c) {
     return out << '"' << c.typed << "\" writes " << c.written;
 }
 
 class GSensorWriteTextTest : public GSensorPageTest, public ::testing::WithParamInterface<WriteCase> {};
 
-TEST_P(GSensorWriteTextTest, WritesTheLowByteOfTheFirstSevenCharacters)
-{
+TEST_P(GSensorWriteTextTest, WritesTheLowByteOfTheFirstSevenCharacters) {
     auto page = OpenGSensor();
     TQR7300Test_ClearLog();
     ASSERT_TRUE(page.TypeText(kWriteValueBox, GetParam().typed));
 
     ASSERT_TRUE(page.Click(kWriteButton));
 
-    EXPECT_EQ(LoggedCalls(), (std::vector<std::string>{std::string("SetGsensorData(45, {") + GetParam().written + "}, 1)"}));
+    EXPECT_EQ(LoggedCalls(),
+              (std::vector<std::string>{std::string("SetGsensorData(45, {") + GetParam().written + "}, 1)"}));
     EXPECT_EQ(StatusText(), "Set Gsensor Data Success.");
     EXPECT_EQ(page.Text(kWriteValueBox), GetParam().typed);
     EXPECT_EQ(page.Text(kReadValueBox), "0A ") << "a write does not read back";
@@ -129,12 +124,11 @@ TEST_P(GSensorWriteTextTest, WritesTheLowByteOfTheFirstSevenCharacters)
 
 INSTANTIATE_TEST_SUITE_P(Texts, GSensorWriteTextTest,
                          ::testing::Values(WriteCase{"0xFF", "FF"}, WriteCase{"FF", "FF"}, WriteCase{"ff", "FF"},
-                                           WriteCase{"1FF", "FF"}, WriteCase{"", "00"},
-                                           WriteCase{"12345678", "67"}, WriteCase{"x 7", "07"}),
+                                           WriteCase{"1FF", "FF"}, WriteCase{"", "00"}, WriteCase{"12345678", "67"},
+                                           WriteCase{"x 7", "07"}),
                          tqr_test::PrintedCaseName{});
 
-TEST_F(GSensorPageTest, WrittenValueIsReadBackFromTheRegister)
-{
+TEST_F(GSensorPageTest, WrittenValueIsReadBackFromTheRegister) {
     auto page = OpenGSensor();
     ASSERT_TRUE(page.PickItem(kRegisterCombo, 1));
     ASSERT_TRUE(page.TypeText(kWriteValueBox, "3c"));
@@ -147,15 +141,13 @@ struct AddressCase {
     int position;
     int address;
 };
-std::ostream& operator<<(std::ostream& out, const AddressCase& c)
-{
+std::ostream& operator<<(std::ostream& out, const AddressCase& c) {
     return out << "position " << c.position << " is address " << c.address;
 }
 
 class GSensorAddressTest : public GSensorPageTest, public ::testing::WithParamInterface<AddressCase> {};
 
-TEST_P(GSensorAddressTest, ComboPositionSelectsTheRegisterAddress)
-{
+TEST_P(GSensorAddressTest, ComboPositionSelectsTheRegisterAddress) {
     auto page = OpenGSensor();
     TQR7300Test_ClearLog();
     ASSERT_TRUE(page.PickItem(kRegisterCombo, GetParam().position));
@@ -173,16 +165,14 @@ INSTANTIATE_TEST_SUITE_P(Positions, GSensorAddressTest,
                                            AddressCase{29, 57}),
                          tqr_test::PrintedCaseName{});
 
-TEST_F(GSensorPageTest, ReadShowsTheByteAsTwoDigitsAndABlank)
-{
+TEST_F(GSensorPageTest, ReadShowsTheByteAsTwoDigitsAndABlank) {
     auto page = OpenGSensor();
     ForceBytes("GetGsensorData", {0x07});
     ASSERT_TRUE(page.Click(kReadButton));
     EXPECT_EQ(page.Text(kReadValueBox), "07 ");
 }
 
-TEST_F(GSensorPageTest, FailedReadShowsAQuestionMarkAndNoStatus)
-{
+TEST_F(GSensorPageTest, FailedReadShowsAQuestionMarkAndNoStatus) {
     auto page = OpenGSensor();
     Force("GetGsensorData", 0);
     ASSERT_TRUE(page.Click(kReadButton));
@@ -190,8 +180,7 @@ TEST_F(GSensorPageTest, FailedReadShowsAQuestionMarkAndNoStatus)
     EXPECT_EQ(StatusText(), "Get all Gsensor Data Success.");
 }
 
-TEST_F(GSensorPageTest, FailedWriteShowsTheFailureText)
-{
+TEST_F(GSensorPageTest, FailedWriteShowsTheFailureText) {
     auto page = OpenGSensor();
     Force("SetGsensorData", 0);
     ASSERT_TRUE(page.Click(kWriteButton));
@@ -200,8 +189,7 @@ TEST_F(GSensorPageTest, FailedWriteShowsTheFailureText)
 
 // A typed register name selects no register: the page then reaches no
 // address at all rather than one of the reserved ones.
-TEST_F(GSensorPageTest, TypedRegisterTextAccessesNoRegister)
-{
+TEST_F(GSensorPageTest, TypedRegisterTextAccessesNoRegister) {
     auto page = OpenGSensor();
     TQR7300Test_ClearLog();
     ASSERT_TRUE(page.TypeText(kRegisterCombo, "27"));
@@ -214,8 +202,7 @@ TEST_F(GSensorPageTest, TypedRegisterTextAccessesNoRegister)
     EXPECT_TRUE(LoggedCalls().empty());
 }
 
-TEST_F(GSensorPageTest, RefreshShowsEachRegisterOfTheSecondReadInItsRow)
-{
+TEST_F(GSensorPageTest, RefreshShowsEachRegisterOfTheSecondReadInItsRow) {
     auto page = OpenGSensor();
     std::vector<std::uint8_t> values;
     for (int i = 0; i < 29; ++i) {
@@ -241,8 +228,7 @@ TEST_F(GSensorPageTest, RefreshShowsEachRegisterOfTheSecondReadInItsRow)
     EXPECT_EQ(StatusText(), "Get all Gsensor Data Success.");
 }
 
-TEST_F(GSensorPageTest, RefreshFailingAtItsFirstReadLeavesTheListEmpty)
-{
+TEST_F(GSensorPageTest, RefreshFailingAtItsFirstReadLeavesTheListEmpty) {
     auto page = OpenGSensor();
     TQR7300Test_ClearLog();
     Force("GetGsensorData", 0);
@@ -254,8 +240,7 @@ TEST_F(GSensorPageTest, RefreshFailingAtItsFirstReadLeavesTheListEmpty)
     EXPECT_EQ(LoggedCalls(), (std::vector<std::string>{"GetGsensorData(0, 1)"}));
 }
 
-TEST_F(GSensorPageTest, RefreshFailingAtItsSecondReadKeepsTheFirstTwoRows)
-{
+TEST_F(GSensorPageTest, RefreshFailingAtItsSecondReadKeepsTheFirstTwoRows) {
     auto page = OpenGSensor();
     ForceBytes("GetGsensorData", {0xE5});
     Force("GetGsensorData", 0);

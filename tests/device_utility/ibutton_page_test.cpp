@@ -35,8 +35,7 @@ class IButtonPageTest : public AccessoryPageTest {
 protected:
     dlgkit::headless::DialogView OpenIButton() { return OpenPage(kTabIButton); }
 
-    static std::vector<std::string> ShownRow(const dlgkit::headless::DialogView& page)
-    {
+    static std::vector<std::string> ShownRow(const dlgkit::headless::DialogView& page) {
         std::vector<std::string> texts;
         for (int id : kShownBox) {
             texts.push_back(page.Text(id));
@@ -45,8 +44,7 @@ protected:
     }
 };
 
-TEST_F(IButtonPageTest, LayoutFollowsTheDialogUnits)
-{
+TEST_F(IButtonPageTest, LayoutFollowsTheDialogUnits) {
     ForceBytes("GetiButtonKey", kDistinctKey);  // the first-time "Get iButton Key"
     auto page = OpenIButton();
     std::vector<PlacedControl> controls = {
@@ -92,8 +90,7 @@ TEST_F(IButtonPageTest, LayoutFollowsTheDialogUnits)
     }
 }
 
-TEST_F(IButtonPageTest, KeyIsShownAndListedInRecordOrder)
-{
+TEST_F(IButtonPageTest, KeyIsShownAndListedInRecordOrder) {
     ForceBytes("GetiButtonKey", kDistinctKey, 0);
     auto page = OpenIButton();
 
@@ -106,8 +103,7 @@ TEST_F(IButtonPageTest, KeyIsShownAndListedInRecordOrder)
     EXPECT_EQ(ColumnOf(rows, 0).back(), "50");
 }
 
-TEST_F(IButtonPageTest, ListShowsEveryKeyOfTheDevice)
-{
+TEST_F(IButtonPageTest, ListShowsEveryKeyOfTheDevice) {
     auto page = OpenIButton();
     const auto rows = page.Rows(kKeyList);
     ASSERT_EQ(rows.size(), 50u);
@@ -126,8 +122,7 @@ TEST_F(IButtonPageTest, ListShowsEveryKeyOfTheDevice)
     }
 }
 
-TEST_F(IButtonPageTest, LowerRowStoresExactlyTheRecordThatWasRead)
-{
+TEST_F(IButtonPageTest, LowerRowStoresExactlyTheRecordThatWasRead) {
     ForceBytes("GetiButtonKey", kDistinctKey);  // the first-time "Get iButton Key"
     auto page = OpenIButton();
     for (int b = 0; b < 8; ++b) {
@@ -157,23 +152,21 @@ struct ByteTextCase {
     const char* typed;
     const char* stored;
 };
-std::ostream& operator<<(std::ostream& out, const ByteTextCase& c)
-{
+std::ostream& operator<<(std::ostream& out, const ByteTextCase& c) {
     return out << '"' << c.typed << "\" stores " << c.stored;
 }
 
 class IButtonByteTextTest : public IButtonPageTest, public ::testing::WithParamInterface<ByteTextCase> {};
 
-TEST_P(IButtonByteTextTest, SerialBoxStoresTheLowByteOfItsText)
-{
+TEST_P(IButtonByteTextTest, SerialBoxStoresTheLowByteOfItsText) {
     auto page = OpenIButton();
     ASSERT_TRUE(page.TypeText(kStoredBox[2], GetParam().typed));
     TQR7300Test_ClearLog();
 
     ASSERT_TRUE(page.Click(kSetKeyButton));
 
-    EXPECT_EQ(LoggedCalls(),
-              (std::vector<std::string>{std::string("SetiButtonKey(0, {00 00 ") + GetParam().stored + " 00 00 00 00 00}, 1)"}));
+    EXPECT_EQ(LoggedCalls(), (std::vector<std::string>{std::string("SetiButtonKey(0, {00 00 ") + GetParam().stored +
+                                                       " 00 00 00 00 00}, 1)"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, IButtonByteTextTest,
@@ -181,10 +174,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, IButtonByteTextTest,
                                            ByteTextCase{"ThreeDigits", "1FF", "FF"}, ByteTextCase{"Empty", "", "00"},
                                            ByteTextCase{"EightDigits", "12345678", "67"},
                                            ByteTextCase{"NonHexCharacter", "g5", "05"}),
-                         [](const ::testing::TestParamInfo<ByteTextCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ByteTextCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
-TEST_F(IButtonPageTest, FailedGetChangesOnlyTheFamilyBox)
-{
+TEST_F(IButtonPageTest, FailedGetChangesOnlyTheFamilyBox) {
     auto page = OpenIButton();
     auto before = ShownRow(page);
     ASSERT_NE(before[0], "?");
@@ -199,8 +193,7 @@ TEST_F(IButtonPageTest, FailedGetChangesOnlyTheFamilyBox)
     EXPECT_EQ(StatusText(), "Get all iButton Control Success.");
 }
 
-TEST_F(IButtonPageTest, FailedStoreShowsTheFailureText)
-{
+TEST_F(IButtonPageTest, FailedStoreShowsTheFailureText) {
     auto page = OpenIButton();
     Force("SetiButtonKey", 0);
     ASSERT_TRUE(page.Click(kSetKeyButton));

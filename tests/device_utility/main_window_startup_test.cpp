@@ -6,15 +6,26 @@ namespace device_test {
 namespace {
 
 const char* const kConfig1CycleCalls[] = {
-    "GetMCUVersion",           "GetIgnitionStatus",           "GetSupplyVoltage",  "GetInputFrequency",
-    "GetInputVoltage",         "GetWWANStatus",               "GetWiFiStatus",     "GetGPSStatus",
-    "GetWatchdogConfig",       "GetMDOStatus",                "GetMDIStatus",      "GetNVRStatus",
-    "GetSIMCardStatus",        "GetBackupBatteryVoltage",     "GetBackupBatteryTemperature",
-    "GetPOEPowerStatus",       "GetBackupBatteryStatus",
+    "GetMCUVersion",
+    "GetIgnitionStatus",
+    "GetSupplyVoltage",
+    "GetInputFrequency",
+    "GetInputVoltage",
+    "GetWWANStatus",
+    "GetWiFiStatus",
+    "GetGPSStatus",
+    "GetWatchdogConfig",
+    "GetMDOStatus",
+    "GetMDIStatus",
+    "GetNVRStatus",
+    "GetSIMCardStatus",
+    "GetBackupBatteryVoltage",
+    "GetBackupBatteryTemperature",
+    "GetPOEPowerStatus",
+    "GetBackupBatteryStatus",
 };
 
-TEST_F(DeviceUtilityTest, StatusBoxShowsTheLibraryVersionAfterStart)
-{
+TEST_F(DeviceUtilityTest, StatusBoxShowsTheLibraryVersionAfterStart) {
     Force("Get_DLL_Version", 1, {3, 14});
     StartApp();
     EXPECT_EQ(StatusText(), "DLL ver : 3.14");
@@ -22,8 +33,7 @@ TEST_F(DeviceUtilityTest, StatusBoxShowsTheLibraryVersionAfterStart)
     EXPECT_EQ(TQR7300Test_IsConnected(), 1);
 }
 
-TEST_F(DeviceUtilityTest, StatusBoxShowsTheSimulatedLibrarysOwnVersion)
-{
+TEST_F(DeviceUtilityTest, StatusBoxShowsTheSimulatedLibrarysOwnVersion) {
     int32_t major = -1;
     int32_t minor = -1;
     ASSERT_EQ(Get_DLL_Version(&major, &minor), 1);
@@ -31,15 +41,13 @@ TEST_F(DeviceUtilityTest, StatusBoxShowsTheSimulatedLibrarysOwnVersion)
     EXPECT_EQ(StatusText(), "DLL ver : " + std::to_string(major) + "." + std::to_string(minor));
 }
 
-TEST_F(DeviceUtilityTest, VersionIsShownAsZeroWhenTheLibraryLeavesItUntouched)
-{
+TEST_F(DeviceUtilityTest, VersionIsShownAsZeroWhenTheLibraryLeavesItUntouched) {
     Force("Get_DLL_Version", 0);
     StartApp();
     EXPECT_EQ(StatusText(), "DLL ver : 0.0");
 }
 
-TEST_F(DeviceUtilityTest, MainWindowHasItsCaptionTabsStatusBoxAndSaveButton)
-{
+TEST_F(DeviceUtilityTest, MainWindowHasItsCaptionTabsStatusBoxAndSaveButton) {
     StartApp();
     auto main = MainWindow();
     EXPECT_EQ(main.Caption(), "TQR73XX_Utility");
@@ -52,8 +60,7 @@ TEST_F(DeviceUtilityTest, MainWindowHasItsCaptionTabsStatusBoxAndSaveButton)
     EXPECT_EQ(main.Icon(false), 128);
 }
 
-TEST_F(DeviceUtilityTest, OnlyConfig1IsShownAfterStart)
-{
+TEST_F(DeviceUtilityTest, OnlyConfig1IsShownAfterStart) {
     StartApp();
     EXPECT_TRUE(Page(kConfig1PageId).IsShown());
     for (int i = 1; i < 7; ++i) {
@@ -61,8 +68,7 @@ TEST_F(DeviceUtilityTest, OnlyConfig1IsShownAfterStart)
     }
 }
 
-TEST_F(DeviceUtilityTest, TabItemsAreTwentyPixelsTallerAndPagesFillTheAreaBelowThem)
-{
+TEST_F(DeviceUtilityTest, TabItemsAreTwentyPixelsTallerAndPagesFillTheAreaBelowThem) {
     StartApp();
     OnMainWindow([](CTQR7300_UtilityDlg& main) {
         auto* tab = static_cast<CTabCtrl*>(main.GetDlgItem(kTabControlId));
@@ -87,8 +93,7 @@ TEST_F(DeviceUtilityTest, TabItemsAreTwentyPixelsTallerAndPagesFillTheAreaBelowT
     });
 }
 
-TEST_F(DeviceUtilityTest, FailedConnectShowsABoxAndThePagesReadsThenFail)
-{
+TEST_F(DeviceUtilityTest, FailedConnectShowsABoxAndThePagesReadsThenFail) {
     ForceResult("Connect", 0);
     StartApp();
 
@@ -118,8 +123,7 @@ TEST_F(DeviceUtilityTest, FailedConnectShowsABoxAndThePagesReadsThenFail)
     EXPECT_EQ(Page(kConfig2PageId).Text(1011), "?");
 }
 
-TEST_F(DeviceUtilityTest, Config1CycleReadsOnePerHundredMillisecondsFirstAtOnce)
-{
+TEST_F(DeviceUtilityTest, Config1CycleReadsOnePerHundredMillisecondsFirstAtOnce) {
     StartApp();
     TQR7300Test_ClearLog();
     // Timer 1 with elapse 0 fires at the timer minimum of 10 ms.
@@ -131,7 +135,8 @@ TEST_F(DeviceUtilityTest, Config1CycleReadsOnePerHundredMillisecondsFirstAtOnce)
         h.AdvanceTime(1);
         ASSERT_EQ(TQR7300Test_GetCallCount(), step + 1) << "step " << step;
     }
-    EXPECT_EQ(LoggedFunctionNames(), std::vector<std::string>(std::begin(kConfig1CycleCalls), std::end(kConfig1CycleCalls)));
+    EXPECT_EQ(LoggedFunctionNames(),
+              std::vector<std::string>(std::begin(kConfig1CycleCalls), std::end(kConfig1CycleCalls)));
     OnMainWindow([](CTQR7300_UtilityDlg& main) {
         EXPECT_EQ(main.Config1Page().m_nRefreshStarted, 1);
         EXPECT_EQ(main.Config1Page().m_nRefreshStep, 17);
@@ -146,10 +151,9 @@ TEST_F(DeviceUtilityTest, Config1CycleReadsOnePerHundredMillisecondsFirstAtOnce)
     EXPECT_TRUE(h.Pauses().empty());
 }
 
-TEST_F(DeviceUtilityTest, Config1CycleIsNeitherRestartedNorDoubled)
-{
+TEST_F(DeviceUtilityTest, Config1CycleIsNeitherRestartedNorDoubled) {
     StartApp();
-    h.AdvanceTime(310); // steps 0 .. 3
+    h.AdvanceTime(310);  // steps 0 .. 3
     ASSERT_EQ(CountCalls("GetMCUVersion"), 1);
 
     // A second start during the cycle, and the tab selected again meanwhile.
@@ -168,8 +172,7 @@ TEST_F(DeviceUtilityTest, Config1CycleIsNeitherRestartedNorDoubled)
     EXPECT_EQ(CountCalls("GetMCUVersion"), 0);
 }
 
-TEST_F(DeviceUtilityTest, Config1CycleFillsTheBoxesWithWhatTheDeviceReports)
-{
+TEST_F(DeviceUtilityTest, Config1CycleFillsTheBoxesWithWhatTheDeviceReports) {
     StartApp();
     h.AdvanceTime(kConfig1CycleMs);
     auto page = Page(kConfig1PageId);
@@ -190,11 +193,10 @@ TEST_F(DeviceUtilityTest, Config1CycleFillsTheBoxesWithWhatTheDeviceReports)
         EXPECT_GE(text.size(), 5u) << box;
         EXPECT_EQ(text.substr(text.size() - 2), " V") << box << ": " << text;
     }
-    EXPECT_EQ(StatusText(), "DLL ver : 1.8"); // reads write no status text
+    EXPECT_EQ(StatusText(), "DLL ver : 1.8");  // reads write no status text
 }
 
-TEST_F(DeviceUtilityTest, ClosingTheWindowDisconnectsOnce)
-{
+TEST_F(DeviceUtilityTest, ClosingTheWindowDisconnectsOnce) {
     StartApp();
     ASSERT_EQ(TQR7300Test_IsConnected(), 1);
     TQR7300Test_ClearLog();

@@ -13,16 +13,14 @@ namespace {
 
 class TabSelectionTest : public DeviceUtilityTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DeviceUtilityTest::SetUp();
         StartApp();
         FinishStartupAndClearLog();
     }
 };
 
-TEST_F(TabSelectionTest, EachSelectionShowsOnlyItsOwnPage)
-{
+TEST_F(TabSelectionTest, EachSelectionShowsOnlyItsOwnPage) {
     for (int tab : {kTabGpio, kTabConfig2, kTabTracker, kTabConfig1, kTabRfid}) {
         SelectTab(tab);
         for (int i = 0; i < 7; ++i) {
@@ -32,8 +30,7 @@ TEST_F(TabSelectionTest, EachSelectionShowsOnlyItsOwnPage)
     }
 }
 
-TEST_F(TabSelectionTest, GSensorWritesThenReadsThenRefreshesWithPausesOnlyTheFirstTime)
-{
+TEST_F(TabSelectionTest, GSensorWritesThenReadsThenRefreshesWithPausesOnlyTheFirstTime) {
     SelectTab(kTabGSensor);
     const auto calls = LoggedCalls();
     ASSERT_GE(calls.size(), 3u);
@@ -54,8 +51,7 @@ TEST_F(TabSelectionTest, GSensorWritesThenReadsThenRefreshesWithPausesOnlyTheFir
     EXPECT_TRUE(h.Pauses().empty());
 }
 
-TEST_F(TabSelectionTest, IButtonActionsRunOnlyOnTheFirstSelection)
-{
+TEST_F(TabSelectionTest, IButtonActionsRunOnlyOnTheFirstSelection) {
     SelectTab(kTabIButton);
     const auto names = LoggedFunctionNames();
     ASSERT_FALSE(names.empty());
@@ -75,8 +71,7 @@ TEST_F(TabSelectionTest, IButtonActionsRunOnlyOnTheFirstSelection)
     EXPECT_TRUE(h.Pauses().empty());
 }
 
-TEST_F(TabSelectionTest, RfidReadsItsStatusPausesThenRefreshesTheCardsOnce)
-{
+TEST_F(TabSelectionTest, RfidReadsItsStatusPausesThenRefreshesTheCardsOnce) {
     SelectTab(kTabRfid);
     const auto names = LoggedFunctionNames();
     ASSERT_GE(names.size(), 2u);
@@ -93,8 +88,7 @@ TEST_F(TabSelectionTest, RfidReadsItsStatusPausesThenRefreshesTheCardsOnce)
     EXPECT_EQ(CountCalls("GetRFIDKey"), 0);
 }
 
-TEST_F(TabSelectionTest, GpioStartsItsRefreshCycleOnce)
-{
+TEST_F(TabSelectionTest, GpioStartsItsRefreshCycleOnce) {
     SelectTab(kTabGpio);
     OnMainWindow([](CTQR7300_UtilityDlg& main) {
         EXPECT_EQ(main.GpioPage().m_nRefreshStarted, 1);
@@ -110,10 +104,9 @@ TEST_F(TabSelectionTest, GpioStartsItsRefreshCycleOnce)
     EXPECT_EQ(TQR7300Test_GetCallCount(), firstRunCalls);
 }
 
-TEST_F(TabSelectionTest, TrackerRestartsItsFirstReadOnEachSelectionUntilItHasFinished)
-{
+TEST_F(TabSelectionTest, TrackerRestartsItsFirstReadOnEachSelectionUntilItHasFinished) {
     SelectTab(kTabTracker);
-    h.AdvanceTime(250); // a few steps in
+    h.AdvanceTime(250);  // a few steps in
     int stepReached = 0;
     OnMainWindow([&](CTQR7300_UtilityDlg& main) {
         stepReached = main.TrackerPage().m_nRefreshStep;
@@ -140,8 +133,7 @@ TEST_F(TabSelectionTest, TrackerRestartsItsFirstReadOnEachSelectionUntilItHasFin
     EXPECT_EQ(TQR7300Test_GetCallCount(), 0);
 }
 
-TEST_F(TabSelectionTest, TrackerWhoseReadHasFinishedIsNotReadAgain)
-{
+TEST_F(TabSelectionTest, TrackerWhoseReadHasFinishedIsNotReadAgain) {
     OnMainWindow([](CTQR7300_UtilityDlg& main) { main.TrackerPage().m_nFirstReadDone = 1; });
     SelectTab(kTabTracker);
     h.AdvanceTime(2000);
@@ -149,8 +141,7 @@ TEST_F(TabSelectionTest, TrackerWhoseReadHasFinishedIsNotReadAgain)
     OnMainWindow([](CTQR7300_UtilityDlg& main) { EXPECT_EQ(main.TrackerPage().m_nFirstReadDone, 1); });
 }
 
-TEST_F(DeviceUtilityTest, SystemMenuHasTheAboutItemAfterASeparator)
-{
+TEST_F(DeviceUtilityTest, SystemMenuHasTheAboutItemAfterASeparator) {
     StartApp();
     const auto menu = MainWindow().SystemMenu();
     ASSERT_GE(menu.size(), 2u);
@@ -161,8 +152,7 @@ TEST_F(DeviceUtilityTest, SystemMenuHasTheAboutItemAfterASeparator)
 
 class AboutBoxTest : public DeviceUtilityTest, public ::testing::WithParamInterface<std::uint32_t> {};
 
-TEST_P(AboutBoxTest, SystemCommandOpensTheAboutBox)
-{
+TEST_P(AboutBoxTest, SystemCommandOpensTheAboutBox) {
     StartApp();
     MainWindow().SystemCommand(GetParam());
     ASSERT_TRUE(h.HasLiveDialog(kAboutBoxId));
@@ -181,8 +171,7 @@ INSTANTIATE_TEST_SUITE_P(AboutCommands, AboutBoxTest, ::testing::Values(0x0010u,
                              return std::string(name);
                          });
 
-TEST_F(DeviceUtilityTest, AboutBoxShowsTheProgramsNameVersionAndIcon)
-{
+TEST_F(DeviceUtilityTest, AboutBoxShowsTheProgramsNameVersionAndIcon) {
     const dlgkit::DialogTemplate* about = dlgkit::FindDialogTemplate(kAboutBoxId);
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->width, 170);
@@ -214,8 +203,7 @@ TEST_F(DeviceUtilityTest, AboutBoxShowsTheProgramsNameVersionAndIcon)
     EXPECT_FALSE(h.HasLiveDialog(kAboutBoxId));
 }
 
-TEST_F(DeviceUtilityTest, OtherSystemCommandsDoNotOpenTheAboutBox)
-{
+TEST_F(DeviceUtilityTest, OtherSystemCommandsDoNotOpenTheAboutBox) {
     StartApp();
     MainWindow().SystemCommand(0x0020);
     EXPECT_FALSE(h.HasLiveDialog(kAboutBoxId));
@@ -224,8 +212,7 @@ TEST_F(DeviceUtilityTest, OtherSystemCommandsDoNotOpenTheAboutBox)
     EXPECT_TRUE(MainWindow().IsMinimized());
 }
 
-TEST_F(DeviceUtilityTest, MinimisedWindowDrawsTheProgramIconCentred)
-{
+TEST_F(DeviceUtilityTest, MinimisedWindowDrawsTheProgramIconCentred) {
     StartApp();
     auto main = MainWindow();
     const auto normal = main.Paint();
@@ -243,8 +230,7 @@ TEST_F(DeviceUtilityTest, MinimisedWindowDrawsTheProgramIconCentred)
     EXPECT_EQ(painted[1].y, (client.bottom - client.top - 32 + 1) / 2);
 }
 
-TEST_F(DeviceUtilityTest, SaveReportsTheFlashUpdate)
-{
+TEST_F(DeviceUtilityTest, SaveReportsTheFlashUpdate) {
     StartApp();
     FinishStartupAndClearLog();
     ASSERT_TRUE(MainWindow().Click(kSaveButtonId));

@@ -40,8 +40,7 @@ struct ReaderPage {
     const char* listFailure;
 };
 
-std::ostream& operator<<(std::ostream& out, const ReaderPage& page)
-{
+std::ostream& operator<<(std::ostream& out, const ReaderPage& page) {
     return out << page.name;
 }
 
@@ -49,20 +48,43 @@ using IButton = CDialogConfigTab4;
 using Rfid = CDialogConfigTab5;
 
 const ReaderPage kReaderPages[] = {
-    {"IButton", kTabIButton, IButton::IDC_EDIT_READER_STATE, IButton::IDC_COMBO_READER_SWITCH,
-     IButton::IDC_BUTTON_SET_CONTROL, IButton::IDC_LIST_KEYS, IButton::IDC_BUTTON_REFRESH, "GetiButtonStatus",
-     "SetiButtonControl", "GetiButtonKey",
-     {"GetiButtonStatus()", "GetiButtonKey(0, 1)", "GetiButtonKey(0, 50)"}, {100, 100}, 50,
-     "Set iButton Control Success.", "Set iButton Control Failed!!!", "Get all iButton Control Success.",
+    {"IButton",
+     kTabIButton,
+     IButton::IDC_EDIT_READER_STATE,
+     IButton::IDC_COMBO_READER_SWITCH,
+     IButton::IDC_BUTTON_SET_CONTROL,
+     IButton::IDC_LIST_KEYS,
+     IButton::IDC_BUTTON_REFRESH,
+     "GetiButtonStatus",
+     "SetiButtonControl",
+     "GetiButtonKey",
+     {"GetiButtonStatus()", "GetiButtonKey(0, 1)", "GetiButtonKey(0, 50)"},
+     {100, 100},
+     50,
+     "Set iButton Control Success.",
+     "Set iButton Control Failed!!!",
+     "Get all iButton Control Success.",
      "Get all iButton Control Failed!!!"},
-    {"Rfid", kTabRfid, Rfid::IDC_EDIT_READER_STATE, Rfid::IDC_COMBO_READER_SWITCH, Rfid::IDC_BUTTON_SET_CONTROL,
-     Rfid::IDC_LIST_CARDS, Rfid::IDC_BUTTON_REFRESH, "GetRFIDStatus", "SetRFIDControl", "GetRFIDKey",
-     {"GetRFIDStatus()", "GetRFIDKey(0, 10)"}, {100}, 10, "Set RFID Control Success.", "Set RFID Control Failed!!!",
-     "Get all RFID key Success.", "Get all RFID key Failed!!!"},
+    {"Rfid",
+     kTabRfid,
+     Rfid::IDC_EDIT_READER_STATE,
+     Rfid::IDC_COMBO_READER_SWITCH,
+     Rfid::IDC_BUTTON_SET_CONTROL,
+     Rfid::IDC_LIST_CARDS,
+     Rfid::IDC_BUTTON_REFRESH,
+     "GetRFIDStatus",
+     "SetRFIDControl",
+     "GetRFIDKey",
+     {"GetRFIDStatus()", "GetRFIDKey(0, 10)"},
+     {100},
+     10,
+     "Set RFID Control Success.",
+     "Set RFID Control Failed!!!",
+     "Get all RFID key Success.",
+     "Get all RFID key Failed!!!"},
 };
 
-std::string PageName(const ::testing::TestParamInfo<ReaderPage>& info)
-{
+std::string PageName(const ::testing::TestParamInfo<ReaderPage>& info) {
     return info.param.name;
 }
 
@@ -71,8 +93,7 @@ protected:
     dlgkit::headless::DialogView OpenReaderPage() { return OpenPage(GetParam().tab); }
 };
 
-TEST_P(ReaderPageTest, FirstSelectionReadsTheStateAndTheListOnlyOnce)
-{
+TEST_P(ReaderPageTest, FirstSelectionReadsTheStateAndTheListOnlyOnce) {
     const ReaderPage& p = GetParam();
     auto page = OpenReaderPage();
     EXPECT_EQ(LoggedCalls(), p.firstSelectionCalls);
@@ -89,8 +110,7 @@ TEST_P(ReaderPageTest, FirstSelectionReadsTheStateAndTheListOnlyOnce)
     EXPECT_TRUE(h.Pauses().empty());
 }
 
-TEST_P(ReaderPageTest, SetControlReportsAndReadsTheStateBackAfterAPause)
-{
+TEST_P(ReaderPageTest, SetControlReportsAndReadsTheStateBackAfterAPause) {
     const ReaderPage& p = GetParam();
     auto page = OpenReaderPage();
     ASSERT_TRUE(page.PickItem(p.switchCombo, 0));
@@ -106,8 +126,7 @@ TEST_P(ReaderPageTest, SetControlReportsAndReadsTheStateBackAfterAPause)
     EXPECT_EQ(page.Text(p.stateBox), "Disable");
 }
 
-TEST_P(ReaderPageTest, FailedSetControlLeavesTheStateBox)
-{
+TEST_P(ReaderPageTest, FailedSetControlLeavesTheStateBox) {
     const ReaderPage& p = GetParam();
     auto page = OpenReaderPage();
     Force(p.controlSetter, 0);
@@ -123,8 +142,7 @@ TEST_P(ReaderPageTest, FailedSetControlLeavesTheStateBox)
     EXPECT_TRUE(h.Pauses().empty());
 }
 
-TEST_P(ReaderPageTest, FailedRefreshLeavesTheListEmpty)
-{
+TEST_P(ReaderPageTest, FailedRefreshLeavesTheListEmpty) {
     const ReaderPage& p = GetParam();
     auto page = OpenReaderPage();
     ASSERT_FALSE(page.Rows(p.list).empty());
@@ -145,23 +163,24 @@ struct StateCase {
     std::int32_t state;
     const char* shown;
 };
-std::ostream& operator<<(std::ostream& out, const StateCase& c)
-{
+std::ostream& operator<<(std::ostream& out, const StateCase& c) {
     return out << "result " << c.result << ", state " << c.state << " shows " << c.shown;
 }
 
 const StateCase kStateCases[] = {
-    {"Disabled", 1, 0, "Disable"},         {"Enabled", 1, 1, "Enable"},
-    {"StateTwoUnlisted", 1, 2, "Undefined"}, {"StateThreeUnlisted", 1, 3, "Undefined"},
-    {"NegativeStateUnlisted", 1, -1, "Undefined"}, {"CallFails", 0, 1, "?"},
+    {"Disabled", 1, 0, "Disable"},
+    {"Enabled", 1, 1, "Enable"},
+    {"StateTwoUnlisted", 1, 2, "Undefined"},
+    {"StateThreeUnlisted", 1, 3, "Undefined"},
+    {"NegativeStateUnlisted", 1, -1, "Undefined"},
+    {"CallFails", 0, 1, "?"},
     {"CallGivesNegativeResult", -4, 1, "?"},
 };
 
 class ReaderStateTest : public AccessoryPageTest,
                         public ::testing::WithParamInterface<std::tuple<ReaderPage, StateCase>> {};
 
-TEST_P(ReaderStateTest, StateBoxShowsTheReaderState)
-{
+TEST_P(ReaderStateTest, StateBoxShowsTheReaderState) {
     const ReaderPage& p = std::get<0>(GetParam());
     const StateCase& c = std::get<1>(GetParam());
     Force(p.stateGetter, c.result, {c.state});

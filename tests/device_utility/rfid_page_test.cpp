@@ -28,8 +28,7 @@ protected:
     dlgkit::headless::DialogView OpenRfid() { return OpenPage(kTabRfid); }
 
     // The card numbers the device holds, read straight from it.
-    static std::vector<std::string> DeviceCards()
-    {
+    static std::vector<std::string> DeviceCards() {
         char records[10 * 13] = {};
         EXPECT_EQ(GetRFIDKey(0, records, 10), 1);
         std::vector<std::string> cards;
@@ -40,8 +39,7 @@ protected:
     }
 };
 
-TEST_F(RfidPageTest, LayoutFollowsTheDialogUnits)
-{
+TEST_F(RfidPageTest, LayoutFollowsTheDialogUnits) {
     auto page = OpenRfid();
     ExpectLayout(page, {
                            {kStateBox, ControlKind::Edit, "Enable", 34, 7, 40, 14, true},
@@ -63,8 +61,7 @@ TEST_F(RfidPageTest, LayoutFollowsTheDialogUnits)
     EXPECT_EQ(columns[1].width, 100);
 }
 
-TEST_F(RfidPageTest, FirstSelectionListsTheDevicesCards)
-{
+TEST_F(RfidPageTest, FirstSelectionListsTheDevicesCards) {
     auto page = OpenRfid();
     const auto rows = page.Rows(kCardList);
     EXPECT_EQ(ColumnOf(rows, 0), kIndexTexts);
@@ -73,8 +70,7 @@ TEST_F(RfidPageTest, FirstSelectionListsTheDevicesCards)
 
 // Another tab's first-time action in between does not bring the RFID
 // page's back.
-TEST_F(RfidPageTest, ReselectionAfterAnotherPagesFirstSelectionReadsNothing)
-{
+TEST_F(RfidPageTest, ReselectionAfterAnotherPagesFirstSelectionReadsNothing) {
     OpenRfid();
     TQR7300Test_ClearLog();
     SelectTab(kTabGpio);
@@ -83,8 +79,7 @@ TEST_F(RfidPageTest, ReselectionAfterAnotherPagesFirstSelectionReadsNothing)
     EXPECT_EQ(CountCalls("GetRFIDKey"), 0);
 }
 
-TEST_F(RfidPageTest, StoringACardRefreshesTheListAfterAPause)
-{
+TEST_F(RfidPageTest, StoringACardRefreshesTheListAfterAPause) {
     auto page = OpenRfid();
     ASSERT_TRUE(page.PickItem(kCardIndexCombo, 2));
     ASSERT_TRUE(page.TypeText(kCardNumberBox, "9876543210"));
@@ -102,8 +97,7 @@ TEST_F(RfidPageTest, StoringACardRefreshesTheListAfterAPause)
     EXPECT_EQ(ColumnOf(rows, 1), DeviceCards());
 }
 
-TEST_F(RfidPageTest, CardNumberIsCutToTenCharacters)
-{
+TEST_F(RfidPageTest, CardNumberIsCutToTenCharacters) {
     auto page = OpenRfid();
     ASSERT_TRUE(page.TypeText(kCardNumberBox, "ABCDEFGHIJKL"));
     TQR7300Test_ClearLog();
@@ -115,8 +109,7 @@ TEST_F(RfidPageTest, CardNumberIsCutToTenCharacters)
     EXPECT_EQ(page.Text(kCardNumberBox), "ABCDEFGHIJKL");
 }
 
-TEST_F(RfidPageTest, EmptyCardNumberIsSentAsTyped)
-{
+TEST_F(RfidPageTest, EmptyCardNumberIsSentAsTyped) {
     auto page = OpenRfid();
     TQR7300Test_ClearLog();
     ASSERT_TRUE(page.Click(kSetCardButton));
@@ -126,8 +119,7 @@ TEST_F(RfidPageTest, EmptyCardNumberIsSentAsTyped)
 
 // Every record filled to its 13th byte without a terminating zero: each row
 // shows its own 13 characters, the last one included.
-TEST_F(RfidPageTest, RecordWithoutZeroShowsItsThirteenBytesOnly)
-{
+TEST_F(RfidPageTest, RecordWithoutZeroShowsItsThirteenBytesOnly) {
     std::string table;
     for (int i = 0; i < 10; ++i) {
         table += std::string(12, static_cast<char>('A' + i)) + static_cast<char>('0' + i);
@@ -144,10 +136,12 @@ TEST_F(RfidPageTest, RecordWithoutZeroShowsItsThirteenBytesOnly)
     }
 }
 
-TEST_F(RfidPageTest, RecordEndsAtItsFirstZero)
-{
+TEST_F(RfidPageTest, RecordEndsAtItsFirstZero) {
     std::string table(130, '\0');
-    table.replace(0, 13, std::string("12\0" "45678901234", 13));
+    table.replace(0, 13,
+                  std::string("12\0"
+                              "45678901234",
+                              13));
     table.replace(13, 4, "ABCD");
     ForceText("GetRFIDKey", table);
     auto page = OpenRfid();
@@ -158,8 +152,7 @@ TEST_F(RfidPageTest, RecordEndsAtItsFirstZero)
     EXPECT_EQ(cards[2], "");
 }
 
-TEST_F(RfidPageTest, FailedStoreShowsItsFailureAndDoesNotRefresh)
-{
+TEST_F(RfidPageTest, FailedStoreShowsItsFailureAndDoesNotRefresh) {
     auto page = OpenRfid();
     Force("SetRFIDKey", 0);
     TQR7300Test_ClearLog();
@@ -173,8 +166,7 @@ TEST_F(RfidPageTest, FailedStoreShowsItsFailureAndDoesNotRefresh)
     EXPECT_EQ(page.Rows(kCardList).size(), 10u);
 }
 
-TEST_F(RfidPageTest, FailedRefreshAfterAStoreReplacesTheSuccessTextAndEmptiesTheList)
-{
+TEST_F(RfidPageTest, FailedRefreshAfterAStoreReplacesTheSuccessTextAndEmptiesTheList) {
     auto page = OpenRfid();
     Force("GetRFIDKey", 0);
     ASSERT_TRUE(page.TypeText(kCardNumberBox, "1"));

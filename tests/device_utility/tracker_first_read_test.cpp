@@ -9,7 +9,6 @@
 namespace device_test {
 namespace {
 
-
 TEST_F(TrackerPageTest, FirstShowingFillsEveryBoxAndTheEditableControls) {
     StartAppAndSettle();
     StoreSampleSettings();
@@ -19,10 +18,10 @@ TEST_F(TrackerPageTest, FirstShowingFillsEveryBoxAndTheEditableControls) {
     h.AdvanceTime(kFirstReadDoneMs);
 
     const std::vector<std::string> expectedCalls = {
-        "Get3GAPN(65)",           "Get3GDNS(0, 17)",       "Get3GDNS(1, 17)",  "Get3GServerIP(17)",
-        "Get3GServerPort()",      "GetMachineName(16)",    "GetPhoneNumber(0, 1)", "GetTrackerStatus()",
-        "GetTrackerMode()",       "GetTrackerDelayTime()", "GetTrackerResponseTime()", "GetTrackerThreshtap()",
-        "GetTrackerAngle()",      "GetSMSStatus()",        "GetSMSCodingType()", "GetSMSContent_Unicode(64)",
+        "Get3GAPN(65)",      "Get3GDNS(0, 17)",       "Get3GDNS(1, 17)",          "Get3GServerIP(17)",
+        "Get3GServerPort()", "GetMachineName(16)",    "GetPhoneNumber(0, 1)",     "GetTrackerStatus()",
+        "GetTrackerMode()",  "GetTrackerDelayTime()", "GetTrackerResponseTime()", "GetTrackerThreshtap()",
+        "GetTrackerAngle()", "GetSMSStatus()",        "GetSMSCodingType()",       "GetSMSContent_Unicode(64)",
         "GetIMEI(32)"};
     EXPECT_EQ(LoggedCalls(), expectedCalls);
 
@@ -58,8 +57,10 @@ TEST_F(TrackerPageTest, FirstShowingFillsEveryBoxAndTheEditableControls) {
     EXPECT_EQ(page.Text(Tracker::IDC_EDIT_NEW_SMS_CONTENT), kSampleSmsUtf8);
 
     // Values read never move a combo's selection.
-    for (int combo : {Tracker::IDC_COMBO_TRACKER, Tracker::IDC_COMBO_TRACKER_MODE, Tracker::IDC_COMBO_ACTIVATION_TIME, Tracker::IDC_COMBO_SEND_PERIOD,
-                      Tracker::IDC_COMBO_ACCELERATION_FORCE, Tracker::IDC_COMBO_TILT_ANGLE, Tracker::IDC_COMBO_SMS, Tracker::IDC_COMBO_SMS_CODING_TYPE, Tracker::IDC_COMBO_PHONE_INDEX}) {
+    for (int combo :
+         {Tracker::IDC_COMBO_TRACKER, Tracker::IDC_COMBO_TRACKER_MODE, Tracker::IDC_COMBO_ACTIVATION_TIME,
+          Tracker::IDC_COMBO_SEND_PERIOD, Tracker::IDC_COMBO_ACCELERATION_FORCE, Tracker::IDC_COMBO_TILT_ANGLE,
+          Tracker::IDC_COMBO_SMS, Tracker::IDC_COMBO_SMS_CODING_TYPE, Tracker::IDC_COMBO_PHONE_INDEX}) {
         EXPECT_EQ(page.Selection(combo), 0) << "combo " << combo;
     }
     // Reads say nothing in the status box and show no message box.
@@ -178,8 +179,7 @@ struct AddressCase {
     const char* text;
     std::array<int, 4> address;
 };
-std::ostream& operator<<(std::ostream& out, const AddressCase& c)
-{
+std::ostream& operator<<(std::ostream& out, const AddressCase& c) {
     return out << '"' << c.text << "\" gives " << c.address[0] << '.' << c.address[1] << '.' << c.address[2] << '.'
                << c.address[3];
 }
@@ -201,8 +201,7 @@ TEST_P(TrackerAddressTest, FirstReadCopiesTheDnsTextIntoTheAddressControl) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, TrackerAddressTest,
                          ::testing::Values(AddressCase{"10.0.0.1", {10, 0, 0, 1}},
-                                           AddressCase{"300.1.2.3", {44, 1, 2, 3}},
-                                           AddressCase{"", {0, 0, 0, 0}},
+                                           AddressCase{"300.1.2.3", {44, 1, 2, 3}}, AddressCase{"", {0, 0, 0, 0}},
                                            AddressCase{"172.16", {172, 16, 0, 0}},
                                            AddressCase{"dns.example", {0, 0, 0, 0}},
                                            AddressCase{"1.2.x.4", {1, 2, 0, 0}},

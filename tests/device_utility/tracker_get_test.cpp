@@ -6,7 +6,6 @@
 namespace device_test {
 namespace {
 
-
 TEST_F(TrackerPageTest, GetReadsEverythingWithProgressPausesAndAMessageBox) {
     StartAppAndSettle();
     ShowTrackerAndFinishFirstRead();
@@ -47,8 +46,11 @@ TEST_F(TrackerPageTest, GetAfterTheFirstReadChangesNoEditableControl) {
     ShowTrackerAndFinishFirstRead();
     auto page = Tracker();
     ASSERT_TRUE(page.TypeText(Tracker::IDC_EDIT_NEW_MACHINE_NAME, "typed by hand"));
-    const std::vector<int> edits = {Tracker::IDC_EDIT_NEW_APN, Tracker::IDC_EDIT_NEW_SERVER_PORT, Tracker::IDC_EDIT_NEW_MACHINE_NAME, Tracker::IDC_EDIT_NEW_PHONE_NUMBER, Tracker::IDC_EDIT_NEW_SMS_CONTENT};
-    const std::vector<int> addresses = {Tracker::IDC_IPADDRESS_DNS1, Tracker::IDC_IPADDRESS_DNS2, Tracker::IDC_IPADDRESS_SERVER_IP};
+    const std::vector<int> edits = {Tracker::IDC_EDIT_NEW_APN, Tracker::IDC_EDIT_NEW_SERVER_PORT,
+                                    Tracker::IDC_EDIT_NEW_MACHINE_NAME, Tracker::IDC_EDIT_NEW_PHONE_NUMBER,
+                                    Tracker::IDC_EDIT_NEW_SMS_CONTENT};
+    const std::vector<int> addresses = {Tracker::IDC_IPADDRESS_DNS1, Tracker::IDC_IPADDRESS_DNS2,
+                                        Tracker::IDC_IPADDRESS_SERVER_IP};
     std::vector<std::string> editTexts;
     for (int id : edits) editTexts.push_back(page.Text(id));
     std::vector<std::array<int, 4>> addressFields;
@@ -243,7 +245,8 @@ TEST_F(TrackerPageTest, TextsWithoutTerminatorAreBoundedByTheirBuffers) {
     EXPECT_EQ(AddressOf(page, Tracker::IDC_IPADDRESS_DNS1), (std::array<int, 4>{1, 2, 3, 4}));
     EXPECT_EQ(page.Text(Tracker::IDC_EDIT_SERVER_IP), std::string(17, '7'));
     // Only the low 8 bits of an overlong number count.
-    EXPECT_EQ(AddressOf(page, Tracker::IDC_IPADDRESS_SERVER_IP), (std::array<int, 4>{77777777777777777 % 256, 0, 0, 0}));
+    EXPECT_EQ(AddressOf(page, Tracker::IDC_IPADDRESS_SERVER_IP),
+              (std::array<int, 4>{77777777777777777 % 256, 0, 0, 0}));
     EXPECT_EQ(page.Text(Tracker::IDC_EDIT_MACHINE_NAME), std::string(16, 'M'));
     EXPECT_EQ(page.Text(Tracker::IDC_EDIT_PHONE_NUMBER), std::string(20, '5'));
     std::string smsUtf8;

@@ -33,24 +33,24 @@ TEST_F(TrackerPageTest, TemplatePlacesEveryControlInDialogUnits) {
         int x, y, width, height;
     };
     const std::map<int, Place> places = {
-        {1001, {ControlKind::Edit, 54, 7, 81, 12}},      {1020, {ControlKind::Edit, 139, 7, 88, 14}},
-        {1002, {ControlKind::Edit, 58, 25, 64, 12}},     {1077, {ControlKind::IpAddress, 126, 25, 100, 15}},
-        {1003, {ControlKind::Edit, 59, 44, 64, 12}},     {1078, {ControlKind::IpAddress, 127, 44, 100, 15}},
-        {1004, {ControlKind::Edit, 46, 63, 64, 14}},     {1079, {ControlKind::IpAddress, 114, 63, 100, 15}},
-        {1005, {ControlKind::Edit, 52, 82, 42, 14}},     {1022, {ControlKind::Edit, 98, 82, 38, 14}},
-        {1007, {ControlKind::Edit, 62, 100, 77, 14}},    {1021, {ControlKind::Edit, 144, 100, 82, 14}},
-        {1009, {ControlKind::Edit, 93, 119, 64, 14}},    {1034, {ControlKind::ComboBox, 63, 119, 25, 127}},
-        {1024, {ControlKind::Edit, 162, 119, 64, 14}},   {1010, {ControlKind::Edit, 277, 7, 31, 14}},
-        {1036, {ControlKind::ComboBox, 313, 7, 41, 261}}, {1011, {ControlKind::Edit, 296, 25, 71, 14}},
+        {1001, {ControlKind::Edit, 54, 7, 81, 12}},        {1020, {ControlKind::Edit, 139, 7, 88, 14}},
+        {1002, {ControlKind::Edit, 58, 25, 64, 12}},       {1077, {ControlKind::IpAddress, 126, 25, 100, 15}},
+        {1003, {ControlKind::Edit, 59, 44, 64, 12}},       {1078, {ControlKind::IpAddress, 127, 44, 100, 15}},
+        {1004, {ControlKind::Edit, 46, 63, 64, 14}},       {1079, {ControlKind::IpAddress, 114, 63, 100, 15}},
+        {1005, {ControlKind::Edit, 52, 82, 42, 14}},       {1022, {ControlKind::Edit, 98, 82, 38, 14}},
+        {1007, {ControlKind::Edit, 62, 100, 77, 14}},      {1021, {ControlKind::Edit, 144, 100, 82, 14}},
+        {1009, {ControlKind::Edit, 93, 119, 64, 14}},      {1034, {ControlKind::ComboBox, 63, 119, 25, 127}},
+        {1024, {ControlKind::Edit, 162, 119, 64, 14}},     {1010, {ControlKind::Edit, 277, 7, 31, 14}},
+        {1036, {ControlKind::ComboBox, 313, 7, 41, 261}},  {1011, {ControlKind::Edit, 296, 25, 71, 14}},
         {1040, {ControlKind::ComboBox, 372, 25, 82, 242}}, {1012, {ControlKind::Edit, 302, 44, 37, 14}},
-        {1043, {ControlKind::ComboBox, 343, 44, 39, 88}}, {1013, {ControlKind::Edit, 291, 63, 37, 14}},
-        {1044, {ControlKind::ComboBox, 333, 63, 42, 93}}, {1014, {ControlKind::Edit, 312, 82, 24, 14}},
+        {1043, {ControlKind::ComboBox, 343, 44, 39, 88}},  {1013, {ControlKind::Edit, 291, 63, 37, 14}},
+        {1044, {ControlKind::ComboBox, 333, 63, 42, 93}},  {1014, {ControlKind::Edit, 312, 82, 24, 14}},
         {1045, {ControlKind::ComboBox, 342, 82, 34, 100}}, {1015, {ControlKind::Edit, 282, 100, 26, 14}},
         {1047, {ControlKind::ComboBox, 314, 100, 35, 71}}, {1006, {ControlKind::Edit, 267, 119, 94, 14}},
-        {1016, {ControlKind::Edit, 29, 145, 31, 14}},    {1041, {ControlKind::ComboBox, 65, 145, 42, 109}},
-        {1017, {ControlKind::Edit, 177, 145, 47, 14}},   {1042, {ControlKind::ComboBox, 229, 145, 45, 93}},
-        {1018, {ControlKind::Edit, 57, 163, 198, 53}},   {1029, {ControlKind::Edit, 259, 163, 198, 53}},
-        {1035, {ControlKind::Button, 400, 99, 58, 27}},  {1033, {ControlKind::Button, 400, 131, 58, 27}},
+        {1016, {ControlKind::Edit, 29, 145, 31, 14}},      {1041, {ControlKind::ComboBox, 65, 145, 42, 109}},
+        {1017, {ControlKind::Edit, 177, 145, 47, 14}},     {1042, {ControlKind::ComboBox, 229, 145, 45, 93}},
+        {1018, {ControlKind::Edit, 57, 163, 198, 53}},     {1029, {ControlKind::Edit, 259, 163, 198, 53}},
+        {1035, {ControlKind::Button, 400, 99, 58, 27}},    {1033, {ControlKind::Button, 400, 131, 58, 27}},
         {1082, {ControlKind::Progress, 7, 219, 451, 8}},
     };
     std::map<int, int> seen;
@@ -77,11 +77,11 @@ TEST_F(TrackerPageTest, TemplatePlacesEveryControlInDialogUnits) {
     }
     EXPECT_EQ(seen.size(), places.size());
     for (const auto& [id, count] : seen) EXPECT_EQ(count, 1) << id;
-    EXPECT_EQ(labels, (std::vector<std::string>{"WWAN APN :", "WWAN DNS1 :", "WWAN DNS2 :", "Server IP :",
-                                                "Server Port :", "Machine Name :", "Phone Number :", "Tracker :",
-                                                "Tracker Mode :", "Activation Time :", "Send Period :",
-                                                "Acceleration Force :", "Tilt Angle :", "IMEI :", "SMS :",
-                                                "SMS Coding Type :", "SMS Content :"}));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{
+                  "WWAN APN :", "WWAN DNS1 :", "WWAN DNS2 :", "Server IP :", "Server Port :", "Machine Name :",
+                  "Phone Number :", "Tracker :", "Tracker Mode :", "Activation Time :", "Send Period :",
+                  "Acceleration Force :", "Tilt Angle :", "IMEI :", "SMS :", "SMS Coding Type :", "SMS Content :"}));
 }
 
 TEST_F(TrackerPageTest, PageStartsWithItsInitialContentsAndReadsNothingUntilSelected) {
@@ -99,8 +99,11 @@ TEST_F(TrackerPageTest, PageStartsWithItsInitialContentsAndReadsNothingUntilSele
     }
     EXPECT_EQ(page.Text(Tracker::IDC_EDIT_NEW_APN), "internet");
     EXPECT_EQ(page.Text(Tracker::IDC_EDIT_NEW_SERVER_PORT), "0");
-    for (int id : {Tracker::IDC_EDIT_NEW_MACHINE_NAME, Tracker::IDC_EDIT_NEW_PHONE_NUMBER, Tracker::IDC_EDIT_NEW_SMS_CONTENT}) EXPECT_EQ(page.Text(id), "") << id;
-    for (int id : {Tracker::IDC_EDIT_NEW_APN, Tracker::IDC_EDIT_NEW_SERVER_PORT, Tracker::IDC_EDIT_NEW_MACHINE_NAME, Tracker::IDC_EDIT_NEW_PHONE_NUMBER, Tracker::IDC_EDIT_NEW_SMS_CONTENT}) {
+    for (int id :
+         {Tracker::IDC_EDIT_NEW_MACHINE_NAME, Tracker::IDC_EDIT_NEW_PHONE_NUMBER, Tracker::IDC_EDIT_NEW_SMS_CONTENT})
+        EXPECT_EQ(page.Text(id), "") << id;
+    for (int id : {Tracker::IDC_EDIT_NEW_APN, Tracker::IDC_EDIT_NEW_SERVER_PORT, Tracker::IDC_EDIT_NEW_MACHINE_NAME,
+                   Tracker::IDC_EDIT_NEW_PHONE_NUMBER, Tracker::IDC_EDIT_NEW_SMS_CONTENT}) {
         EXPECT_FALSE(page.IsReadOnly(id)) << id;
     }
     for (int id : {Tracker::IDC_IPADDRESS_DNS1, Tracker::IDC_IPADDRESS_DNS2, Tracker::IDC_IPADDRESS_SERVER_IP}) {

@@ -6,7 +6,6 @@
 namespace device_test {
 namespace {
 
-
 TEST_F(TrackerPageTest, SetWritesEveryValueInOrderWithProgressPausesAndAMessageBox) {
     StartAppAndSettle();
     ShowTrackerAndFinishFirstRead();
@@ -102,9 +101,8 @@ TEST_F(TrackerPageTest, SetMapsEveryComboSelectionToItsValue) {
     ShowTrackerAndFinishFirstRead();
     auto page = Tracker();
     const std::vector<ComboRound> rounds = {
-        {0, 0, 0, 0, 60, 60, 64, 128},          {1, 1, 1, 1, 120, 600, 128, 165},
-        {2, 2, 2, 2, 180, 3600, 192, 196},      {3, 3, 3, 3, 300, 10800, 255, 222},
-        {4, 4, 0, 0, 420, 21600, 64, 128},      {5, 5, 1, 1, 600, 43200, 128, 165},
+        {0, 0, 0, 0, 60, 60, 64, 128},      {1, 1, 1, 1, 120, 600, 128, 165},  {2, 2, 2, 2, 180, 3600, 192, 196},
+        {3, 3, 3, 3, 300, 10800, 255, 222}, {4, 4, 0, 0, 420, 21600, 64, 128}, {5, 5, 1, 1, 600, 43200, 128, 165},
     };
     for (const ComboRound& r : rounds) {
         ASSERT_TRUE(page.PickItem(Tracker::IDC_COMBO_ACTIVATION_TIME, r.activationTime));
@@ -133,8 +131,10 @@ TEST_F(TrackerPageTest, SetWithHandEditedCombosSendsTheDefaultsAndMinusOne) {
     StartAppAndSettle();
     ShowTrackerAndFinishFirstRead();
     auto page = Tracker();
-    for (int combo : {Tracker::IDC_COMBO_PHONE_INDEX, Tracker::IDC_COMBO_TRACKER, Tracker::IDC_COMBO_TRACKER_MODE, Tracker::IDC_COMBO_ACTIVATION_TIME, Tracker::IDC_COMBO_SEND_PERIOD,
-                      Tracker::IDC_COMBO_ACCELERATION_FORCE, Tracker::IDC_COMBO_TILT_ANGLE, Tracker::IDC_COMBO_SMS, Tracker::IDC_COMBO_SMS_CODING_TYPE}) {
+    for (int combo :
+         {Tracker::IDC_COMBO_PHONE_INDEX, Tracker::IDC_COMBO_TRACKER, Tracker::IDC_COMBO_TRACKER_MODE,
+          Tracker::IDC_COMBO_ACTIVATION_TIME, Tracker::IDC_COMBO_SEND_PERIOD, Tracker::IDC_COMBO_ACCELERATION_FORCE,
+          Tracker::IDC_COMBO_TILT_ANGLE, Tracker::IDC_COMBO_SMS, Tracker::IDC_COMBO_SMS_CODING_TYPE}) {
         ASSERT_TRUE(page.TypeText(combo, "typed")) << combo;
         ASSERT_EQ(page.Selection(combo), -1) << combo;
     }
@@ -183,7 +183,8 @@ TEST_F(TrackerPageTest, SetSendsTheSmsTextInTheChosenCodingCutToItsBuffer) {
 
     // A character outside the basic plane is never cut in half.
     TQR7300Test_ClearLog();
-    ASSERT_TRUE(page.TypeText(Tracker::IDC_EDIT_NEW_SMS_CONTENT, std::string(62, 'a') + "\xF0\x9F\x9A\x97"));  // 🚗: two units
+    ASSERT_TRUE(
+        page.TypeText(Tracker::IDC_EDIT_NEW_SMS_CONTENT, std::string(62, 'a') + "\xF0\x9F\x9A\x97"));  // 🚗: two units
     ClickSet();
     EXPECT_EQ(LoggedUtf16Data("SetSMSContent_Unicode"), std::u16string(62, u'a'));
 

@@ -4,17 +4,40 @@
 
 namespace device_test {
 
-const std::array<const char*, 17> kTrackerGetters = {
-    "Get3GAPN",         "Get3GDNS",        "Get3GDNS",           "Get3GServerIP",       "Get3GServerPort",
-    "GetMachineName",   "GetPhoneNumber",  "GetTrackerStatus",   "GetTrackerMode",      "GetTrackerDelayTime",
-    "GetTrackerResponseTime", "GetTrackerThreshtap", "GetTrackerAngle", "GetSMSStatus", "GetSMSCodingType",
-    "GetSMSContent_ASCII", "GetIMEI"};
+const std::array<const char*, 17> kTrackerGetters = {"Get3GAPN",
+                                                     "Get3GDNS",
+                                                     "Get3GDNS",
+                                                     "Get3GServerIP",
+                                                     "Get3GServerPort",
+                                                     "GetMachineName",
+                                                     "GetPhoneNumber",
+                                                     "GetTrackerStatus",
+                                                     "GetTrackerMode",
+                                                     "GetTrackerDelayTime",
+                                                     "GetTrackerResponseTime",
+                                                     "GetTrackerThreshtap",
+                                                     "GetTrackerAngle",
+                                                     "GetSMSStatus",
+                                                     "GetSMSCodingType",
+                                                     "GetSMSContent_ASCII",
+                                                     "GetIMEI"};
 
-const std::array<const char*, 16> kTrackerSetters = {
-    "Set3GAPN",          "Set3GDNS",         "Set3GDNS",          "SetServerIP",
-    "SetServerPort",     "SetMachineName",   "SetPhoneNumber",    "SetTrackerControl",
-    "SetTrackerMode",    "SetTrackerDelayTime", "SetTrackerResponseTime", "SetTrackerThreshtap",
-    "SetTrackerAngle",   "SetSMSControl",    "SetSMSCodingType",  "SetSMSContent_ASCII"};
+const std::array<const char*, 16> kTrackerSetters = {"Set3GAPN",
+                                                     "Set3GDNS",
+                                                     "Set3GDNS",
+                                                     "SetServerIP",
+                                                     "SetServerPort",
+                                                     "SetMachineName",
+                                                     "SetPhoneNumber",
+                                                     "SetTrackerControl",
+                                                     "SetTrackerMode",
+                                                     "SetTrackerDelayTime",
+                                                     "SetTrackerResponseTime",
+                                                     "SetTrackerThreshtap",
+                                                     "SetTrackerAngle",
+                                                     "SetSMSControl",
+                                                     "SetSMSCodingType",
+                                                     "SetSMSContent_ASCII"};
 
 std::string Degrees(int angle) {
     return std::to_string(angle) + "\xC2\xB0";
@@ -57,9 +80,8 @@ void TrackerPageTest::ForceOutText(const char* function, const std::string& byte
 }
 
 void TrackerPageTest::ForceOutUtf16(const char* function, const std::u16string& units, std::int32_t calls) {
-    ASSERT_EQ(TQR7300Test_Force(function, 1, nullptr, 0, units.data(), static_cast<std::int32_t>(units.size() * 2),
-                                calls),
-              1)
+    ASSERT_EQ(
+        TQR7300Test_Force(function, 1, nullptr, 0, units.data(), static_cast<std::int32_t>(units.size() * 2), calls), 1)
         << function;
 }
 

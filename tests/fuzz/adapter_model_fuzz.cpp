@@ -46,16 +46,32 @@ public:
     void Run() {
         for (int step = 0; step < kMaxSteps && !in_.Empty(); ++step) {
             switch (in_.Byte() % 10) {
-                case 0: HostWrites(in_.Bytes(in_.Byte() % 64)); break;
+                case 0:
+                    HostWrites(in_.Bytes(in_.Byte() % 64));
+                    break;
                 case 1:
-                case 2: HostWrites(RequestFrame()); break;
+                case 2:
+                    HostWrites(RequestFrame());
+                    break;
                 case 3:
-                case 4: Advance(); break;
-                case 5: SetFault(); break;
-                case 6: Control(); break;
-                case 7: StartFlood(); break;
-                case 8: model_.HoldLine(in_.Byte() & 1, now_); break;
-                case 9: HangUpIfAsked(); break;
+                case 4:
+                    Advance();
+                    break;
+                case 5:
+                    SetFault();
+                    break;
+                case 6:
+                    Control();
+                    break;
+                case 7:
+                    StartFlood();
+                    break;
+                case 8:
+                    model_.HoldLine(in_.Byte() & 1, now_);
+                    break;
+                case 9:
+                    HangUpIfAsked();
+                    break;
             }
         }
         // Let everything pending run out (bounded: traffic never ends).
@@ -98,13 +114,14 @@ private:
     void Advance() {
         const uint16_t amount = in_.Word16();
         // Steps of 50 us up to 1.6 s, or of 200 us up to 6.5 s.
-        const Micros step = (amount & 0x8000) ? static_cast<Micros>(amount & 0x7FFF) * 200 : static_cast<Micros>(amount) * 50;
+        const Micros step =
+            (amount & 0x8000) ? static_cast<Micros>(amount & 0x7FFF) * 200 : static_cast<Micros>(amount) * 50;
         if (now_ + step <= kMaxInputTime) now_ += step;
         Take();
     }
 
     void SetFault() {
-        static const FaultMode kModes[] = {FaultMode::kNone,        FaultMode::kNoReply, FaultMode::kNegative,
+        static const FaultMode kModes[] = {FaultMode::kNone,        FaultMode::kNoReply,     FaultMode::kNegative,
                                            FaultMode::kWrongLength, FaultMode::kBadChecksum, FaultMode::kGarbage,
                                            FaultMode::kCutOff,      FaultMode::kHangUp};
         const FaultMode mode = kModes[in_.Byte() % 8];
@@ -117,10 +134,18 @@ private:
         const uint8_t which = in_.Byte();
         const uint8_t value = in_.Byte();
         switch (which % 4) {
-            case 0: model_.SetErrorByte(value); break;
-            case 1: model_.SetTransmitStatus(value); break;
-            case 2: model_.SetLoopback(value & 1); break;
-            case 3: model_.SetTraffic(value & 1, now_); break;
+            case 0:
+                model_.SetErrorByte(value);
+                break;
+            case 1:
+                model_.SetTransmitStatus(value);
+                break;
+            case 2:
+                model_.SetLoopback(value & 1);
+                break;
+            case 3:
+                model_.SetTraffic(value & 1, now_);
+                break;
         }
     }
 
@@ -141,8 +166,12 @@ private:
     void Take() {
         size_t bytes = 0;
         for (const can_adapter::LineChunk& chunk : model_.TakeChunks(now_)) {
-            if (chunk.start < lastStart_) Fail("a chunk starts at %lld, before %lld", static_cast<long long>(chunk.start), static_cast<long long>(lastStart_));
-            if (chunk.start > now_) Fail("a chunk starts at %lld, after now %lld", static_cast<long long>(chunk.start), static_cast<long long>(now_));
+            if (chunk.start < lastStart_)
+                Fail("a chunk starts at %lld, before %lld", static_cast<long long>(chunk.start),
+                     static_cast<long long>(lastStart_));
+            if (chunk.start > now_)
+                Fail("a chunk starts at %lld, after now %lld", static_cast<long long>(chunk.start),
+                     static_cast<long long>(now_));
             lastStart_ = chunk.start;
             bytes += chunk.bytes.size();
             for (const uint8_t b : chunk.bytes) {
@@ -185,10 +214,15 @@ private:
 
     void CheckCounters() {
         const can_adapter::AdapterCounters& c = model_.Counters();
-        if (reports_ != c.reportsSent) Fail("%llu reports on the line, the model counts %llu", reports_, static_cast<unsigned long long>(c.reportsSent));
-        if (c.replies > c.requests) Fail("%llu replies to %llu requests", static_cast<unsigned long long>(c.replies), static_cast<unsigned long long>(c.requests));
+        if (reports_ != c.reportsSent)
+            Fail("%llu reports on the line, the model counts %llu", reports_,
+                 static_cast<unsigned long long>(c.reportsSent));
+        if (c.replies > c.requests)
+            Fail("%llu replies to %llu requests", static_cast<unsigned long long>(c.replies),
+                 static_cast<unsigned long long>(c.requests));
         if (replies_ > c.replies || (!faultsUsed_ && replies_ != c.replies)) {
-            Fail("%llu replies on the line, the model counts %llu", replies_, static_cast<unsigned long long>(c.replies));
+            Fail("%llu replies on the line, the model counts %llu", replies_,
+                 static_cast<unsigned long long>(c.replies));
         }
     }
 

@@ -94,19 +94,43 @@ public:
     void Run() {
         for (int step = 0; step < kMaxSteps && !in_.Empty(); ++step) {
             switch (in_.Byte() % 13) {
-                case 0: Connect(); break;
-                case 1: Disconnect(); break;
-                case 2: PutOnLine(ByteEvents(in_.Bytes(in_.Byte() % 48))); break;
-                case 3: PutOnLine(ByteEvents(RepeatedByte())); break;
-                case 4: PutOnLine(ByteEvents(AnyFrame())); break;
-                case 5: PutOnLine(ByteEvents(Report())); break;
-                case 6: PutOnLine(RestingEvent()); break;
+                case 0:
+                    Connect();
+                    break;
+                case 1:
+                    Disconnect();
+                    break;
+                case 2:
+                    PutOnLine(ByteEvents(in_.Bytes(in_.Byte() % 48)));
+                    break;
+                case 3:
+                    PutOnLine(ByteEvents(RepeatedByte()));
+                    break;
+                case 4:
+                    PutOnLine(ByteEvents(AnyFrame()));
+                    break;
+                case 5:
+                    PutOnLine(ByteEvents(Report()));
+                    break;
+                case 6:
+                    PutOnLine(RestingEvent());
+                    break;
                 case 7:
-                case 8: Request(); break;
-                case 9: ReceiveNonblock(); break;
-                case 10: ReceiveWaiting(); break;
-                case 11: Settle(); break;
-                case 12: ReportBurst(); break;
+                case 8:
+                    Request();
+                    break;
+                case 9:
+                    ReceiveNonblock();
+                    break;
+                case 10:
+                    ReceiveWaiting();
+                    break;
+                case 11:
+                    Settle();
+                    break;
+                case 12:
+                    ReportBurst();
+                    break;
             }
         }
         Disconnect();
@@ -241,7 +265,8 @@ private:
         // The answer: whatever the script puts before it, then a reply of the
         // request's kind carrying 1, 0 or 2 data bytes.
         LineScript prefix;
-        for (size_t n = (flags >> 2) % 4 == 0 ? in_.Byte() % 40 : 0; n > 0; --n) prefix.push_back({LineEvent::kByte, in_.Byte()});
+        for (size_t n = (flags >> 2) % 4 == 0 ? in_.Byte() % 40 : 0; n > 0; --n)
+            prefix.push_back({LineEvent::kByte, in_.Byte()});
         if (flags & 0x40) {
             const Bytes frame = AnyFrame();
             const LineScript events = ByteEvents(frame);
@@ -280,14 +305,15 @@ private:
                 filter.Activation = (modes >> 4) & 0x03 ? ((modes >> 4) & 0x03) - 1 : 0;
                 const bool bad = filter.Number > 13 || filter.Mode > 1 || filter.Scale > 1 || filter.Activation > 1;
                 const uint32_t id = filter.ID, mask = filter.MaskID;
-                expected = ArgumentsResult(nullPointer ? TQR7300_CAN_ERR_NULL : bad ? TQR7300_CAN_ERR_ARGUMENT : 0,
-                                           {6, 3, 2, static_cast<uint8_t>(filter.Number),
-                                            static_cast<uint8_t>(id >> 16), static_cast<uint8_t>(id >> 24),
-                                            static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
-                                            static_cast<uint8_t>(mask >> 16), static_cast<uint8_t>(mask >> 24),
-                                            static_cast<uint8_t>(mask), static_cast<uint8_t>(mask >> 8),
-                                            static_cast<uint8_t>(filter.Mode | filter.Scale << 1 |
-                                                                 filter.Activation << 7)});
+                expected = ArgumentsResult(
+                    nullPointer ? TQR7300_CAN_ERR_NULL
+                    : bad       ? TQR7300_CAN_ERR_ARGUMENT
+                                : 0,
+                    {6, 3, 2, static_cast<uint8_t>(filter.Number), static_cast<uint8_t>(id >> 16),
+                     static_cast<uint8_t>(id >> 24), static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
+                     static_cast<uint8_t>(mask >> 16), static_cast<uint8_t>(mask >> 24), static_cast<uint8_t>(mask),
+                     static_cast<uint8_t>(mask >> 8),
+                     static_cast<uint8_t>(filter.Mode | filter.Scale << 1 | filter.Activation << 7)});
                 break;
             }
             case RequestKind::kTransmit: {
@@ -298,13 +324,20 @@ private:
                 const Bytes data = in_.Bytes(8);
                 std::copy(data.begin(), data.end(), message.Data);
                 const bool bad = message.IDE > 1 || message.RTR > 1 || message.DLC > 8;
-                Bytes payload = {6, 3, 3, static_cast<uint8_t>(message.ID), static_cast<uint8_t>(message.ID >> 8),
-                                 static_cast<uint8_t>(message.ID >> 16), static_cast<uint8_t>(message.ID >> 24),
+                Bytes payload = {6,
+                                 3,
+                                 3,
+                                 static_cast<uint8_t>(message.ID),
+                                 static_cast<uint8_t>(message.ID >> 8),
+                                 static_cast<uint8_t>(message.ID >> 16),
+                                 static_cast<uint8_t>(message.ID >> 24),
                                  static_cast<uint8_t>(message.IDE == 1 ? 0x04 : 0x00),
                                  static_cast<uint8_t>(message.RTR == 1 ? 0x02 : 0x00),
                                  static_cast<uint8_t>(message.DLC)};
                 for (int i = 0; i < message.DLC && !bad; ++i) payload.push_back(message.Data[i]);
-                expected = ArgumentsResult(nullPointer ? TQR7300_CAN_ERR_NULL : bad ? TQR7300_CAN_ERR_ARGUMENT : 0,
+                expected = ArgumentsResult(nullPointer ? TQR7300_CAN_ERR_NULL
+                                           : bad       ? TQR7300_CAN_ERR_ARGUMENT
+                                                       : 0,
                                            payload);
                 break;
             }
@@ -354,12 +387,24 @@ private:
         }
 
         switch (kind) {
-            case RequestKind::kErrorCode: result = TQR7300_CAN_GetCANErrorCode(nullPointer ? nullptr : &errorCode); break;
-            case RequestKind::kSpeed: result = TQR7300_CAN_SetCANSpeed(speedCode_); break;
-            case RequestKind::kFilter: result = TQR7300_CAN_SetCANFilter(nullPointer ? nullptr : &filter); break;
-            case RequestKind::kTransmit: result = TQR7300_CAN_SetCANSendMessage(nullPointer ? nullptr : &message); break;
-            case RequestKind::kStopTransmit: result = TQR7300_CAN_SetCANStopTransmit(); break;
-            case RequestKind::kClearFifo: result = TQR7300_CAN_SetCANClearReceiveFIFO(); break;
+            case RequestKind::kErrorCode:
+                result = TQR7300_CAN_GetCANErrorCode(nullPointer ? nullptr : &errorCode);
+                break;
+            case RequestKind::kSpeed:
+                result = TQR7300_CAN_SetCANSpeed(speedCode_);
+                break;
+            case RequestKind::kFilter:
+                result = TQR7300_CAN_SetCANFilter(nullPointer ? nullptr : &filter);
+                break;
+            case RequestKind::kTransmit:
+                result = TQR7300_CAN_SetCANSendMessage(nullPointer ? nullptr : &message);
+                break;
+            case RequestKind::kStopTransmit:
+                result = TQR7300_CAN_SetCANStopTransmit();
+                break;
+            case RequestKind::kClearFifo:
+                result = TQR7300_CAN_SetCANClearReceiveFIFO();
+                break;
         }
         Port().SetAnswer({});
 
@@ -389,9 +434,12 @@ private:
         if (!wellFormed) return 0;
         const uint8_t byte = reply[3];
         switch (kind) {
-            case RequestKind::kErrorCode: return 1;
-            case RequestKind::kTransmit: return byte <= 3 ? byte : 1;
-            default: return byte == 1 ? 1 : 0;
+            case RequestKind::kErrorCode:
+                return 1;
+            case RequestKind::kTransmit:
+                return byte <= 3 ? byte : 1;
+            default:
+                return byte == 1 ? 1 : 0;
         }
     }
 
@@ -430,8 +478,10 @@ private:
             if (result != TQR7300_CAN_OK) Fail("%s gave %d with %zu records stored", name, result, model_.store.size());
             if (!SameMessage(m, model_.store.front())) {
                 const CANMessage& e = model_.store.front();
-                Fail("%s took ID 0x%X IDE %u RTR %u DLC %u data %02X.., expected ID 0x%X IDE %u RTR %u DLC %u data %02X..",
-                     name, m.ID, m.IDE, m.RTR, m.DLC, m.Data[0], e.ID, e.IDE, e.RTR, e.DLC, e.Data[0]);
+                Fail(
+                    "%s took ID 0x%X IDE %u RTR %u DLC %u data %02X.., expected ID 0x%X IDE %u RTR %u DLC %u data "
+                    "%02X..",
+                    name, m.ID, m.IDE, m.RTR, m.DLC, m.Data[0], e.ID, e.IDE, e.RTR, e.DLC, e.Data[0]);
             }
             model_.store.pop_front();
         } else {
@@ -451,7 +501,8 @@ private:
     void CheckStore() {
         if (!connected_ && !model_.store.empty()) Fail("model: records without a connection");
         const size_t stored = StoredRecords();
-        if (stored != model_.store.size()) Fail("the store holds %zu records, expected %zu", stored, model_.store.size());
+        if (stored != model_.store.size())
+            Fail("the store holds %zu records, expected %zu", stored, model_.store.size());
         if (g_checksumLines != line_.checksumLines || g_decodingLines != line_.decodingLines ||
             g_overflowLines != line_.overflowLines) {
             Fail("trace lines: %llu checksum, %llu decoding, %llu overflow; expected %llu, %llu, %llu",

@@ -14,7 +14,8 @@ uint8_t ReferenceCrc(const Bytes& payload) {
     uint8_t crc = 0;
     for (const uint8_t byte : payload) {
         crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80) ? static_cast<uint8_t>((crc << 1) ^ 0x5A) : static_cast<uint8_t>(crc << 1);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80) ? static_cast<uint8_t>((crc << 1) ^ 0x5A) : static_cast<uint8_t>(crc << 1);
     }
     return crc;
 }
@@ -35,16 +36,24 @@ Bytes EncodeReferenceFrame(const Bytes& payload) {
     return frame;
 }
 
-uint8_t ReplyCommand(RequestKind kind) { return kind == RequestKind::kErrorCode ? 2 : 3; }
+uint8_t ReplyCommand(RequestKind kind) {
+    return kind == RequestKind::kErrorCode ? 2 : 3;
+}
 
 uint8_t ReplySubCode(RequestKind kind) {
     switch (kind) {
-        case RequestKind::kErrorCode: return 1;
-        case RequestKind::kSpeed: return 1;
-        case RequestKind::kFilter: return 2;
-        case RequestKind::kTransmit: return 3;
-        case RequestKind::kStopTransmit: return 4;
-        case RequestKind::kClearFifo: return 5;
+        case RequestKind::kErrorCode:
+            return 1;
+        case RequestKind::kSpeed:
+            return 1;
+        case RequestKind::kFilter:
+            return 2;
+        case RequestKind::kTransmit:
+            return 3;
+        case RequestKind::kStopTransmit:
+            return 4;
+        case RequestKind::kClearFifo:
+            return 5;
     }
     return 0;
 }
@@ -107,8 +116,8 @@ void DispatchModel::Dispatch(const Bytes& p) {
     if (length < 7 || length > 15) return;
     const uint8_t* data = p.data() + 3;
     CANMessage m{};
-    m.ID = static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
-           static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[3]) << 24;
+    m.ID = static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 | static_cast<uint32_t>(data[2]) << 16 |
+           static_cast<uint32_t>(data[3]) << 24;
     m.IDE = data[4];
     m.RTR = data[5];
     m.DLC = data[6];

@@ -14,7 +14,9 @@ constexpr auto kWaitSlice = std::chrono::microseconds(500);
 // 600 ms read time-out, only shorter.
 constexpr auto kEmptyReadWait = std::chrono::milliseconds(20);
 
-bool ReceiverRunning() { return can::State().running.load(); }
+bool ReceiverRunning() {
+    return can::State().running.load();
+}
 
 }  // namespace
 

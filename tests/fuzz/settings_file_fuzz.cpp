@@ -34,8 +34,7 @@ void CheckFields(const DeviceSettings& s) {
     bool ok = within(s.apn, TQR7300_APN_MAX_LENGTH) && within(s.dns[0], TQR7300_ADDRESS_MAX_LENGTH) &&
               within(s.dns[1], TQR7300_ADDRESS_MAX_LENGTH) && within(s.serverIp, TQR7300_ADDRESS_MAX_LENGTH) &&
               within(s.machineName, TQR7300_MACHINE_NAME_MAX_LENGTH) &&
-              within(s.smsAscii, TQR7300_SMS_ASCII_MAX_LENGTH) &&
-              s.smsUnicode.size() <= TQR7300_SMS_UNICODE_MAX_LENGTH;
+              within(s.smsAscii, TQR7300_SMS_ASCII_MAX_LENGTH) && s.smsUnicode.size() <= TQR7300_SMS_UNICODE_MAX_LENGTH;
     for (const std::string& card : s.rfidCards) ok = ok && within(card, TQR7300_RFID_RECORD_SIZE - 1);
     for (const std::string& phone : s.phoneNumbers) ok = ok && within(phone, TQR7300_PHONE_RECORD_SIZE - 1);
     if (!ok) Fail("accepted settings with a text longer than its field");

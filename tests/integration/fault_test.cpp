@@ -14,7 +14,9 @@ struct FaultCase {
     int32_t result;
 };
 
-void PrintTo(const FaultCase& c, std::ostream* out) { *out << FaultModeName(c.mode); }
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << FaultModeName(c.mode);
+}
 
 class FaultTest : public EmulatedAdapterTest, public ::testing::WithParamInterface<FaultCase> {};
 

@@ -73,9 +73,9 @@ TEST_F(ReconnectStressTest, RequestsReconnectsAndReceivesFromThreeThreads) {
     watchdog.join();
     receiver.join();
 
-    std::cout << "requests " << requests << " (acknowledged " << acknowledged << ", torn late reply " << negative << ", no reply " << timedOut
-              << ", write failed " << writeFailed << "), reconnects " << reconnects << ", messages received "
-              << received << "\n";
+    std::cout << "requests " << requests << " (acknowledged " << acknowledged << ", torn late reply " << negative
+              << ", no reply " << timedOut << ", write failed " << writeFailed << "), reconnects " << reconnects
+              << ", messages received " << received << "\n";
     RecordProperty("requests", std::to_string(requests.load()));
     RecordProperty("reconnects", std::to_string(reconnects.load()));
     EXPECT_EQ(TQR7300_CAN_OK, strayRequestResult.load());

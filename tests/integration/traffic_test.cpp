@@ -15,8 +15,8 @@ using TrafficTest = EmulatedAdapterTest;
 void ExpectFloodRecord(const CANMessage& message, uint32_t sequence) {
     ASSERT_EQ(message.ID, can_adapter::kFloodId);
     ASSERT_EQ(message.DLC, 8);
-    const uint32_t carried = message.Data[0] | message.Data[1] << 8 | message.Data[2] << 16 |
-                             static_cast<uint32_t>(message.Data[3]) << 24;
+    const uint32_t carried =
+        message.Data[0] | message.Data[1] << 8 | message.Data[2] << 16 | static_cast<uint32_t>(message.Data[3]) << 24;
     ASSERT_EQ(carried, sequence);
     for (int i = 0; i < 4; ++i) ASSERT_EQ(message.Data[4 + i], static_cast<uint8_t>(~message.Data[i]));
 }

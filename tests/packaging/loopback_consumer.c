@@ -91,7 +91,7 @@ int main(void) {
     result = TQR7300_CAN_Receive_block(&standard);
     check(result == TQR7300_CAN_NEGATIVE, "Receive_block after Disconnect did not return 0", (long)result);
 
-    if (failures == 0) printf("loopback_consumer: library %ld.%ld, two messages sent and received back\n",
-                              (long)major, (long)minor);
+    if (failures == 0)
+        printf("loopback_consumer: library %ld.%ld, two messages sent and received back\n", (long)major, (long)minor);
     return failures == 0 ? 0 : 1;
 }

@@ -11,8 +11,7 @@
 
 static int same_message(const CANMessage* sent, const CANMessage* received) {
     uint16_t i;
-    if (received->ID != sent->ID || received->IDE != 0x04 || received->RTR != 0 || received->DLC != sent->DLC)
-        return 0;
+    if (received->ID != sent->ID || received->IDE != 0x04 || received->RTR != 0 || received->DLC != sent->DLC) return 0;
     for (i = 0; i < sent->DLC; ++i) {
         if (received->Data[i] != sent->Data[i]) return 0;
     }

@@ -19,8 +19,7 @@ namespace tqr_test {
 // A description as a test name: letters and digits kept, every other run of
 // characters one underscore, a minus sign before a digit "minus"
 // ("32-bit mask: a neighbour" -> "32_bit_mask_a_neighbour", "-5" -> "minus5").
-inline std::string CaseNameOf(const std::string& description)
-{
+inline std::string CaseNameOf(const std::string& description) {
     std::string name;
     bool gap = false;
     for (std::size_t i = 0; i < description.size(); ++i) {
@@ -44,8 +43,7 @@ inline std::string CaseNameOf(const std::string& description)
 // Name generator: the case's printed form as a test name.
 struct PrintedCaseName {
     template <typename Param>
-    std::string operator()(const ::testing::TestParamInfo<Param>& info) const
-    {
+    std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
         return CaseNameOf(::testing::PrintToString(info.param));
     }
 };

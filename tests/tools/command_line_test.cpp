@@ -74,13 +74,12 @@ TEST_P(BadCommandLine, IsRefusedNamingTheBadInput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Usage, BadCommandLine,
-    ::testing::Values(Misuse{"Nothing", {}, "no subcommand"},
-                      Misuse{"UnknownSubcommand", {"listen"}, "\"listen\""},
+    ::testing::Values(Misuse{"Nothing", {}, "no subcommand"}, Misuse{"UnknownSubcommand", {"listen"}, "\"listen\""},
                       Misuse{"UnknownSpeed", {"dump", "--speed", "300k"}, "\"300k\""},
                       Misuse{"SpeedWithoutValue", {"send", "123#", "--speed"}, "--speed needs"},
                       Misuse{"BadFilter", {"dump", "--filter", "123"}, "\"123\""},
                       Misuse{"FifteenFilters",
-                             {"dump", "--filter", "1:7FF", "--filter", "2:7FF", "--filter", "3:7FF", "--filter",
+                             {"dump",  "--filter", "1:7FF", "--filter", "2:7FF", "--filter", "3:7FF", "--filter",
                               "4:7FF", "--filter", "5:7FF", "--filter", "6:7FF", "--filter", "7:7FF", "--filter",
                               "8:7FF", "--filter", "9:7FF", "--filter", "A:7FF", "--filter", "B:7FF", "--filter",
                               "C:7FF", "--filter", "D:7FF", "--filter", "E:7FF", "--filter", "F:7FF"},

@@ -38,16 +38,20 @@ TEST_P(GoodFrameText, ParsesIntoASendableRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, GoodFrameText,
-    ::testing::Values(
-        GoodFrame{"StandardFourBytes", "123#DEADBEEF", 0, 0x123, 0, {0xDE, 0xAD, 0xBE, 0xEF}, 4},
-        GoodFrame{"ExtendedOneByte", "1F334455#00", 1, 0x1F334455, 0, {0x00}, 1},
-        GoodFrame{"StandardRemote", "123#R", 0, 0x123, 1, {}, 0},
-        GoodFrame{"RemoteWithLength", "7FF#R8", 0, 0x7FF, 1, {}, 8},
-        GoodFrame{"NoData", "001#", 0, 0x001, 0, {}, 0},
-        GoodFrame{"EightBytesWithDots", "7FF#11.22.33.44.55.66.77.88", 0, 0x7FF, 0,
-                  {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}, 8},
-        GoodFrame{"LowerCaseHex", "0ab#ff", 0, 0xAB, 0, {0xFF}, 1},
-        GoodFrame{"FourDigitsAreExtended", "0123#01", 1, 0x123, 0, {0x01}, 1}),
+    ::testing::Values(GoodFrame{"StandardFourBytes", "123#DEADBEEF", 0, 0x123, 0, {0xDE, 0xAD, 0xBE, 0xEF}, 4},
+                      GoodFrame{"ExtendedOneByte", "1F334455#00", 1, 0x1F334455, 0, {0x00}, 1},
+                      GoodFrame{"StandardRemote", "123#R", 0, 0x123, 1, {}, 0},
+                      GoodFrame{"RemoteWithLength", "7FF#R8", 0, 0x7FF, 1, {}, 8},
+                      GoodFrame{"NoData", "001#", 0, 0x001, 0, {}, 0},
+                      GoodFrame{"EightBytesWithDots",
+                                "7FF#11.22.33.44.55.66.77.88",
+                                0,
+                                0x7FF,
+                                0,
+                                {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88},
+                                8},
+                      GoodFrame{"LowerCaseHex", "0ab#ff", 0, 0xAB, 0, {0xFF}, 1},
+                      GoodFrame{"FourDigitsAreExtended", "0123#01", 1, 0x123, 0, {0x01}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadText {
@@ -68,19 +72,18 @@ TEST_P(BadFrameText, IsRefusedWithAMessageNamingTheText) {
     EXPECT_NE(error.find(GetParam().messagePart), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, BadFrameText,
-    ::testing::Values(BadText{"NoHash", "123DEADBEEF", "no '#'"},
-                      BadText{"EmptyId", "#11", "no identifier"},
-                      BadText{"StandardAbove7FF", "800#11", "above 7FF"},
-                      BadText{"ExtendedAbove29Bits", "20000000#11", "above 1FFFFFFF"},
-                      BadText{"NineDigitId", "123456789#11", "more than 8 digits"},
-                      BadText{"NotHexId", "12G#11", "not hexadecimal"},
-                      BadText{"OddDataDigits", "123#112", "pairs"},
-                      BadText{"NotHexData", "123#ZZ", "pairs"},
-                      BadText{"NineBytes", "123#112233445566778899", "more than 8"},
-                      BadText{"RemoteLengthNine", "123#R9", "R0..R8"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, BadFrameText,
+                         ::testing::Values(BadText{"NoHash", "123DEADBEEF", "no '#'"},
+                                           BadText{"EmptyId", "#11", "no identifier"},
+                                           BadText{"StandardAbove7FF", "800#11", "above 7FF"},
+                                           BadText{"ExtendedAbove29Bits", "20000000#11", "above 1FFFFFFF"},
+                                           BadText{"NineDigitId", "123456789#11", "more than 8 digits"},
+                                           BadText{"NotHexId", "12G#11", "not hexadecimal"},
+                                           BadText{"OddDataDigits", "123#112", "pairs"},
+                                           BadText{"NotHexData", "123#ZZ", "pairs"},
+                                           BadText{"NineBytes", "123#112233445566778899", "more than 8"},
+                                           BadText{"RemoteLengthNine", "123#R9", "R0..R8"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 CANMessage Received(uint16_t ide, uint32_t id, uint16_t rtr, uint16_t dlc, std::vector<uint8_t> data) {
     CANMessage message{};

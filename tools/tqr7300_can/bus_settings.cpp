@@ -25,9 +25,9 @@ std::string Lower(std::string text) {
 
 const std::vector<SpeedName>& SpeedNames() {
     static const std::vector<SpeedName> names = {
-        {"12.5k", 12500, 0},  {"16k", 16000, 1},   {"20k", 20000, 2},   {"25k", 25000, 3},
-        {"31.25k", 31250, 4}, {"40k", 40000, 5},   {"50k", 50000, 6},   {"62.5k", 62500, 7},
-        {"80k", 80000, 8},    {"100k", 100000, 9}, {"125k", 125000, 10}, {"200k", 200000, 11},
+        {"12.5k", 12500, 0},  {"16k", 16000, 1},    {"20k", 20000, 2},    {"25k", 25000, 3},
+        {"31.25k", 31250, 4}, {"40k", 40000, 5},    {"50k", 50000, 6},    {"62.5k", 62500, 7},
+        {"80k", 80000, 8},    {"100k", 100000, 9},  {"125k", 125000, 10}, {"200k", 200000, 11},
         {"250k", 250000, 12}, {"400k", 400000, 13}, {"500k", 500000, 14}, {"1M", 1000000, 15},
     };
     return names;
@@ -69,7 +69,8 @@ std::optional<CANFilter> ParseFilter(const std::string& text, uint32_t bank, std
     }
     const uint32_t mask = static_cast<uint32_t>(std::strtoul(maskText.c_str(), nullptr, 16));
     const uint32_t widest = id->extended ? kExtendedIdMax : kStandardIdMax;
-    if (mask > widest) return fail(id->extended ? "mask is above 1FFFFFFF" : "mask of a standard identifier is above 7FF");
+    if (mask > widest)
+        return fail(id->extended ? "mask is above 1FFFFFFF" : "mask of a standard identifier is above 7FF");
 
     CANFilter filter{};
     filter.Number = bank;

@@ -12,9 +12,9 @@
 namespace tqr7300::tool {
 
 struct SpeedName {
-    const char* name;      // "500k"
+    const char* name;  // "500k"
     uint32_t bitsPerSecond;
-    uint32_t code;         // TQR7300_CAN_SetCANSpeed's speed code
+    uint32_t code;  // TQR7300_CAN_SetCANSpeed's speed code
 };
 
 // Every rate the adapter's speed codes offer, slowest first.

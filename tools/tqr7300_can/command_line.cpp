@@ -27,10 +27,14 @@ struct OptionsAllowed {
 
 OptionsAllowed Allowed(Subcommand subcommand) {
     switch (subcommand) {
-        case Subcommand::kDump: return {true, true, true, false};
-        case Subcommand::kSend: return {true, false, false, false};
-        case Subcommand::kReplay: return {true, false, true, true};
-        default: return {};
+        case Subcommand::kDump:
+            return {true, true, true, false};
+        case Subcommand::kSend:
+            return {true, false, false, false};
+        case Subcommand::kReplay:
+            return {true, false, true, true};
+        default:
+            return {};
     }
 }
 
@@ -90,7 +94,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
             line.filters.push_back(*filter);
         } else if (option == "--count" && allowed.dump) {
             uint64_t count = 0;
-            if (!value(text) || !ParseCount(text, count)) return fail("--count needs a number above 0, not \"" + text + "\"");
+            if (!value(text) || !ParseCount(text, count))
+                return fail("--count needs a number above 0, not \"" + text + "\"");
             line.count = count;
         } else if (option == "--timestamp" && allowed.dump) {
             line.timestamps = true;
@@ -124,7 +129,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
             if (operands.size() != 1) return fail("replay needs exactly one log file");
             line.replayPath = operands[0];
             break;
-        case Subcommand::kHelp: break;
+        case Subcommand::kHelp:
+            break;
     }
     return line;
 }
@@ -148,7 +154,9 @@ std::string UsageText() {
            "\n"
            "Frames: ID#DATA with a standard ID of up to 3 hex digits or an extended ID of 4 to 8,\n"
            "  data as hex byte pairs (dots allowed): 123#DEADBEEF, 1F334455#00, 123#R, 123#R4.\n"
-           "Speeds: " + SpeedList() + " (or bits per second).\n"
+           "Speeds: " +
+           SpeedList() +
+           " (or bits per second).\n"
            "  Without --speed the adapter keeps the rate it has.\n"
            "Filters: ID:MASK passes frames whose ID agrees with ID in every bit set in MASK;\n"
            "  a 1-3 digit ID filters standard frames, a 4-8 digit ID extended frames. The Nth\n"

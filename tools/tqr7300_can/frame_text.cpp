@@ -36,7 +36,8 @@ bool ParseDecimal(const std::string& text, int64_t& value) {
 
 std::optional<ParsedId> ParseIdText(const std::string& text, std::string* error) {
     if (text.empty()) return Fail<ParsedId>(error, "no identifier");
-    if (text.size() > kExtendedIdDigits) return Fail<ParsedId>(error, "identifier \"" + text + "\" has more than 8 digits");
+    if (text.size() > kExtendedIdDigits)
+        return Fail<ParsedId>(error, "identifier \"" + text + "\" has more than 8 digits");
     ParsedId id;
     for (char c : text) {
         const int digit = HexDigit(c);
@@ -108,8 +109,7 @@ std::string FormatFrameText(const CANMessage& message) {
 
 std::string FormatLogLine(int64_t microseconds, const std::string& interfaceName, const CANMessage& message) {
     char stamp[48];
-    std::snprintf(stamp, sizeof(stamp), "(%" PRId64 ".%06" PRId64 ") ", microseconds / 1000000,
-                  microseconds % 1000000);
+    std::snprintf(stamp, sizeof(stamp), "(%" PRId64 ".%06" PRId64 ") ", microseconds / 1000000, microseconds % 1000000);
     return stamp + interfaceName + " " + FormatFrameText(message);
 }
 

@@ -11,7 +11,9 @@
 
 namespace {
 
-void OnStopSignal(int) { tqr7300::tool::RequestStop(); }
+void OnStopSignal(int) {
+    tqr7300::tool::RequestStop();
+}
 
 }  // namespace
 
@@ -32,11 +34,16 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     switch (line->subcommand) {
-        case Subcommand::kInfo: return RunInfo(*line, out);
-        case Subcommand::kDump: return RunDump(*line, out);
-        case Subcommand::kSend: return RunSend(*line, out);
-        case Subcommand::kReplay: return RunReplay(*line, out);
-        case Subcommand::kHelp: break;
+        case Subcommand::kInfo:
+            return RunInfo(*line, out);
+        case Subcommand::kDump:
+            return RunDump(*line, out);
+        case Subcommand::kSend:
+            return RunSend(*line, out);
+        case Subcommand::kReplay:
+            return RunReplay(*line, out);
+        case Subcommand::kHelp:
+            break;
     }
     return 0;
 }

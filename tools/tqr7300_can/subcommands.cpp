@@ -78,7 +78,9 @@ int32_t SendFrame(const CANMessage& message) {
 
 }  // namespace
 
-void RequestStop() { g_stop = true; }
+void RequestStop() {
+    g_stop = true;
+}
 
 int RunInfo(const CommandLine& line, std::FILE* out) {
     int32_t major = 0;
@@ -185,7 +187,8 @@ int RunReplay(const CommandLine& line, std::FILE* out) {
             const auto due = start + std::chrono::microseconds(offset);
             while (!g_stop && std::chrono::steady_clock::now() < due) {
                 if (!line.logPath.empty()) drain(0);
-                std::this_thread::sleep_until(std::min(due, std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
+                std::this_thread::sleep_until(
+                    std::min(due, std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
             }
         }
         const int32_t result = SendFrame(record.message);

@@ -10,7 +10,7 @@ namespace {
 
 CWinApp* g_app = nullptr;
 
-} // namespace
+}  // namespace
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 IMPLEMENT_DYNAMIC(CWinAppEx, CWinApp)
@@ -18,8 +18,7 @@ IMPLEMENT_DYNAMIC(CWinAppEx, CWinApp)
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
 END_MESSAGE_MAP()
 
-CWinApp::CWinApp(LPCTSTR appName)
-{
+CWinApp::CWinApp(LPCTSTR appName) {
     if (appName != nullptr) {
         SetAppName(appName);
     }
@@ -28,8 +27,7 @@ CWinApp::CWinApp(LPCTSTR appName)
     }
 }
 
-CWinApp::~CWinApp()
-{
+CWinApp::~CWinApp() {
     if (g_app == this) {
         g_app = nullptr;
     }
@@ -37,40 +35,33 @@ CWinApp::~CWinApp()
 
 CWinAppEx::CWinAppEx(BOOL) {}
 
-BOOL CWinApp::InitInstance()
-{
+BOOL CWinApp::InitInstance() {
     return TRUE;
 }
 
-int CWinApp::ExitInstance()
-{
+int CWinApp::ExitInstance() {
     return 0;
 }
 
-int CWinApp::Run()
-{
+int CWinApp::Run() {
     return ExitInstance();
 }
 
-void CWinApp::SetRegistryKey(LPCTSTR key)
-{
+void CWinApp::SetRegistryKey(LPCTSTR key) {
     registryKey_ = key ? key : "";
     m_pszRegistryKey = registryKey_.c_str();
 }
 
-HICON CWinApp::LoadIcon(UINT iconId) const
-{
+HICON CWinApp::LoadIcon(UINT iconId) const {
     return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(iconId));
 }
 
-void CWinApp::SetAppName(LPCTSTR name)
-{
+void CWinApp::SetAppName(LPCTSTR name) {
     appName_ = name ? name : "";
     m_pszAppName = appName_.empty() ? exeName_.c_str() : appName_.c_str();
 }
 
-void CWinApp::RefreshExecutableName()
-{
+void CWinApp::RefreshExecutableName() {
     if (dlgkit::Backend* backend = dlgkit::GetBackend()) {
         exeName_ = backend->ProgramName();
     }
@@ -78,8 +69,7 @@ void CWinApp::RefreshExecutableName()
     m_pszAppName = appName_.empty() ? exeName_.c_str() : appName_.c_str();
 }
 
-LPCTSTR CWinApp::GetAppName() const
-{
+LPCTSTR CWinApp::GetAppName() const {
     if (!appName_.empty()) {
         return appName_.c_str();
     }
@@ -89,18 +79,15 @@ LPCTSTR CWinApp::GetAppName() const
     return exeName_.c_str();
 }
 
-CWinApp* AfxGetApp()
-{
+CWinApp* AfxGetApp() {
     return g_app;
 }
 
-CWnd* AfxGetMainWnd()
-{
+CWnd* AfxGetMainWnd() {
     return g_app ? g_app->GetMainWnd() : nullptr;
 }
 
-LPCTSTR AfxGetAppName()
-{
+LPCTSTR AfxGetAppName() {
     if (g_app != nullptr) {
         return g_app->GetAppName();
     }
@@ -111,21 +98,18 @@ LPCTSTR AfxGetAppName()
     return name.c_str();
 }
 
-int AfxMessageBox(LPCTSTR text, UINT type, UINT)
-{
+int AfxMessageBox(LPCTSTR text, UINT type, UINT) {
     dlgkit::Backend* backend = dlgkit::GetBackend();
     if (backend == nullptr) {
         return 0;
     }
     CWnd* main = AfxGetMainWnd();
-    return backend->ShowMessageBox(main ? main->GetNativeHandle() : nullptr, text ? text : "", AfxGetAppName(),
-                                   type);
+    return backend->ShowMessageBox(main ? main->GetNativeHandle() : nullptr, text ? text : "", AfxGetAppName(), type);
 }
 
 void AfxEnableControlContainer() {}
 
-BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls)
-{
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls) {
     dlgkit::Backend* backend = dlgkit::GetBackend();
     if (backend == nullptr || controls == nullptr) {
         return FALSE;
@@ -134,8 +118,7 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls)
     return TRUE;
 }
 
-int AfxWinMain()
-{
+int AfxWinMain() {
     CWinApp* app = AfxGetApp();
     if (app == nullptr || dlgkit::GetBackend() == nullptr) {
         return -1;
@@ -148,8 +131,7 @@ int AfxWinMain()
     return app->Run();
 }
 
-void Sleep(DWORD milliseconds)
-{
+void Sleep(DWORD milliseconds) {
     if (dlgkit::Backend* backend = dlgkit::GetBackend()) {
         backend->Pause(milliseconds);
     } else {
@@ -157,8 +139,7 @@ void Sleep(DWORD milliseconds)
     }
 }
 
-void GetLocalTime(SYSTEMTIME* time)
-{
+void GetLocalTime(SYSTEMTIME* time) {
     if (time == nullptr) {
         return;
     }
@@ -176,22 +157,19 @@ void GetLocalTime(SYSTEMTIME* time)
     time->wMilliseconds = static_cast<WORD>(now.millisecond);
 }
 
-DWORD GetTickCount()
-{
+DWORD GetTickCount() {
     dlgkit::Backend* backend = dlgkit::GetBackend();
     return backend ? backend->TickCount() : 0;
 }
 
 namespace dlgkit {
 
-bool SendToWindowThread(HWND hWnd, std::function<void()> work)
-{
+bool SendToWindowThread(HWND hWnd, std::function<void()> work) {
     return WindowRegistry::Instance().Send(hWnd, std::move(work));
 }
 
-bool PostToWindowThread(HWND hWnd, std::function<void()> work)
-{
+bool PostToWindowThread(HWND hWnd, std::function<void()> work) {
     return WindowRegistry::Instance().Post(hWnd, std::move(work));
 }
 
-} // namespace dlgkit
+}  // namespace dlgkit

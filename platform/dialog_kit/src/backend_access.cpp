@@ -8,20 +8,17 @@ namespace {
 std::atomic<Backend*> g_backend{nullptr};
 }
 
-void SetBackend(Backend* backend)
-{
+void SetBackend(Backend* backend) {
     g_backend.store(backend);
 }
 
-Backend* GetBackend()
-{
+Backend* GetBackend() {
     return g_backend.load();
 }
 
-int RunProgram(Backend& backend)
-{
+int RunProgram(Backend& backend) {
     SetBackend(&backend);
     return AfxWinMain();
 }
 
-} // namespace dlgkit
+}  // namespace dlgkit

@@ -8,27 +8,23 @@
 #include <cstring>
 #include <vector>
 
-CString::CString(const char* text, int length)
-{
+CString::CString(const char* text, int length) {
     if (text != nullptr && length > 0) {
         text_.assign(text, static_cast<std::size_t>(length));
     }
 }
 
-char CString::GetAt(int index) const
-{
+char CString::GetAt(int index) const {
     return (index >= 0 && index < GetLength()) ? text_[static_cast<std::size_t>(index)] : '\0';
 }
 
-void CString::SetAt(int index, char c)
-{
+void CString::SetAt(int index, char c) {
     if (index >= 0 && index < GetLength()) {
         text_[static_cast<std::size_t>(index)] = c;
     }
 }
 
-void CString::FormatV(const char* format, va_list args)
-{
+void CString::FormatV(const char* format, va_list args) {
     if (format == nullptr) {
         text_.clear();
         return;
@@ -46,16 +42,14 @@ void CString::FormatV(const char* format, va_list args)
     text_.assign(buffer.data(), static_cast<std::size_t>(needed));
 }
 
-void CString::Format(const char* format, ...)
-{
+void CString::Format(const char* format, ...) {
     va_list args;
     va_start(args, format);
     FormatV(format, args);
     va_end(args);
 }
 
-void CString::AppendFormat(const char* format, ...)
-{
+void CString::AppendFormat(const char* format, ...) {
     CString tail;
     va_list args;
     va_start(args, format);
@@ -64,8 +58,7 @@ void CString::AppendFormat(const char* format, ...)
     text_ += tail.text_;
 }
 
-BOOL CString::LoadString(UINT id)
-{
+BOOL CString::LoadString(UINT id) {
     std::string text;
     if (!dlgkit::FindStringResource(id, &text)) {
         text_.clear();
@@ -75,38 +68,32 @@ BOOL CString::LoadString(UINT id)
     return TRUE;
 }
 
-CString& CString::operator=(const char* text)
-{
+CString& CString::operator=(const char* text) {
     text_ = text ? text : "";
     return *this;
 }
 
-CString CString::Left(int count) const
-{
+CString CString::Left(int count) const {
     count = std::clamp(count, 0, GetLength());
     return CString(text_.substr(0, static_cast<std::size_t>(count)));
 }
 
-CString CString::Right(int count) const
-{
+CString CString::Right(int count) const {
     count = std::clamp(count, 0, GetLength());
     return CString(text_.substr(text_.size() - static_cast<std::size_t>(count)));
 }
 
-CString CString::Mid(int first) const
-{
+CString CString::Mid(int first) const {
     return Mid(first, GetLength());
 }
 
-CString CString::Mid(int first, int count) const
-{
+CString CString::Mid(int first, int count) const {
     first = std::clamp(first, 0, GetLength());
     count = std::clamp(count, 0, GetLength() - first);
     return CString(text_.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(count)));
 }
 
-int CString::Find(char c, int start) const
-{
+int CString::Find(char c, int start) const {
     if (start < 0 || start > GetLength()) {
         return -1;
     }
@@ -114,8 +101,7 @@ int CString::Find(char c, int start) const
     return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
-int CString::Find(const char* sub, int start) const
-{
+int CString::Find(const char* sub, int start) const {
     if (sub == nullptr || start < 0 || start > GetLength()) {
         return -1;
     }
@@ -123,14 +109,12 @@ int CString::Find(const char* sub, int start) const
     return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
-int CString::ReverseFind(char c) const
-{
+int CString::ReverseFind(char c) const {
     const auto at = text_.rfind(c);
     return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
-int CString::Replace(const char* oldText, const char* newText)
-{
+int CString::Replace(const char* oldText, const char* newText) {
     if (oldText == nullptr || *oldText == '\0') {
         return 0;
     }
@@ -146,24 +130,21 @@ int CString::Replace(const char* oldText, const char* newText)
     return count;
 }
 
-CString& CString::MakeUpper()
-{
+CString& CString::MakeUpper() {
     for (char& c : text_) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     return *this;
 }
 
-CString& CString::MakeLower()
-{
+CString& CString::MakeLower() {
     for (char& c : text_) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return *this;
 }
 
-CString& CString::TrimLeft()
-{
+CString& CString::TrimLeft() {
     std::size_t first = 0;
     while (first < text_.size() && std::isspace(static_cast<unsigned char>(text_[first]))) {
         ++first;
@@ -172,26 +153,22 @@ CString& CString::TrimLeft()
     return *this;
 }
 
-CString& CString::TrimRight()
-{
+CString& CString::TrimRight() {
     while (!text_.empty() && std::isspace(static_cast<unsigned char>(text_.back()))) {
         text_.pop_back();
     }
     return *this;
 }
 
-CString& CString::Trim()
-{
+CString& CString::Trim() {
     return TrimRight().TrimLeft();
 }
 
-int CString::Compare(const char* other) const
-{
+int CString::Compare(const char* other) const {
     return std::strcmp(text_.c_str(), other ? other : "");
 }
 
-int CString::CompareNoCase(const char* other) const
-{
+int CString::CompareNoCase(const char* other) const {
     const char* a = text_.c_str();
     const char* b = other ? other : "";
     for (;; ++a, ++b) {
@@ -203,15 +180,13 @@ int CString::CompareNoCase(const char* other) const
     }
 }
 
-char* CString::GetBuffer(int minLength)
-{
+char* CString::GetBuffer(int minLength) {
     const std::size_t length = static_cast<std::size_t>(std::max(minLength, GetLength()));
     text_.resize(length);
     return &text_[0];
 }
 
-void CString::ReleaseBuffer(int newLength)
-{
+void CString::ReleaseBuffer(int newLength) {
     if (newLength < 0) {
         text_.resize(std::strlen(text_.c_str()));
     } else {

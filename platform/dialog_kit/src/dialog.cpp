@@ -4,8 +4,7 @@
 
 #include <cstdio>
 
-void DDX_Control(CDataExchange* dx, int id, CWnd& control)
-{
+void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
     if (dx == nullptr || dx->m_pDlgWnd == nullptr) {
         return;
     }
@@ -22,14 +21,13 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control)
         return;
     }
     if (control.GetNativeHandle() == native) {
-        return; // bound already (UpdateData runs DoDataExchange again)
+        return;  // bound already (UpdateData runs DoDataExchange again)
     }
     control.AttachNative(native, dialog);
     dialog->boundControls_[native] = &control;
 }
 
-void DDX_Text(CDataExchange* dx, int id, CString& value)
-{
+void DDX_Text(CDataExchange* dx, int id, CString& value) {
     if (dx == nullptr || dx->m_pDlgWnd == nullptr) {
         return;
     }
@@ -43,16 +41,15 @@ void DDX_Text(CDataExchange* dx, int id, CString& value)
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_COMMAND(IDOK, &CDialog::OnOK)
-    ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+ON_COMMAND(IDOK, &CDialog::OnOK)
+ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
 END_MESSAGE_MAP()
 
 CDialog::CDialog() = default;
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_pParentWnd(parent), templateId_(templateId), parent_(parent) {}
 
-CDialog::~CDialog()
-{
+CDialog::~CDialog() {
     dlgkit::Backend* backend = dlgkit::GetBackend();
     if (native_ != nullptr && backend != nullptr && backend->IsAlive(native_)) {
         // The object goes before its window: no more events reach it.
@@ -64,8 +61,7 @@ CDialog::~CDialog()
     DetachNative();
 }
 
-INT_PTR CDialog::DoModal()
-{
+INT_PTR CDialog::DoModal() {
     dlgkit::Backend* backend = dlgkit::GetBackend();
     const dlgkit::DialogTemplate* dialog = dlgkit::FindDialogTemplate(static_cast<int>(templateId_));
     if (backend == nullptr || dialog == nullptr || native_ != nullptr) {
@@ -83,8 +79,7 @@ INT_PTR CDialog::DoModal()
     return result;
 }
 
-BOOL CDialog::Create(UINT templateId, CWnd* parent)
-{
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
     dlgkit::Backend* backend = dlgkit::GetBackend();
     const dlgkit::DialogTemplate* dialog = dlgkit::FindDialogTemplate(static_cast<int>(templateId));
     if (backend == nullptr || dialog == nullptr || native_ != nullptr) {
@@ -94,13 +89,11 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
     parent_ = parent;
     m_pParentWnd = parent;
     modal_ = false;
-    return backend->CreateChildDialog(*dialog, parent ? parent->GetNativeHandle() : nullptr, this) != nullptr
-        ? TRUE
-        : FALSE;
+    return backend->CreateChildDialog(*dialog, parent ? parent->GetNativeHandle() : nullptr, this) != nullptr ? TRUE
+                                                                                                              : FALSE;
 }
 
-void CDialog::EndDialog(int result)
-{
+void CDialog::EndDialog(int result) {
     dlgkit::Backend* backend = dlgkit::GetBackend();
     if (backend == nullptr || native_ == nullptr) {
         return;
@@ -112,25 +105,21 @@ void CDialog::EndDialog(int result)
     }
 }
 
-BOOL CDialog::OnInitDialog()
-{
+BOOL CDialog::OnInitDialog() {
     UpdateData(FALSE);
     return TRUE;
 }
 
-void CDialog::OnOK()
-{
+void CDialog::OnOK() {
     UpdateData(TRUE);
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel()
-{
+void CDialog::OnCancel() {
     EndDialog(IDCANCEL);
 }
 
-void CDialog::MapDialogRect(LPRECT rect) const
-{
+void CDialog::MapDialogRect(LPRECT rect) const {
     dlgkit::Backend* backend = dlgkit::GetBackend();
     if (backend == nullptr || rect == nullptr || native_ == nullptr) {
         return;
@@ -140,13 +129,11 @@ void CDialog::MapDialogRect(LPRECT rect) const
     *rect = RECT{r.left, r.top, r.right, r.bottom};
 }
 
-bool CDialog::IsClosing() const
-{
+bool CDialog::IsClosing() const {
     return m_hWnd == nullptr || dlgkit::WindowRegistry::Instance().IsClosing(m_hWnd);
 }
 
-dlgkit::EventResult CDialog::HandleEvent(dlgkit::NativeHandle dialog, const dlgkit::Event& event)
-{
+dlgkit::EventResult CDialog::HandleEvent(dlgkit::NativeHandle dialog, const dlgkit::Event& event) {
     using dlgkit::EventKind;
     dlgkit::EventResult result;
     if (dying_) {
@@ -154,64 +141,63 @@ dlgkit::EventResult CDialog::HandleEvent(dlgkit::NativeHandle dialog, const dlgk
     }
     result.handled = true;
     switch (event.kind) {
-    case EventKind::Created:
-        AttachNative(dialog, nullptr);
-        break;
-    case EventKind::InitDialog:
-        result.value = OnInitDialog();
-        break;
-    case EventKind::Command: {
-        const WPARAM wParam = (static_cast<WPARAM>(event.code & 0xFFFF) << 16) |
-                              static_cast<WPARAM>(event.controlId & 0xFFFF);
-        DispatchWindowMessage(WM_COMMAND, wParam, 0);
-        break;
-    }
-    case EventKind::Notify: {
-        const auto* entry = FindMessageEntry(dlgkit::MapEntryKind::Notify, static_cast<UINT>(event.code),
-                                             static_cast<UINT>(event.controlId));
-        if (entry == nullptr) {
-            result.handled = false;
+        case EventKind::Created:
+            AttachNative(dialog, nullptr);
+            break;
+        case EventKind::InitDialog:
+            result.value = OnInitDialog();
+            break;
+        case EventKind::Command: {
+            const WPARAM wParam =
+                (static_cast<WPARAM>(event.code & 0xFFFF) << 16) | static_cast<WPARAM>(event.controlId & 0xFFFF);
+            DispatchWindowMessage(WM_COMMAND, wParam, 0);
             break;
         }
-        CWnd* control = ObjectFor(event.control);
-        NMHDR header{control ? control->m_hWnd : nullptr, static_cast<UINT_PTR>(event.controlId),
-                     static_cast<UINT>(event.code)};
-        LRESULT notifyResult = 0;
-        dlgkit::MessageArgs args;
-        args.notify = &header;
-        args.result = &notifyResult;
-        result.value = entry->thunk(this, args);
-        break;
-    }
-    case EventKind::Timer:
-        DispatchWindowMessage(WM_TIMER, static_cast<WPARAM>(event.timerId), 0);
-        break;
-    case EventKind::SysCommand:
-        DispatchWindowMessage(WM_SYSCOMMAND, static_cast<WPARAM>(event.sysCommand), event.lparam);
-        break;
-    case EventKind::Paint:
-        DispatchWindowMessage(WM_PAINT, 0, 0);
-        break;
-    case EventKind::QueryDragIcon:
-        result.value = DispatchWindowMessage(WM_QUERYDRAGICON, 0, 0);
-        break;
-    case EventKind::Close:
-        DispatchWindowMessage(WM_CLOSE, 0, 0);
-        break;
-    case EventKind::Destroy:
-        HandleDestroy();
-        break;
-    case EventKind::FinalDestroy:
-        HandleFinalDestroy();
-        break;
-    case EventKind::QueryTextColour:
-        return HandleTextColourQuery(event);
+        case EventKind::Notify: {
+            const auto* entry = FindMessageEntry(dlgkit::MapEntryKind::Notify, static_cast<UINT>(event.code),
+                                                 static_cast<UINT>(event.controlId));
+            if (entry == nullptr) {
+                result.handled = false;
+                break;
+            }
+            CWnd* control = ObjectFor(event.control);
+            NMHDR header{control ? control->m_hWnd : nullptr, static_cast<UINT_PTR>(event.controlId),
+                         static_cast<UINT>(event.code)};
+            LRESULT notifyResult = 0;
+            dlgkit::MessageArgs args;
+            args.notify = &header;
+            args.result = &notifyResult;
+            result.value = entry->thunk(this, args);
+            break;
+        }
+        case EventKind::Timer:
+            DispatchWindowMessage(WM_TIMER, static_cast<WPARAM>(event.timerId), 0);
+            break;
+        case EventKind::SysCommand:
+            DispatchWindowMessage(WM_SYSCOMMAND, static_cast<WPARAM>(event.sysCommand), event.lparam);
+            break;
+        case EventKind::Paint:
+            DispatchWindowMessage(WM_PAINT, 0, 0);
+            break;
+        case EventKind::QueryDragIcon:
+            result.value = DispatchWindowMessage(WM_QUERYDRAGICON, 0, 0);
+            break;
+        case EventKind::Close:
+            DispatchWindowMessage(WM_CLOSE, 0, 0);
+            break;
+        case EventKind::Destroy:
+            HandleDestroy();
+            break;
+        case EventKind::FinalDestroy:
+            HandleFinalDestroy();
+            break;
+        case EventKind::QueryTextColour:
+            return HandleTextColourQuery(event);
     }
     return result;
 }
 
-dlgkit::EventResult CDialog::HandleTextColourQuery(const dlgkit::Event& event)
-{
+dlgkit::EventResult CDialog::HandleTextColourQuery(const dlgkit::Event& event) {
     dlgkit::EventResult result;
     const auto* entry = FindMessageEntry(dlgkit::MapEntryKind::CtlColor, 0, 0);
     if (entry == nullptr) {
@@ -229,8 +215,7 @@ dlgkit::EventResult CDialog::HandleTextColourQuery(const dlgkit::Event& event)
     return result;
 }
 
-void CDialog::HandleDestroy()
-{
+void CDialog::HandleDestroy() {
     // From here on a worker's hand-off to this window returns at once, so a
     // handler that waits for the worker cannot deadlock with it.
     dlgkit::WindowRegistry::Instance().MarkClosing(m_hWnd);
@@ -242,8 +227,7 @@ void CDialog::HandleDestroy()
     }
 }
 
-void CDialog::HandleFinalDestroy()
-{
+void CDialog::HandleFinalDestroy() {
     ReleaseChildObjects();
     DetachNative();
     modal_ = false;
@@ -253,8 +237,7 @@ void CDialog::HandleFinalDestroy()
     PostNcDestroy();
 }
 
-BOOL CDialog::PaintMinimisedIcon(HICON icon)
-{
+BOOL CDialog::PaintMinimisedIcon(HICON icon) {
     if (!IsIconic()) {
         return FALSE;
     }

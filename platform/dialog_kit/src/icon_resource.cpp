@@ -12,16 +12,14 @@ struct IconRegistry {
     std::map<unsigned, std::vector<const IconPicture*>> entries;
 };
 
-IconRegistry& Icons()
-{
+IconRegistry& Icons() {
     static IconRegistry registry;
     return registry;
 }
 
 }  // namespace
 
-bool IconPicture::Pixel(int x, int y, std::uint32_t* rgb) const
-{
+bool IconPicture::Pixel(int x, int y, std::uint32_t* rgb) const {
     if (y < 0 || y >= static_cast<int>(rows.size()) || x < 0 || x >= static_cast<int>(rows[y].size())) {
         return false;
     }
@@ -37,14 +35,12 @@ bool IconPicture::Pixel(int x, int y, std::uint32_t* rgb) const
     return false;
 }
 
-IconResource::IconResource(unsigned id, IconPicture picture) : id_(id), picture_(std::move(picture))
-{
+IconResource::IconResource(unsigned id, IconPicture picture) : id_(id), picture_(std::move(picture)) {
     std::lock_guard<std::mutex> lock(Icons().mutex);
     Icons().entries[id_].push_back(&picture_);
 }
 
-IconResource::~IconResource()
-{
+IconResource::~IconResource() {
     std::lock_guard<std::mutex> lock(Icons().mutex);
     auto it = Icons().entries.find(id_);
     if (it == Icons().entries.end()) {
@@ -57,8 +53,7 @@ IconResource::~IconResource()
     }
 }
 
-const IconPicture* FindIconResource(unsigned id)
-{
+const IconPicture* FindIconResource(unsigned id) {
     std::lock_guard<std::mutex> lock(Icons().mutex);
     auto it = Icons().entries.find(id);
     return it == Icons().entries.end() ? nullptr : it->second.back();

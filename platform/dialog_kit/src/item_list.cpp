@@ -7,29 +7,25 @@
 namespace dlgkit {
 namespace {
 
-int ToLowerAscii(int c)
-{
+int ToLowerAscii(int c) {
     return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
 }
 
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
+bool EqualNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return ToLowerAscii(static_cast<unsigned char>(x)) == ToLowerAscii(static_cast<unsigned char>(y));
            });
 }
 
-bool LessNoCase(const std::string& a, const std::string& b)
-{
+bool LessNoCase(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return ToLowerAscii(static_cast<unsigned char>(x)) < ToLowerAscii(static_cast<unsigned char>(y));
     });
 }
 
-} // namespace
+}  // namespace
 
-int ItemList::AddPosition(const std::string& text) const
-{
+int ItemList::AddPosition(const std::string& text) const {
     if (!sorted_) {
         return Count();
     }
@@ -38,13 +34,11 @@ int ItemList::AddPosition(const std::string& text) const
     return static_cast<int>(at - items_.begin());
 }
 
-int ItemList::Add(const std::string& text)
-{
+int ItemList::Add(const std::string& text) {
     return Insert(AddPosition(text), text);
 }
 
-int ItemList::Insert(int index, const std::string& text)
-{
+int ItemList::Insert(int index, const std::string& text) {
     if (index < -1 || index > Count()) {
         return -1;
     }
@@ -58,8 +52,7 @@ int ItemList::Insert(int index, const std::string& text)
     return index;
 }
 
-int ItemList::Delete(int index)
-{
+int ItemList::Delete(int index) {
     if (index < 0 || index >= Count()) {
         return -1;
     }
@@ -72,14 +65,12 @@ int ItemList::Delete(int index)
     return Count();
 }
 
-void ItemList::Reset()
-{
+void ItemList::Reset() {
     items_.clear();
     selection_ = -1;
 }
 
-bool ItemList::Text(int index, std::string* text) const
-{
+bool ItemList::Text(int index, std::string* text) const {
     if (index < 0 || index >= Count()) {
         return false;
     }
@@ -89,14 +80,12 @@ bool ItemList::Text(int index, std::string* text) const
     return true;
 }
 
-int ItemList::Select(int index)
-{
+int ItemList::Select(int index) {
     selection_ = (index >= 0 && index < Count()) ? index : -1;
     return selection_;
 }
 
-int ItemList::FindExact(int startAfter, const std::string& text) const
-{
+int ItemList::FindExact(int startAfter, const std::string& text) const {
     const int count = Count();
     const int first = (startAfter < -1 || startAfter >= count) ? 0 : startAfter + 1;
     for (int k = 0; k < count; ++k) {
@@ -108,4 +97,4 @@ int ItemList::FindExact(int startAfter, const std::string& text) const
     return -1;
 }
 
-} // namespace dlgkit
+}  // namespace dlgkit

@@ -15,13 +15,11 @@ struct Registry {
     std::mutex mutex;
     std::map<unsigned, std::vector<const T*>> entries;
 
-    void Add(unsigned id, const T* item)
-    {
+    void Add(unsigned id, const T* item) {
         std::lock_guard<std::mutex> lock(mutex);
         entries[id].push_back(item);
     }
-    void Remove(unsigned id, const T* item)
-    {
+    void Remove(unsigned id, const T* item) {
         std::lock_guard<std::mutex> lock(mutex);
         auto it = entries.find(id);
         if (it == entries.end()) {
@@ -33,35 +31,30 @@ struct Registry {
             entries.erase(it);
         }
     }
-    const T* Find(unsigned id)
-    {
+    const T* Find(unsigned id) {
         std::lock_guard<std::mutex> lock(mutex);
         auto it = entries.find(id);
         return it == entries.end() ? nullptr : it->second.back();
     }
 };
 
-Registry<DialogTemplate>& Dialogs()
-{
+Registry<DialogTemplate>& Dialogs() {
     static Registry<DialogTemplate> registry;
     return registry;
 }
 
-Registry<std::string>& Strings()
-{
+Registry<std::string>& Strings() {
     static Registry<std::string> registry;
     return registry;
 }
 
-} // namespace
+}  // namespace
 
-const DialogTemplate* FindDialogTemplate(int id)
-{
+const DialogTemplate* FindDialogTemplate(int id) {
     return Dialogs().Find(static_cast<unsigned>(id));
 }
 
-bool FindStringResource(unsigned id, std::string* text)
-{
+bool FindStringResource(unsigned id, std::string* text) {
     const std::string* found = Strings().Find(id);
     if (found == nullptr) {
         return false;
@@ -72,24 +65,20 @@ bool FindStringResource(unsigned id, std::string* text)
     return true;
 }
 
-DialogResource::DialogResource(DialogTemplate dialog) : dialog_(std::move(dialog))
-{
+DialogResource::DialogResource(DialogTemplate dialog) : dialog_(std::move(dialog)) {
     Dialogs().Add(static_cast<unsigned>(dialog_.id), &dialog_);
 }
 
-DialogResource::~DialogResource()
-{
+DialogResource::~DialogResource() {
     Dialogs().Remove(static_cast<unsigned>(dialog_.id), &dialog_);
 }
 
-StringResource::StringResource(unsigned id, std::string text) : id_(id), text_(std::move(text))
-{
+StringResource::StringResource(unsigned id, std::string text) : id_(id), text_(std::move(text)) {
     Strings().Add(id_, &text_);
 }
 
-StringResource::~StringResource()
-{
+StringResource::~StringResource() {
     Strings().Remove(id_, &text_);
 }
 
-} // namespace dlgkit
+}  // namespace dlgkit

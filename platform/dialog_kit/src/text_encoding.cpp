@@ -5,8 +5,7 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void AppendUtf8(std::string& out, char32_t cp)
-{
+void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -26,8 +25,7 @@ void AppendUtf8(std::string& out, char32_t cp)
 
 // Decodes one code point at text[i]; advances i. Invalid bytes give U+FFFD
 // and advance by one byte.
-char32_t DecodeUtf8(const std::string& text, std::size_t& i)
-{
+char32_t DecodeUtf8(const std::string& text, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char b0 = byte(i);
     if (b0 < 0x80) {
@@ -73,10 +71,9 @@ char32_t DecodeUtf8(const std::string& text, std::size_t& i)
     return cp;
 }
 
-} // namespace
+}  // namespace
 
-std::string Utf16ToUtf8(const char16_t* text, std::size_t units)
-{
+std::string Utf16ToUtf8(const char16_t* text, std::size_t units) {
     std::string out;
     if (text == nullptr) {
         return out;
@@ -96,8 +93,7 @@ std::string Utf16ToUtf8(const char16_t* text, std::size_t units)
     return out;
 }
 
-std::string Utf16ToUtf8(const char16_t* text)
-{
+std::string Utf16ToUtf8(const char16_t* text) {
     if (text == nullptr) {
         return std::string();
     }
@@ -108,13 +104,11 @@ std::string Utf16ToUtf8(const char16_t* text)
     return Utf16ToUtf8(text, units);
 }
 
-std::string Utf16ToUtf8(const std::u16string& text)
-{
+std::string Utf16ToUtf8(const std::u16string& text) {
     return Utf16ToUtf8(text.data(), text.size());
 }
 
-std::u16string Utf8ToUtf16(const std::string& text)
-{
+std::u16string Utf8ToUtf16(const std::string& text) {
     std::u16string out;
     for (std::size_t i = 0; i < text.size();) {
         const char32_t cp = DecodeUtf8(text, i);
@@ -128,8 +122,7 @@ std::u16string Utf8ToUtf16(const std::string& text)
     return out;
 }
 
-std::string WideToUtf8(const wchar_t* text)
-{
+std::string WideToUtf8(const wchar_t* text) {
     if (text == nullptr) {
         return std::string();
     }
@@ -149,8 +142,7 @@ std::string WideToUtf8(const wchar_t* text)
     }
 }
 
-std::wstring Utf8ToWide(const std::string& text)
-{
+std::wstring Utf8ToWide(const std::string& text) {
     std::wstring out;
     if constexpr (sizeof(wchar_t) == 2) {
         for (char16_t u : Utf8ToUtf16(text)) {
@@ -164,8 +156,7 @@ std::wstring Utf8ToWide(const std::string& text)
     return out;
 }
 
-std::string SanitizeUtf8(const std::string& text)
-{
+std::string SanitizeUtf8(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -174,8 +165,7 @@ std::string SanitizeUtf8(const std::string& text)
     return out;
 }
 
-std::string Latin1ToUtf8(const std::string& bytes)
-{
+std::string Latin1ToUtf8(const std::string& bytes) {
     std::string out;
     for (unsigned char b : bytes) {
         AppendUtf8(out, b);
@@ -183,4 +173,4 @@ std::string Latin1ToUtf8(const std::string& bytes)
     return out;
 }
 
-} // namespace dlgkit
+}  // namespace dlgkit

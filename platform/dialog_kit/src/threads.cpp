@@ -18,10 +18,10 @@ struct ThreadState {
     AFX_THREADPROC proc = nullptr;
     LPVOID param = nullptr;
     bool suspended = false;
-    bool abandoned = false; // the object went before a suspended thread ran
+    bool abandoned = false;  // the object went before a suspended thread ran
     bool finished = false;
     DWORD exitCode = STILL_ACTIVE;
-    CWinThread* owner = nullptr; // null once the object is gone
+    CWinThread* owner = nullptr;  // null once the object is gone
     std::thread thread;
 };
 
@@ -43,8 +43,7 @@ std::atomic<int> g_joinedThreads{0};
 std::mutex g_handlesMutex;
 std::map<const ThreadState*, std::weak_ptr<ThreadState>> g_handles;
 
-void ThreadMain(std::shared_ptr<ThreadState> state)
-{
+void ThreadMain(std::shared_ptr<ThreadState> state) {
     {
         std::unique_lock<std::mutex> lock(state->mutex);
         state->changed.wait(lock, [&] { return !state->suspended; });
@@ -77,38 +76,33 @@ void ThreadMain(std::shared_ptr<ThreadState> state)
     delete toDelete;
 }
 
-std::shared_ptr<ThreadState> StateOf(HANDLE handle)
-{
+std::shared_ptr<ThreadState> StateOf(HANDLE handle) {
     std::lock_guard<std::mutex> lock(g_handlesMutex);
     auto found = g_handles.find(reinterpret_cast<const ThreadState*>(handle));
     return found == g_handles.end() ? nullptr : found->second.lock();
 }
 
-} // namespace
+}  // namespace
 
-void SetThreadStartFailures(int count)
-{
+void SetThreadStartFailures(int count) {
     g_startFailures.store(count < 0 ? 0 : count);
 }
 
-int AttachedThreadCount()
-{
+int AttachedThreadCount() {
     return g_attachedThreads.load();
 }
 
-int JoinedThreadCount()
-{
+int JoinedThreadCount() {
     return g_joinedThreads.load();
 }
 
-} // namespace dlgkit
+}  // namespace dlgkit
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
 CWinThread::CWinThread() = default;
 
-CWinThread::~CWinThread()
-{
+CWinThread::~CWinThread() {
     if (!state_) {
         return;
     }
@@ -142,23 +136,19 @@ CWinThread::~CWinThread()
     }
 }
 
-BOOL CWinThread::InitInstance()
-{
+BOOL CWinThread::InitInstance() {
     return FALSE;
 }
 
-int CWinThread::ExitInstance()
-{
+int CWinThread::ExitInstance() {
     return 0;
 }
 
-int CWinThread::Run()
-{
+int CWinThread::Run() {
     return ExitInstance();
 }
 
-DWORD CWinThread::ResumeThread()
-{
+DWORD CWinThread::ResumeThread() {
     if (!state_) {
         return static_cast<DWORD>(-1);
     }
@@ -171,13 +161,11 @@ DWORD CWinThread::ResumeThread()
     return 1;
 }
 
-BOOL CWinThread::SetThreadPriority(int)
-{
+BOOL CWinThread::SetThreadPriority(int) {
     return state_ ? TRUE : FALSE;
 }
 
-CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD createFlags, void*)
-{
+CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD createFlags, void*) {
     if (proc == nullptr) {
         return nullptr;
     }
@@ -207,13 +195,12 @@ CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD c
         state->thread = std::thread(dlgkit::ThreadMain, state);
         ++dlgkit::g_attachedThreads;
     } catch (const std::system_error&) {
-        return nullptr; // the unique_ptr deletes the object
+        return nullptr;  // the unique_ptr deletes the object
     }
     return thread.release();
 }
 
-void AfxEndThread(UINT exitCode, BOOL deleteThreadObject)
-{
+void AfxEndThread(UINT exitCode, BOOL deleteThreadObject) {
     if (dlgkit::t_currentThread == nullptr) {
         std::fprintf(stderr, "dialog kit: AfxEndThread called outside a worker thread; ignored\n");
         return;
@@ -221,8 +208,7 @@ void AfxEndThread(UINT exitCode, BOOL deleteThreadObject)
     throw dlgkit::ThreadExit{exitCode, deleteThreadObject != FALSE};
 }
 
-DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
-{
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
     const std::shared_ptr<dlgkit::ThreadState> state = dlgkit::StateOf(handle);
     if (state == nullptr) {
         return WAIT_FAILED;
@@ -237,8 +223,7 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
                                                                                             : WAIT_TIMEOUT;
 }
 
-BOOL GetExitCodeThread(HANDLE handle, DWORD* exitCode)
-{
+BOOL GetExitCodeThread(HANDLE handle, DWORD* exitCode) {
     const std::shared_ptr<dlgkit::ThreadState> state = dlgkit::StateOf(handle);
     if (state == nullptr || exitCode == nullptr) {
         return FALSE;

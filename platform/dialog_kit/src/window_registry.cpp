@@ -4,20 +4,17 @@
 
 namespace dlgkit {
 
-WindowRegistry& WindowRegistry::Instance()
-{
+WindowRegistry& WindowRegistry::Instance() {
     static WindowRegistry registry;
     return registry;
 }
 
-WindowRegistry::Entry* WindowRegistry::FindEntry(HWND hWnd)
-{
+WindowRegistry::Entry* WindowRegistry::FindEntry(HWND hWnd) {
     auto it = entries_.find(reinterpret_cast<std::uintptr_t>(hWnd));
     return it == entries_.end() ? nullptr : &it->second;
 }
 
-HWND WindowRegistry::Attach(CWnd* object, NativeHandle native, bool temporary)
-{
+HWND WindowRegistry::Attach(CWnd* object, NativeHandle native, bool temporary) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::uintptr_t key;
     auto found = byNative_.find(native);
@@ -38,8 +35,7 @@ HWND WindowRegistry::Attach(CWnd* object, NativeHandle native, bool temporary)
     return reinterpret_cast<HWND>(key);
 }
 
-void WindowRegistry::Detach(CWnd* object, NativeHandle native)
-{
+void WindowRegistry::Detach(CWnd* object, NativeHandle native) {
     std::vector<std::shared_ptr<PendingCall>> dropped;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -63,15 +59,13 @@ void WindowRegistry::Detach(CWnd* object, NativeHandle native)
     }
 }
 
-CWnd* WindowRegistry::Find(HWND hWnd)
-{
+CWnd* WindowRegistry::Find(HWND hWnd) {
     std::lock_guard<std::mutex> lock(mutex_);
     Entry* entry = FindEntry(hWnd);
     return (entry && !entry->objects.empty()) ? entry->objects.front().first : nullptr;
 }
 
-CWnd* WindowRegistry::FindByNative(NativeHandle native)
-{
+CWnd* WindowRegistry::FindByNative(NativeHandle native) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = byNative_.find(native);
     if (found == byNative_.end()) {
@@ -81,14 +75,12 @@ CWnd* WindowRegistry::FindByNative(NativeHandle native)
     return entry.objects.empty() ? nullptr : entry.objects.front().first;
 }
 
-bool WindowRegistry::IsLive(HWND hWnd)
-{
+bool WindowRegistry::IsLive(HWND hWnd) {
     std::lock_guard<std::mutex> lock(mutex_);
     return FindEntry(hWnd) != nullptr;
 }
 
-void WindowRegistry::MarkClosing(HWND hWnd)
-{
+void WindowRegistry::MarkClosing(HWND hWnd) {
     std::vector<std::shared_ptr<PendingCall>> dropped;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -104,15 +96,13 @@ void WindowRegistry::MarkClosing(HWND hWnd)
     }
 }
 
-bool WindowRegistry::IsClosing(HWND hWnd)
-{
+bool WindowRegistry::IsClosing(HWND hWnd) {
     std::lock_guard<std::mutex> lock(mutex_);
     Entry* entry = FindEntry(hWnd);
     return entry == nullptr || entry->closing;
 }
 
-void WindowRegistry::Release(PendingCall& call, PendingCall::State state)
-{
+void WindowRegistry::Release(PendingCall& call, PendingCall::State state) {
     std::lock_guard<std::mutex> lock(call.mutex);
     if (call.state == PendingCall::State::Queued || call.state == PendingCall::State::Running) {
         call.state = state;
@@ -120,8 +110,7 @@ void WindowRegistry::Release(PendingCall& call, PendingCall::State state)
     call.changed.notify_all();
 }
 
-std::shared_ptr<PendingCall> WindowRegistry::Queue(HWND hWnd, std::function<void()> work)
-{
+std::shared_ptr<PendingCall> WindowRegistry::Queue(HWND hWnd, std::function<void()> work) {
     Backend* backend = GetBackend();
     if (backend == nullptr) {
         return nullptr;
@@ -140,8 +129,7 @@ std::shared_ptr<PendingCall> WindowRegistry::Queue(HWND hWnd, std::function<void
     return call;
 }
 
-void WindowRegistry::RunCall(HWND hWnd, const std::shared_ptr<PendingCall>& call)
-{
+void WindowRegistry::RunCall(HWND hWnd, const std::shared_ptr<PendingCall>& call) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         Entry* entry = FindEntry(hWnd);
@@ -151,7 +139,7 @@ void WindowRegistry::RunCall(HWND hWnd, const std::shared_ptr<PendingCall>& call
         }
         std::lock_guard<std::mutex> callLock(call->mutex);
         if (call->state != PendingCall::State::Queued) {
-            return; // dropped when the window began closing
+            return;  // dropped when the window began closing
         }
         if (entry == nullptr || entry->closing) {
             call->state = PendingCall::State::Dropped;
@@ -164,8 +152,7 @@ void WindowRegistry::RunCall(HWND hWnd, const std::shared_ptr<PendingCall>& call
     Release(*call, PendingCall::State::Done);
 }
 
-bool WindowRegistry::Send(HWND hWnd, std::function<void()> work)
-{
+bool WindowRegistry::Send(HWND hWnd, std::function<void()> work) {
     bool ownThread = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -185,15 +172,13 @@ bool WindowRegistry::Send(HWND hWnd, std::function<void()> work)
         return false;
     }
     std::unique_lock<std::mutex> lock(call->mutex);
-    call->changed.wait(lock, [&] {
-        return call->state == PendingCall::State::Done || call->state == PendingCall::State::Dropped;
-    });
+    call->changed.wait(
+        lock, [&] { return call->state == PendingCall::State::Done || call->state == PendingCall::State::Dropped; });
     return call->state == PendingCall::State::Done;
 }
 
-bool WindowRegistry::Post(HWND hWnd, std::function<void()> work)
-{
+bool WindowRegistry::Post(HWND hWnd, std::function<void()> work) {
     return Queue(hWnd, std::move(work)) != nullptr;
 }
 
-} // namespace dlgkit
+}  // namespace dlgkit

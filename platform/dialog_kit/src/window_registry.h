@@ -54,9 +54,9 @@ public:
 private:
     struct Entry {
         NativeHandle native = nullptr;
-        std::vector<std::pair<CWnd*, bool>> objects; // object, temporary
+        std::vector<std::pair<CWnd*, bool>> objects;  // object, temporary
         bool closing = false;
-        std::thread::id thread; // the thread the window belongs to (its creator)
+        std::thread::id thread;  // the thread the window belongs to (its creator)
         std::vector<std::shared_ptr<PendingCall>> pending;
     };
 
@@ -71,6 +71,6 @@ private:
     std::uintptr_t nextHandle_ = 0x10000;
 };
 
-} // namespace dlgkit
+}  // namespace dlgkit
 
 #endif

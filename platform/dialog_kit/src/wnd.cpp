@@ -9,19 +9,16 @@
 
 namespace {
 
-dlgkit::Backend* Live(dlgkit::NativeHandle native)
-{
+dlgkit::Backend* Live(dlgkit::NativeHandle native) {
     dlgkit::Backend* backend = dlgkit::GetBackend();
     return (backend != nullptr && native != nullptr) ? backend : nullptr;
 }
 
-RECT ToRect(const dlgkit::PixelRect& r)
-{
+RECT ToRect(const dlgkit::PixelRect& r) {
     return RECT{r.left, r.top, r.right, r.bottom};
 }
 
-int CopyText(const std::string& text, LPTSTR buffer, int maxCount)
-{
+int CopyText(const std::string& text, LPTSTR buffer, int maxCount) {
     if (buffer == nullptr || maxCount <= 0) {
         return 0;
     }
@@ -31,39 +28,34 @@ int CopyText(const std::string& text, LPTSTR buffer, int maxCount)
     return static_cast<int>(count);
 }
 
-int IconIdOf(HICON icon)
-{
+int IconIdOf(HICON icon) {
     return static_cast<int>(reinterpret_cast<std::uintptr_t>(icon));
 }
 
-} // namespace
+}  // namespace
 
 // ---- CDC, CPaintDC, CMenu ------------------------------------------------------
 
-COLORREF CDC::SetTextColor(COLORREF colour)
-{
+COLORREF CDC::SetTextColor(COLORREF colour) {
     const COLORREF previous = textColour_;
     textColour_ = colour;
     hasTextColour_ = true;
     return previous;
 }
 
-COLORREF CDC::SetBkColor(COLORREF colour)
-{
+COLORREF CDC::SetBkColor(COLORREF colour) {
     const COLORREF previous = backColour_;
     backColour_ = colour;
     return previous;
 }
 
-int CDC::SetBkMode(int mode)
-{
+int CDC::SetBkMode(int mode) {
     const int previous = backMode_;
     backMode_ = mode;
     return previous;
 }
 
-BOOL CDC::DrawIcon(int x, int y, HICON icon)
-{
+BOOL CDC::DrawIcon(int x, int y, HICON icon) {
     dlgkit::Backend* backend = dlgkit::GetBackend();
     if (backend == nullptr || paint_ == nullptr) {
         return FALSE;
@@ -72,22 +64,19 @@ BOOL CDC::DrawIcon(int x, int y, HICON icon)
     return TRUE;
 }
 
-CPaintDC::CPaintDC(CWnd* window) : window_(window ? window->GetNativeHandle() : nullptr)
-{
+CPaintDC::CPaintDC(CWnd* window) : window_(window ? window->GetNativeHandle() : nullptr) {
     if (dlgkit::Backend* backend = Live(window_)) {
         paint_ = backend->BeginPaint(window_);
     }
 }
 
-CPaintDC::~CPaintDC()
-{
+CPaintDC::~CPaintDC() {
     if (dlgkit::Backend* backend = Live(window_)) {
         backend->EndPaint(window_, paint_);
     }
 }
 
-BOOL CMenu::AppendMenu(UINT flags, UINT_PTR idNewItem, LPCTSTR text)
-{
+BOOL CMenu::AppendMenu(UINT flags, UINT_PTR idNewItem, LPCTSTR text) {
     dlgkit::Backend* backend = Live(window_);
     if (backend == nullptr) {
         return FALSE;
@@ -103,8 +92,7 @@ IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 CWnd::CWnd() = default;
 
-CWnd::~CWnd()
-{
+CWnd::~CWnd() {
     ReleaseChildObjects();
     if (native_ != nullptr) {
         DetachNative();
@@ -114,8 +102,7 @@ CWnd::~CWnd()
     }
 }
 
-void CWnd::AttachNative(dlgkit::NativeHandle native, CWnd* ownerDialog, bool temporary)
-{
+void CWnd::AttachNative(dlgkit::NativeHandle native, CWnd* ownerDialog, bool temporary) {
     if (native_ != nullptr) {
         DetachNative();
     }
@@ -125,8 +112,7 @@ void CWnd::AttachNative(dlgkit::NativeHandle native, CWnd* ownerDialog, bool tem
     m_hWnd = dlgkit::WindowRegistry::Instance().Attach(this, native, temporary);
 }
 
-void CWnd::DetachNative()
-{
+void CWnd::DetachNative() {
     if (native_ != nullptr) {
         dlgkit::WindowRegistry::Instance().Detach(this, native_);
         // A bound control that goes before its dialog leaves no pointer behind.
@@ -143,8 +129,7 @@ void CWnd::DetachNative()
     systemMenu_.reset();
 }
 
-void CWnd::ReleaseChildObjects()
-{
+void CWnd::ReleaseChildObjects() {
     std::map<dlgkit::NativeHandle, CWnd*> bound;
     bound.swap(boundControls_);
     for (auto& control : bound) {
@@ -159,13 +144,11 @@ void CWnd::ReleaseChildObjects()
     }
 }
 
-CWnd* CWnd::FromHandlePermanent(HWND hWnd)
-{
+CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
     return dlgkit::WindowRegistry::Instance().Find(hWnd);
 }
 
-CWnd* CWnd::ObjectFor(dlgkit::NativeHandle native) const
-{
+CWnd* CWnd::ObjectFor(dlgkit::NativeHandle native) const {
     dlgkit::Backend* backend = Live(native);
     if (backend == nullptr) {
         return nullptr;
@@ -187,43 +170,36 @@ CWnd* CWnd::ObjectFor(dlgkit::NativeHandle native) const
 
 // ---- CWnd: text and items ---------------------------------------------------------
 
-void CWnd::SetWindowText(LPCTSTR text)
-{
+void CWnd::SetWindowText(LPCTSTR text) {
     if (dlgkit::Backend* backend = Live(native_)) {
         backend->SetText(native_, text ? text : "");
     }
 }
 
-void CWnd::SetWindowText(const char16_t* text)
-{
+void CWnd::SetWindowText(const char16_t* text) {
     SetWindowText(dlgkit::Utf16ToUtf8(text).c_str());
 }
 
-void CWnd::SetWindowText(const wchar_t* text)
-{
+void CWnd::SetWindowText(const wchar_t* text) {
     SetWindowText(dlgkit::WideToUtf8(text).c_str());
 }
 
-int CWnd::GetWindowText(LPTSTR buffer, int maxCount) const
-{
+int CWnd::GetWindowText(LPTSTR buffer, int maxCount) const {
     dlgkit::Backend* backend = Live(native_);
     return CopyText(backend ? backend->Text(native_) : std::string(), buffer, maxCount);
 }
 
-void CWnd::GetWindowText(CString& text) const
-{
+void CWnd::GetWindowText(CString& text) const {
     dlgkit::Backend* backend = Live(native_);
     text = backend ? CString(backend->Text(native_)) : CString();
 }
 
-int CWnd::GetWindowTextLength() const
-{
+int CWnd::GetWindowTextLength() const {
     dlgkit::Backend* backend = Live(native_);
     return backend ? static_cast<int>(backend->Text(native_).size()) : 0;
 }
 
-CWnd* CWnd::GetDlgItem(int id) const
-{
+CWnd* CWnd::GetDlgItem(int id) const {
     dlgkit::Backend* backend = Live(native_);
     if (backend == nullptr) {
         return nullptr;
@@ -231,29 +207,25 @@ CWnd* CWnd::GetDlgItem(int id) const
     return ObjectFor(backend->ControlById(native_, id));
 }
 
-int CWnd::GetDlgCtrlID() const
-{
+int CWnd::GetDlgCtrlID() const {
     dlgkit::Backend* backend = Live(native_);
     return backend ? backend->ControlIdOf(native_) : 0;
 }
 
-void CWnd::SetDlgItemText(int id, LPCTSTR text)
-{
+void CWnd::SetDlgItemText(int id, LPCTSTR text) {
     if (CWnd* item = GetDlgItem(id)) {
         item->SetWindowText(text);
     }
 }
 
-int CWnd::GetDlgItemText(int id, LPTSTR buffer, int maxCount) const
-{
+int CWnd::GetDlgItemText(int id, LPTSTR buffer, int maxCount) const {
     if (CWnd* item = GetDlgItem(id)) {
         return item->GetWindowText(buffer, maxCount);
     }
     return CopyText(std::string(), buffer, maxCount);
 }
 
-int CWnd::GetDlgItemText(int id, CString& text) const
-{
+int CWnd::GetDlgItemText(int id, CString& text) const {
     text.Empty();
     if (CWnd* item = GetDlgItem(id)) {
         item->GetWindowText(text);
@@ -263,78 +235,69 @@ int CWnd::GetDlgItemText(int id, CString& text) const
 
 // ---- CWnd: state and geometry -----------------------------------------------------
 
-BOOL CWnd::ShowWindow(int showCommand)
-{
+BOOL CWnd::ShowWindow(int showCommand) {
     dlgkit::Backend* backend = Live(native_);
     if (backend == nullptr) {
         return FALSE;
     }
     dlgkit::ShowCommand command = dlgkit::ShowCommand::Show;
     switch (showCommand) {
-    case SW_HIDE:
-        command = dlgkit::ShowCommand::Hide;
-        break;
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
-        command = dlgkit::ShowCommand::Minimize;
-        break;
-    case SW_RESTORE:
-    case SW_SHOWNORMAL:
-        command = dlgkit::ShowCommand::Restore;
-        break;
-    default:
-        command = dlgkit::ShowCommand::Show;
-        break;
+        case SW_HIDE:
+            command = dlgkit::ShowCommand::Hide;
+            break;
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE:
+            command = dlgkit::ShowCommand::Minimize;
+            break;
+        case SW_RESTORE:
+        case SW_SHOWNORMAL:
+            command = dlgkit::ShowCommand::Restore;
+            break;
+        default:
+            command = dlgkit::ShowCommand::Show;
+            break;
     }
     return backend->ShowState(native_, command) ? TRUE : FALSE;
 }
 
-BOOL CWnd::IsWindowVisible() const
-{
+BOOL CWnd::IsWindowVisible() const {
     dlgkit::Backend* backend = Live(native_);
     return (backend && backend->IsShown(native_)) ? TRUE : FALSE;
 }
 
-BOOL CWnd::EnableWindow(BOOL enable)
-{
+BOOL CWnd::EnableWindow(BOOL enable) {
     dlgkit::Backend* backend = Live(native_);
     return (backend && backend->SetEnabled(native_, enable != FALSE)) ? TRUE : FALSE;
 }
 
-BOOL CWnd::IsWindowEnabled() const
-{
+BOOL CWnd::IsWindowEnabled() const {
     dlgkit::Backend* backend = Live(native_);
     return (backend && backend->IsEnabled(native_)) ? TRUE : FALSE;
 }
 
-BOOL CWnd::IsIconic() const
-{
+BOOL CWnd::IsIconic() const {
     dlgkit::Backend* backend = Live(native_);
     return (backend && backend->IsMinimized(native_)) ? TRUE : FALSE;
 }
 
-BOOL CWnd::IsWindow() const
-{
+BOOL CWnd::IsWindow() const {
     dlgkit::Backend* backend = Live(native_);
     return (backend && backend->IsAlive(native_)) ? TRUE : FALSE;
 }
 
-void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
-{
+void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
     if (dlgkit::Backend* backend = Live(native_)) {
         backend->Move(native_, dlgkit::PixelRect{x, y, x + width, y + height}, repaint != FALSE);
     }
 }
 
-void CWnd::MoveWindow(LPCRECT rect, BOOL repaint)
-{
+void CWnd::MoveWindow(LPCRECT rect, BOOL repaint) {
     if (rect != nullptr) {
         MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
     }
 }
 
-void CWnd::GetWindowRect(LPRECT rect) const
-{
+void CWnd::GetWindowRect(LPRECT rect) const {
     if (rect == nullptr) {
         return;
     }
@@ -342,8 +305,7 @@ void CWnd::GetWindowRect(LPRECT rect) const
     *rect = backend ? ToRect(backend->WindowRect(native_)) : RECT{0, 0, 0, 0};
 }
 
-void CWnd::GetClientRect(LPRECT rect) const
-{
+void CWnd::GetClientRect(LPRECT rect) const {
     if (rect == nullptr) {
         return;
     }
@@ -351,8 +313,7 @@ void CWnd::GetClientRect(LPRECT rect) const
     *rect = backend ? ToRect(backend->ClientRect(native_)) : RECT{0, 0, 0, 0};
 }
 
-void CWnd::ScreenToClient(LPPOINT point) const
-{
+void CWnd::ScreenToClient(LPPOINT point) const {
     dlgkit::Backend* backend = Live(native_);
     if (backend == nullptr || point == nullptr) {
         return;
@@ -362,8 +323,7 @@ void CWnd::ScreenToClient(LPPOINT point) const
     point->y -= origin.y;
 }
 
-void CWnd::ScreenToClient(LPRECT rect) const
-{
+void CWnd::ScreenToClient(LPRECT rect) const {
     if (rect == nullptr) {
         return;
     }
@@ -374,8 +334,7 @@ void CWnd::ScreenToClient(LPRECT rect) const
     *rect = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
-void CWnd::ClientToScreen(LPPOINT point) const
-{
+void CWnd::ClientToScreen(LPPOINT point) const {
     dlgkit::Backend* backend = Live(native_);
     if (backend == nullptr || point == nullptr) {
         return;
@@ -385,8 +344,7 @@ void CWnd::ClientToScreen(LPPOINT point) const
     point->y += origin.y;
 }
 
-void CWnd::ClientToScreen(LPRECT rect) const
-{
+void CWnd::ClientToScreen(LPRECT rect) const {
     if (rect == nullptr) {
         return;
     }
@@ -397,28 +355,24 @@ void CWnd::ClientToScreen(LPRECT rect) const
     *rect = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
-void CWnd::Invalidate(BOOL)
-{
+void CWnd::Invalidate(BOOL) {
     if (dlgkit::Backend* backend = Live(native_)) {
         backend->Invalidate(native_);
     }
 }
 
-void CWnd::UpdateWindow()
-{
+void CWnd::UpdateWindow() {
     if (dlgkit::Backend* backend = Live(native_)) {
         backend->UpdateNow(native_);
     }
 }
 
-CWnd* CWnd::GetParent() const
-{
+CWnd* CWnd::GetParent() const {
     dlgkit::Backend* backend = Live(native_);
     return backend ? ObjectFor(backend->ParentOf(native_)) : nullptr;
 }
 
-BOOL CWnd::DestroyWindow()
-{
+BOOL CWnd::DestroyWindow() {
     dlgkit::Backend* backend = Live(native_);
     if (backend == nullptr) {
         return FALSE;
@@ -429,8 +383,7 @@ BOOL CWnd::DestroyWindow()
 
 // ---- CWnd: icons, menus, timers ---------------------------------------------------
 
-HICON CWnd::SetIcon(HICON icon, BOOL bigIcon)
-{
+HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
     HICON& slot = bigIcon ? bigIcon_ : smallIcon_;
     const HICON previous = slot;
     slot = icon;
@@ -440,13 +393,11 @@ HICON CWnd::SetIcon(HICON icon, BOOL bigIcon)
     return previous;
 }
 
-HICON CWnd::GetIcon(BOOL bigIcon) const
-{
+HICON CWnd::GetIcon(BOOL bigIcon) const {
     return bigIcon ? bigIcon_ : smallIcon_;
 }
 
-CMenu* CWnd::GetSystemMenu(BOOL)
-{
+CMenu* CWnd::GetSystemMenu(BOOL) {
     if (native_ == nullptr) {
         return nullptr;
     }
@@ -456,8 +407,7 @@ CMenu* CWnd::GetSystemMenu(BOOL)
     return systemMenu_.get();
 }
 
-UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, void* timerProc)
-{
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, void* timerProc) {
     dlgkit::Backend* backend = Live(native_);
     if (backend == nullptr || timerProc != nullptr) {
         return 0;
@@ -466,16 +416,14 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, void* timerProc)
     return backend->StartTimer(native_, id, elapse) ? (id != 0 ? id : 1) : 0;
 }
 
-BOOL CWnd::KillTimer(UINT_PTR id)
-{
+BOOL CWnd::KillTimer(UINT_PTR id) {
     dlgkit::Backend* backend = Live(native_);
     return (backend && backend->StopTimer(native_, id)) ? TRUE : FALSE;
 }
 
 // ---- CWnd: messages ------------------------------------------------------------
 
-int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type)
-{
+int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
     dlgkit::Backend* backend = dlgkit::GetBackend();
     if (backend == nullptr) {
         return 0;
@@ -484,20 +432,17 @@ int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type)
     return backend->ShowMessageBox(native_, text ? text : "", captionText, type);
 }
 
-LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::SendMessage(m_hWnd, message, wParam, lParam);
 }
 
-BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::PostMessage(m_hWnd, message, wParam, lParam);
 }
 
 void CWnd::OnTimer(UINT_PTR) {}
 
-void CWnd::OnSysCommand(UINT id, LPARAM lParam)
-{
+void CWnd::OnSysCommand(UINT id, LPARAM lParam) {
     if ((id & 0xFFF0u) == SC_CLOSE) {
         // What the system does for the close command: a close request.
         DispatchWindowMessage(WM_CLOSE, 0, 0);
@@ -508,22 +453,19 @@ void CWnd::OnSysCommand(UINT id, LPARAM lParam)
     }
 }
 
-void CWnd::OnPaint()
-{
+void CWnd::OnPaint() {
     if (dlgkit::Backend* backend = Live(native_)) {
         backend->DefaultPaint(native_);
     }
 }
 
-HCURSOR CWnd::OnQueryDragIcon()
-{
+HCURSOR CWnd::OnQueryDragIcon() {
     return nullptr;
 }
 
 void CWnd::OnDestroy() {}
 
-void CWnd::OnClose()
-{
+void CWnd::OnClose() {
     // A dialog answers a close request as the Cancel button.
     if (IsKindOf(RUNTIME_CLASS(CDialog))) {
         DispatchWindowMessage(WM_COMMAND, static_cast<WPARAM>(IDCANCEL), 0);
@@ -532,13 +474,11 @@ void CWnd::OnClose()
     }
 }
 
-HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT)
-{
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) {
     return nullptr;
 }
 
-LRESULT CWnd::DispatchWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CWnd::DispatchWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     using dlgkit::MapEntryKind;
     dlgkit::MessageArgs args;
     args.wParam = wParam;
@@ -547,54 +487,54 @@ LRESULT CWnd::DispatchWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return entry->thunk(this, args);
     }
     switch (message) {
-    case WM_CLOSE:
-        if (const auto* entry = FindMessageEntry(MapEntryKind::Close, 0, 0)) {
-            entry->thunk(this, args);
-        } else {
-            OnClose();
-        }
-        return 0;
-    case WM_SYSCOMMAND:
-        if (const auto* entry = FindMessageEntry(MapEntryKind::SysCommand, 0, 0)) {
-            entry->thunk(this, args);
-        } else {
-            OnSysCommand(static_cast<UINT>(wParam), lParam);
-        }
-        return 0;
-    case WM_TIMER:
-        if (const auto* entry = FindMessageEntry(MapEntryKind::Timer, 0, 0)) {
-            entry->thunk(this, args);
-        }
-        return 0;
-    case WM_COMMAND: {
-        const UINT id = static_cast<UINT>(wParam & 0xFFFF);
-        const UINT code = static_cast<UINT>((wParam >> 16) & 0xFFFF);
-        if (!DispatchCommand(code, id)) {
-            if (CWinApp* app = AfxGetApp()) {
-                app->DispatchCommand(code, id);
+        case WM_CLOSE:
+            if (const auto* entry = FindMessageEntry(MapEntryKind::Close, 0, 0)) {
+                entry->thunk(this, args);
+            } else {
+                OnClose();
             }
+            return 0;
+        case WM_SYSCOMMAND:
+            if (const auto* entry = FindMessageEntry(MapEntryKind::SysCommand, 0, 0)) {
+                entry->thunk(this, args);
+            } else {
+                OnSysCommand(static_cast<UINT>(wParam), lParam);
+            }
+            return 0;
+        case WM_TIMER:
+            if (const auto* entry = FindMessageEntry(MapEntryKind::Timer, 0, 0)) {
+                entry->thunk(this, args);
+            }
+            return 0;
+        case WM_COMMAND: {
+            const UINT id = static_cast<UINT>(wParam & 0xFFFF);
+            const UINT code = static_cast<UINT>((wParam >> 16) & 0xFFFF);
+            if (!DispatchCommand(code, id)) {
+                if (CWinApp* app = AfxGetApp()) {
+                    app->DispatchCommand(code, id);
+                }
+            }
+            return 0;
         }
-        return 0;
-    }
-    case WM_PAINT:
-        if (const auto* entry = FindMessageEntry(MapEntryKind::Paint, 0, 0)) {
-            entry->thunk(this, args);
-        } else {
-            OnPaint();
-        }
-        return 0;
-    case WM_QUERYDRAGICON:
-        if (const auto* entry = FindMessageEntry(MapEntryKind::QueryDragIcon, 0, 0)) {
-            return entry->thunk(this, args);
-        }
-        return reinterpret_cast<LRESULT>(OnQueryDragIcon());
-    case WM_ICONERASEBKGND:
-        if (dlgkit::Backend* backend = Live(native_)) {
-            backend->EraseIconBackground(native_, reinterpret_cast<dlgkit::PaintHandle>(wParam));
-        }
-        return 1;
-    default:
-        return 0;
+        case WM_PAINT:
+            if (const auto* entry = FindMessageEntry(MapEntryKind::Paint, 0, 0)) {
+                entry->thunk(this, args);
+            } else {
+                OnPaint();
+            }
+            return 0;
+        case WM_QUERYDRAGICON:
+            if (const auto* entry = FindMessageEntry(MapEntryKind::QueryDragIcon, 0, 0)) {
+                return entry->thunk(this, args);
+            }
+            return reinterpret_cast<LRESULT>(OnQueryDragIcon());
+        case WM_ICONERASEBKGND:
+            if (dlgkit::Backend* backend = Live(native_)) {
+                backend->EraseIconBackground(native_, reinterpret_cast<dlgkit::PaintHandle>(wParam));
+            }
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -602,8 +542,7 @@ LRESULT CWnd::DispatchWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CWnd::DoDataExchange(CDataExchange*) {}
 
-BOOL CWnd::UpdateData(BOOL saveAndValidate)
-{
+BOOL CWnd::UpdateData(BOOL saveAndValidate) {
     CDataExchange dx(this, saveAndValidate);
     DoDataExchange(&dx);
     return TRUE;
@@ -611,8 +550,7 @@ BOOL CWnd::UpdateData(BOOL saveAndValidate)
 
 // ---- global window functions -----------------------------------------------------
 
-LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     dlgkit::WindowRegistry::Instance().Send(hWnd, [&] {
         if (CWnd* window = dlgkit::WindowRegistry::Instance().Find(hWnd)) {
@@ -622,34 +560,33 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return dlgkit::WindowRegistry::Instance().Post(hWnd, [hWnd, message, wParam, lParam] {
-               if (CWnd* window = dlgkit::WindowRegistry::Instance().Find(hWnd)) {
-                   window->DispatchWindowMessage(message, wParam, lParam);
-               }
-           })
-        ? TRUE
-        : FALSE;
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return dlgkit::WindowRegistry::Instance().Post(
+               hWnd,
+               [hWnd, message, wParam, lParam] {
+                   if (CWnd* window = dlgkit::WindowRegistry::Instance().Find(hWnd)) {
+                       window->DispatchWindowMessage(message, wParam, lParam);
+                   }
+               })
+               ? TRUE
+               : FALSE;
 }
 
-BOOL IsWindow(HWND hWnd)
-{
+BOOL IsWindow(HWND hWnd) {
     return dlgkit::WindowRegistry::Instance().IsLive(hWnd) ? TRUE : FALSE;
 }
 
-int GetSystemMetrics(int index)
-{
+int GetSystemMetrics(int index) {
     dlgkit::Backend* backend = dlgkit::GetBackend();
     if (backend == nullptr) {
         return 0;
     }
     switch (index) {
-    case SM_CXICON:
-        return backend->SystemMetric(dlgkit::Metric::IconWidth);
-    case SM_CYICON:
-        return backend->SystemMetric(dlgkit::Metric::IconHeight);
-    default:
-        return 0;
+        case SM_CXICON:
+            return backend->SystemMetric(dlgkit::Metric::IconWidth);
+        case SM_CYICON:
+            return backend->SystemMetric(dlgkit::Metric::IconHeight);
+        default:
+            return 0;
     }
 }

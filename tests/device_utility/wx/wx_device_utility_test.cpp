@@ -29,14 +29,14 @@ constexpr int kPageIds[7] = {129, 130, 131, 132, 133, 134, 135};
 constexpr const char* kTabTexts[7] = {"Config 1", "Config 2", "G-Sensor", "iButton", "RFID", "Tracker", "GPIO"};
 // The report list on each page (0: none); its first-time action fills it,
 // so the layout check measures every cell the user sees.
-constexpr int kPageLists[7] = {0, 0, CDialogConfigTab3::IDC_LIST_REGISTERS, CDialogConfigTab4::IDC_LIST_KEYS,
-                                CDialogConfigTab5::IDC_LIST_CARDS, 0, 0};
+constexpr int kPageLists[7] = {
+    0, 0, CDialogConfigTab3::IDC_LIST_REGISTERS, CDialogConfigTab4::IDC_LIST_KEYS, CDialogConfigTab5::IDC_LIST_CARDS,
+    0, 0};
 constexpr int kConfig1Page = 129;
 constexpr int kTrackerPage = 134;
 constexpr int kTrackerTab = 5;
 
-std::vector<std::string> LoggedCalls()
-{
+std::vector<std::string> LoggedCalls() {
     std::vector<std::string> calls;
     const std::int32_t count = TQR7300Test_GetCallCount();
     for (std::int32_t i = 0; i < count; ++i) {
@@ -48,8 +48,7 @@ std::vector<std::string> LoggedCalls()
     return calls;
 }
 
-bool Called(const std::string& function)
-{
+bool Called(const std::string& function) {
     const auto calls = LoggedCalls();
     return std::any_of(calls.begin(), calls.end(),
                        [&](const std::string& call) { return call.rfind(function + "(", 0) == 0; });
@@ -59,8 +58,7 @@ using wxdriver::ExpectWholeLayout;
 
 class WxDeviceUtilityTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "tqr7300-wx-utility-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         stateDirectory_ = pattern;
@@ -68,8 +66,7 @@ protected:
         ASSERT_EQ(TQR7300Test_Reset(), 1);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         Disconnect();
         TQR7300Test_Reset();
         TQR7300Test_SetStateDirectory(nullptr);
@@ -77,17 +74,16 @@ protected:
         std::filesystem::remove_all(stateDirectory_, ignored);
     }
 
-    void RunProgram(const std::function<void(wxdriver::DialogView&)>& script)
-    {
-        session.Run([] { return AfxWinMain(); }, [&] {
-            auto main = session.Dialog(IDD_TQR7300_UTILITY_DIALOG);
-            script(main);
-        });
+    void RunProgram(const std::function<void(wxdriver::DialogView&)>& script) {
+        session.Run([] { return AfxWinMain(); },
+                    [&] {
+                        auto main = session.Dialog(IDD_TQR7300_UTILITY_DIALOG);
+                        script(main);
+                    });
     }
 
     // Waits until the Config 1 page's start-up reads have run.
-    bool StartupReadsDone()
-    {
+    bool StartupReadsDone() {
         return session.WaitUntil([] { return TQR7300Test_CountCalls("GetBackupBatteryStatus") > 0; }, 5000);
     }
 
@@ -96,8 +92,7 @@ protected:
     std::string stateDirectory_;
 };
 
-TEST_F(WxDeviceUtilityTest, StartsConnectedOnConfig1)
-{
+TEST_F(WxDeviceUtilityTest, StartsConnectedOnConfig1) {
     RunProgram([&](wxdriver::DialogView& main) {
         EXPECT_EQ(main.Caption(), "TQR73XX_Utility");
         int32_t major = 0;
@@ -115,26 +110,28 @@ TEST_F(WxDeviceUtilityTest, StartsConnectedOnConfig1)
 
 // Each tab shows its own page only and runs its first-time action; the
 // layout of every page is whole, and a picture of each is kept.
-TEST_F(WxDeviceUtilityTest, EveryTabShowsItsPageWhole)
-{
+TEST_F(WxDeviceUtilityTest, EveryTabShowsItsPageWhole) {
     RunProgram([&](wxdriver::DialogView& main) {
         ASSERT_TRUE(StartupReadsDone());
         ExpectWholeLayout(main);
         // What each page asks the device first when its tab is first
         // selected ("" for any call; Config 1 read at start already).
-        const char* firstCalls[7] = {nullptr, "", "SetGsensorData", "GetiButtonStatus", "GetRFIDStatus", "Get3GAPN", ""};
+        const char* firstCalls[7] = {nullptr,    "", "SetGsensorData", "GetiButtonStatus", "GetRFIDStatus",
+                                     "Get3GAPN", ""};
         for (int tab = 0; tab < 7; ++tab) {
             TQR7300Test_ClearLog();
             ASSERT_TRUE(main.SelectTab(IDC_TAB_PAGES, tab)) << kTabTexts[tab];
             EXPECT_EQ(main.Selection(IDC_TAB_PAGES), tab);
             for (int other = 0; other < 7; ++other) {
-                EXPECT_EQ(session.Dialog(kPageIds[other]).IsShown(), other == tab) << "tab " << kTabTexts[tab] << ", page " << kPageIds[other];
+                EXPECT_EQ(session.Dialog(kPageIds[other]).IsShown(), other == tab)
+                    << "tab " << kTabTexts[tab] << ", page " << kPageIds[other];
             }
             if (firstCalls[tab] != nullptr) {
                 const std::string first = firstCalls[tab];
                 EXPECT_TRUE(session.WaitUntil([&] {
                     return first.empty() ? TQR7300Test_GetCallCount() > 0 : Called(first);
-                })) << kTabTexts[tab] << " calls " << (first.empty() ? "the device" : first);
+                })) << kTabTexts[tab]
+                    << " calls " << (first.empty() ? "the device" : first);
             }
             auto page = session.Dialog(kPageIds[tab]);
             if (kPageLists[tab] != 0) {
@@ -152,8 +149,7 @@ TEST_F(WxDeviceUtilityTest, EveryTabShowsItsPageWhole)
     });
 }
 
-TEST_F(WxDeviceUtilityTest, SettingButtonSendsThePickedValues)
-{
+TEST_F(WxDeviceUtilityTest, SettingButtonSendsThePickedValues) {
     RunProgram([&](wxdriver::DialogView&) {
         ASSERT_TRUE(StartupReadsDone());
         auto page = session.Dialog(kConfig1Page);
@@ -166,8 +162,7 @@ TEST_F(WxDeviceUtilityTest, SettingButtonSendsThePickedValues)
     });
 }
 
-TEST_F(WxDeviceUtilityTest, TrackerGetReadsEverythingAndSaysSo)
-{
+TEST_F(WxDeviceUtilityTest, TrackerGetReadsEverythingAndSaysSo) {
     RunProgram([&](wxdriver::DialogView& main) {
         ASSERT_TRUE(StartupReadsDone());
         ASSERT_TRUE(main.SelectTab(IDC_TAB_PAGES, kTrackerTab));
@@ -188,8 +183,7 @@ TEST_F(WxDeviceUtilityTest, TrackerGetReadsEverythingAndSaysSo)
     });
 }
 
-TEST_F(WxDeviceUtilityTest, AboutBoxFromTheWindowMenu)
-{
+TEST_F(WxDeviceUtilityTest, AboutBoxFromTheWindowMenu) {
     RunProgram([&](wxdriver::DialogView& main) {
         ASSERT_TRUE(main.ChooseWindowMenuItem(IDM_ABOUTBOX));
         auto about = session.Dialog(IDD_ABOUTBOX);
@@ -201,4 +195,4 @@ TEST_F(WxDeviceUtilityTest, AboutBoxFromTheWindowMenu)
     });
 }
 
-} // namespace
+}  // namespace

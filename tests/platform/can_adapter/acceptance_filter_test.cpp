@@ -38,7 +38,9 @@ struct FilterCase {
 };
 
 // Short names in test listings.
-void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const FilterCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class BankMatchTest : public ::testing::TestWithParam<FilterCase> {};
 
@@ -63,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FilterCase{"32-bit mask: the identifier", kMask32Std, Standard(0x123), true},
                       FilterCase{"32-bit mask: a neighbour", kMask32Std, Standard(0x124), false},
                       FilterCase{"32-bit mask: remote frame", kMask32Std, Standard(0x123, true), false},
-                      FilterCase{"32-bit mask: extended with the same top bits", kMask32Std,
-                                 Extended(0x123u << 18), false},
+                      FilterCase{"32-bit mask: extended with the same top bits", kMask32Std, Extended(0x123u << 18),
+                                 false},
                       FilterCase{"32-bit mask ext: source 0x00", kMask32Ext, Extended(0x18FEEE00), true},
                       FilterCase{"32-bit mask ext: source 0x3D", kMask32Ext, Extended(0x18FEEE3D), true},
                       FilterCase{"32-bit mask ext: other PGN", kMask32Ext, Extended(0x18FEEF00), false},
@@ -82,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"16-bit list: id 3", kList16, Standard(0x102), true},
                       FilterCase{"16-bit list: id 4", kList16, Standard(0x103), true},
                       FilterCase{"16-bit list: not listed", kList16, Standard(0x104), false}),
-                         tqr_test::PrintedCaseName{});
+    tqr_test::PrintedCaseName{});
 
 TEST(AcceptanceFilter, WithNoBankActiveEverythingPasses) {
     AcceptanceFilter filter;

@@ -15,7 +15,7 @@ BusMessage Frame(bool extended, bool remote, uint8_t dlc) {
 }
 
 TEST(BusTiming, SpeedCodesGiveTheirBitRates) {
-    const uint32_t expected[] = {12500, 16000, 20000, 25000, 31250, 40000, 50000, 62500,
+    const uint32_t expected[] = {12500, 16000,  20000,  25000,  31250,  40000,  50000,  62500,
                                  80000, 100000, 125000, 200000, 250000, 400000, 500000, 1000000};
     for (uint32_t code = 0; code < 16; ++code) EXPECT_EQ(BitRateForSpeedCode(code), expected[code]) << code;
     EXPECT_EQ(BitRateForSpeedCode(16), 0u);

@@ -9,10 +9,30 @@ namespace {
 TEST(ProgramOptions, EveryOptionLandsInItsField) {
     ProgramOptions options;
     std::string error;
-    ASSERT_TRUE(ParseProgramOptions({"--device", "/dev/ttyUSB0", "--link", "/tmp/com3", "--control", "/tmp/ctl",
-                                     "--speed", "9", "--error-byte", "0x30", "--transmit-status", "2", "--loopback",
-                                     "--no-traffic", "--seed", "42", "--fault", "cut-off:3", "--hangup-ms", "500",
-                                     "--flood", "10000", "--flood-unpaced", "--verbose"},
+    ASSERT_TRUE(ParseProgramOptions({"--device",
+                                     "/dev/ttyUSB0",
+                                     "--link",
+                                     "/tmp/com3",
+                                     "--control",
+                                     "/tmp/ctl",
+                                     "--speed",
+                                     "9",
+                                     "--error-byte",
+                                     "0x30",
+                                     "--transmit-status",
+                                     "2",
+                                     "--loopback",
+                                     "--no-traffic",
+                                     "--seed",
+                                     "42",
+                                     "--fault",
+                                     "cut-off:3",
+                                     "--hangup-ms",
+                                     "500",
+                                     "--flood",
+                                     "10000",
+                                     "--flood-unpaced",
+                                     "--verbose"},
                                     options, &error))
         << error;
     const EmulatorOptions& e = options.emulator;
@@ -43,8 +63,15 @@ TEST(ProgramOptions, FaultWithoutCountAppliesToAllRequests) {
 
 TEST(ProgramOptions, BadInputIsRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--speed", "16"}, {"--speed"}, {"--speed", "-1"}, {"--error-byte", "0x100"}, {"--fault", "sometimes"},
-        {"--fault", "garbage:x"}, {"--flood", "many"}, {"--frobnicate"}, {"--link"},
+        {"--speed", "16"},
+        {"--speed"},
+        {"--speed", "-1"},
+        {"--error-byte", "0x100"},
+        {"--fault", "sometimes"},
+        {"--fault", "garbage:x"},
+        {"--flood", "many"},
+        {"--frobnicate"},
+        {"--link"},
     };
     for (const auto& arguments : bad) {
         ProgramOptions options;
@@ -104,8 +131,8 @@ TEST(ControlCommands, LinesParseToCommands) {
 }
 
 TEST(ControlCommands, BadLinesAreRefused) {
-    for (const char* line : {"", "fault", "fault often", "loopback maybe", "flood", "flood 5 slowly",
-                             "error-byte 300", "hangup soon", "quit now", "dance"}) {
+    for (const char* line : {"", "fault", "fault often", "loopback maybe", "flood", "flood 5 slowly", "error-byte 300",
+                             "hangup soon", "quit now", "dance"}) {
         std::string error;
         EXPECT_FALSE(ParseControlLine(line, &error).has_value()) << line;
         EXPECT_FALSE(error.empty()) << line;

@@ -121,7 +121,9 @@ bool WriteLine(const std::string& fifo, const std::string& line) {
     return written;
 }
 
-std::string TempPath(const char* name) { return ::testing::TempDir() + name + std::to_string(getpid()); }
+std::string TempPath(const char* name) {
+    return ::testing::TempDir() + name + std::to_string(getpid());
+}
 
 TEST(EmulatorProgram, PrintsTheDeviceKeepsTheLinkAndCleansUpOnSigterm) {
     const std::string link = TempPath("prog-com3-");

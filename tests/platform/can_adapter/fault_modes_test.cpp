@@ -35,17 +35,17 @@ TEST_P(FaultBytesTest, ReplyHasTheFaultsBytes) {
         << FaultModeName(GetParam().mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryMode, FaultBytesTest,
-    ::testing::Values(FaultCase{FaultMode::kNone, kSpeedRequest, "F1 06 03 01 01 AC F2"},
-                      FaultCase{FaultMode::kNoReply, kSpeedRequest, ""},
-                      FaultCase{FaultMode::kNegative, kSpeedRequest, "F1 06 03 01 00 F6 F2"},
-                      FaultCase{FaultMode::kNegative, kErrorQuery, "F1 06 02 01 FF 02 F2"},
-                      FaultCase{FaultMode::kWrongLength, kSpeedRequest, "F1 06 03 01 01 00 5A F2"},
-                      FaultCase{FaultMode::kBadChecksum, kSpeedRequest, "F1 06 03 01 01 AD F2"},
-                      FaultCase{FaultMode::kGarbage, kSpeedRequest, "00 55 AA F2 7E F0 13 FF F1 06 03 01 01 AC F2"},
-                      FaultCase{FaultMode::kCutOff, kSpeedRequest, "F1 06 03"},
-                      FaultCase{FaultMode::kHangUp, kSpeedRequest, ""}),
+INSTANTIATE_TEST_SUITE_P(EveryMode, FaultBytesTest,
+                         ::testing::Values(FaultCase{FaultMode::kNone, kSpeedRequest, "F1 06 03 01 01 AC F2"},
+                                           FaultCase{FaultMode::kNoReply, kSpeedRequest, ""},
+                                           FaultCase{FaultMode::kNegative, kSpeedRequest, "F1 06 03 01 00 F6 F2"},
+                                           FaultCase{FaultMode::kNegative, kErrorQuery, "F1 06 02 01 FF 02 F2"},
+                                           FaultCase{FaultMode::kWrongLength, kSpeedRequest, "F1 06 03 01 01 00 5A F2"},
+                                           FaultCase{FaultMode::kBadChecksum, kSpeedRequest, "F1 06 03 01 01 AD F2"},
+                                           FaultCase{FaultMode::kGarbage, kSpeedRequest,
+                                                     "00 55 AA F2 7E F0 13 FF F1 06 03 01 01 AC F2"},
+                                           FaultCase{FaultMode::kCutOff, kSpeedRequest, "F1 06 03"},
+                                           FaultCase{FaultMode::kHangUp, kSpeedRequest, ""}),
                          tqr_test::PrintedCaseName{});
 
 TEST(FaultModes, GarbageHoldsNoStartByte) {

@@ -19,7 +19,9 @@ struct ReplyCase {
 };
 
 // Short names in test listings.
-void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const ReplyCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class ModelReplyTest : public ::testing::TestWithParam<ReplyCase> {};
 
@@ -38,13 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"filter bank 0", "F1 06 03 02 00 34 12 78 56 FF FF 00 00 83 C6 F2", "F1 06 03 02 01 8C F2"},
         ReplyCase{"transmit 0x123, data F1 escaped", "F1 06 03 03 23 01 00 00 00 00 01 F0 01 40 F2",
                   "F1 06 03 03 01 5A F2"},
-        ReplyCase{"transmit 0x7FF, 8 bytes",
-                  "F1 06 03 03 FF 07 00 00 00 00 08 19 20 3A 4B 5C 6D 7E 8F 20 F2", "F1 06 03 03 01 5A F2"},
+        ReplyCase{"transmit 0x7FF, 8 bytes", "F1 06 03 03 FF 07 00 00 00 00 08 19 20 3A 4B 5C 6D 7E 8F 20 F2",
+                  "F1 06 03 03 01 5A F2"},
         ReplyCase{"transmit extended remote 0x1F", "F1 06 03 03 1F 00 00 00 04 02 00 64 F2", "F1 06 03 03 01 5A F2"},
         ReplyCase{"stop transmit", "F1 06 03 04 01 CC F2", "F1 06 03 04 01 CC F2"},
         ReplyCase{"clear FIFO", "F1 06 03 05 01 1A F2", "F1 06 03 05 01 1A F2"},
         ReplyCase{"garbage before the request is skipped", "00 F2 37 F1 06 02 01 62 F2", "F1 06 02 01 00 B0 F2"}),
-                         tqr_test::PrintedCaseName{});
+    tqr_test::PrintedCaseName{});
 
 TEST(ModelReplies, SpeedCodesZeroToFifteenAreAcknowledgedAndKept) {
     AdapterModel model(QuietSettings(), 0);

@@ -64,11 +64,11 @@ TEST(Transmit, WithoutLoopbackTheMessageGoesOnlyOntoTheBus) {
 TEST(Transmit, MalformedMessagesFailWithStatusZero) {
     const Bytes failed = can::EncodeFrame({6, 3, 3, 0});
     const std::vector<Bytes> requests = {
-        can::EncodeFrame({6, 3, 3, 0x23, 1, 0, 0, 0x01, 0, 0}),     // frame format 1
-        can::EncodeFrame({6, 3, 3, 0x23, 1, 0, 0, 0, 0x01, 0}),     // frame type 1
+        can::EncodeFrame({6, 3, 3, 0x23, 1, 0, 0, 0x01, 0, 0}),                          // frame format 1
+        can::EncodeFrame({6, 3, 3, 0x23, 1, 0, 0, 0, 0x01, 0}),                          // frame type 1
         can::EncodeFrame({6, 3, 3, 0x23, 1, 0, 0, 0, 0, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9}),  // DLC 9
-        can::EncodeFrame({6, 3, 3, 0x23, 1, 0, 0, 0, 0, 2, 0xAA}),  // fewer bytes than DLC
-        can::EncodeFrame({6, 3, 3, 0x23, 1, 0, 0, 0, 0}),           // header cut short
+        can::EncodeFrame({6, 3, 3, 0x23, 1, 0, 0, 0, 0, 2, 0xAA}),                       // fewer bytes than DLC
+        can::EncodeFrame({6, 3, 3, 0x23, 1, 0, 0, 0, 0}),                                // header cut short
     };
     AdapterModel model(Loopback(), 0);
     Micros at = Millis(1);

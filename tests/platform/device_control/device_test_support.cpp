@@ -95,7 +95,8 @@ const std::vector<Probe>& SettingProbes() {
         {"tracker.angle", Nth([](int32_t* v) { GetTrackerAngle(v); }, 0)},
         {"sms", Nth([](int32_t* v) { GetSMSStatus(v); }, 0)},
         {"sms.coding", Nth([](int32_t* v) { GetSMSCodingType(v); }, 0)},
-        {"gpo", [] {
+        {"gpo",
+         [] {
              uint8_t mask = 0xEE;
              GetGPOStatus(&mask);
              return static_cast<int32_t>(mask);

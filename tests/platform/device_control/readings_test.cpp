@@ -37,8 +37,8 @@ Sample Take() {
 
 bool Same(const Sample& a, const Sample& b) {
     return a.supply == b.supply && a.input == b.input && a.frequency == b.frequency && a.battery == b.battery &&
-           a.celsius == b.celsius && a.charge == b.charge && a.mdi1 == b.mdi1 && a.mdi2 == b.mdi2 &&
-           a.gpi == b.gpi && a.x == b.x && a.y == b.y && a.z == b.z;
+           a.celsius == b.celsius && a.charge == b.charge && a.mdi1 == b.mdi1 && a.mdi2 == b.mdi2 && a.gpi == b.gpi &&
+           a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
 class ReadingsTest : public DeviceTest {

@@ -36,13 +36,35 @@ const std::vector<RoundTrip>& RoundTrips() {
         {"poe", SetPOEPowerControl, {1, 0, 3}},
         {"startup.shutdown", SetStartupShutdownOption, {3, 1, 2, 0, 4, -1}},
         {"power.type", SetPowerType, {3, 2, 1, 0, 9}},
-        {"power.off.time", [](int32_t v) { return SetDelayTimeOption(v, Current("delay.off"), Current("power.on.time"), Current("delay.on")); }, {6, 7, 1, 8, -1}},
-        {"delay.off", [](int32_t v) { return SetDelayTimeOption(Current("power.off.time"), v, Current("power.on.time"), Current("delay.on")); }, {1, 0, 2}},
-        {"power.on.time", [](int32_t v) { return SetDelayTimeOption(Current("power.off.time"), Current("delay.off"), v, Current("delay.on")); }, {5, 7, 8}},
-        {"delay.on", [](int32_t v) { return SetDelayTimeOption(Current("power.off.time"), Current("delay.off"), Current("power.on.time"), v); }, {1, 0, -3}},
-        {"alarm.hour", [](int32_t v) { return SetAlarmTimer(v, Current("alarm.minute"), Current("alarm.second")); }, {23, 7, 99, -1}},
-        {"alarm.minute", [](int32_t v) { return SetAlarmTimer(Current("alarm.hour"), v, Current("alarm.second")); }, {59, 5, 60}},
-        {"alarm.second", [](int32_t v) { return SetAlarmTimer(Current("alarm.hour"), Current("alarm.minute"), v); }, {59, 1, 1000}},
+        {"power.off.time",
+         [](int32_t v) {
+             return SetDelayTimeOption(v, Current("delay.off"), Current("power.on.time"), Current("delay.on"));
+         },
+         {6, 7, 1, 8, -1}},
+        {"delay.off",
+         [](int32_t v) {
+             return SetDelayTimeOption(Current("power.off.time"), v, Current("power.on.time"), Current("delay.on"));
+         },
+         {1, 0, 2}},
+        {"power.on.time",
+         [](int32_t v) {
+             return SetDelayTimeOption(Current("power.off.time"), Current("delay.off"), v, Current("delay.on"));
+         },
+         {5, 7, 8}},
+        {"delay.on",
+         [](int32_t v) {
+             return SetDelayTimeOption(Current("power.off.time"), Current("delay.off"), Current("power.on.time"), v);
+         },
+         {1, 0, -3}},
+        {"alarm.hour",
+         [](int32_t v) { return SetAlarmTimer(v, Current("alarm.minute"), Current("alarm.second")); },
+         {23, 7, 99, -1}},
+        {"alarm.minute",
+         [](int32_t v) { return SetAlarmTimer(Current("alarm.hour"), v, Current("alarm.second")); },
+         {59, 5, 60}},
+        {"alarm.second",
+         [](int32_t v) { return SetAlarmTimer(Current("alarm.hour"), Current("alarm.minute"), v); },
+         {59, 1, 1000}},
         {"rtc", SetRTCControl, {1, 0, 2}},
         {"ibutton", SetiButtonControl, {0, 1, 2}},
         {"rfid", SetRFIDControl, {0, 1, -1}},
@@ -51,7 +73,8 @@ const std::vector<RoundTrip>& RoundTrips() {
         {"tracker.mode", SetTrackerMode, {1, 0, 2}},
         {"tracker.delay", SetTrackerDelayTime, {60, 120, 180, 300, 420, 600, 90}},
         {"tracker.response", SetTrackerResponseTime, {43200, 3600, 1, 59}},
-        {"tracker.threshtap", [](int32_t v) { return SetTrackerThreshtap(static_cast<uint8_t>(v)); },
+        {"tracker.threshtap",
+         [](int32_t v) { return SetTrackerThreshtap(static_cast<uint8_t>(v)); },
          {128, 192, 255, 100, 0}},
         {"tracker.angle", [](int32_t v) { return SetTrackerAngle(static_cast<uint8_t>(v)); }, {165, 196, 222, 200}},
         {"sms", SetSMSControl, {1, 0, -1}},

@@ -16,41 +16,40 @@ public:
 private:
     std::unique_ptr<dlgkit::Backend> backend_;
 };
-} // namespace
+}  // namespace
 
-BackendUnderTest OwnedBackend(std::string name, std::function<std::unique_ptr<dlgkit::Backend>()> make)
-{
+BackendUnderTest OwnedBackend(std::string name, std::function<std::unique_ptr<dlgkit::Backend>()> make) {
     return BackendUnderTest{std::move(name), [make = std::move(make)]() -> std::unique_ptr<Environment> {
                                 return std::make_unique<OwningEnvironment>(make());
                             }};
 }
 
-std::string NameOf(const ::testing::TestParamInfo<BackendUnderTest>& info)
-{
+std::string NameOf(const ::testing::TestParamInfo<BackendUnderTest>& info) {
     return info.param.name;
 }
 
-void PrintTo(const BackendUnderTest& backend, std::ostream* os)
-{
+void PrintTo(const BackendUnderTest& backend, std::ostream* os) {
     *os << backend.name;
 }
 
-dlgkit::EventResult RecordingSink::HandleEvent(dlgkit::NativeHandle, const dlgkit::Event& event)
-{
+dlgkit::EventResult RecordingSink::HandleEvent(dlgkit::NativeHandle, const dlgkit::Event& event) {
     kinds.push_back(event.kind);
     return dlgkit::EventResult();
 }
 
 namespace {
 
-const dlgkit::DialogTemplate& ContractDialog()
-{
+const dlgkit::DialogTemplate& ContractDialog() {
     static const dlgkit::DialogTemplate dialog(
         901, "Backend contract", 300, 200, DialogStyle::Caption | DialogStyle::SystemMenu | DialogStyle::ModalFrame,
         "MS Shell Dlg", 8,
         {
             {ControlKind::ComboBox, kCombo, "", {7, 7, 80, 80}, Style::DropDown | Style::VScroll},
-            {ControlKind::ComboBox, kSortedCombo, "", {95, 7, 80, 80}, Style::DropDownList | Style::Sort,
+            {ControlKind::ComboBox,
+             kSortedCombo,
+             "",
+             {95, 7, 80, 80},
+             Style::DropDownList | Style::Sort,
              {"pear", "Apple", "fig"}},
             {ControlKind::ListBox, kList, "", {7, 25, 80, 60}, Style::Border | Style::VScroll},
             {ControlKind::ListView, kReport, "", {95, 25, 150, 60}, Style::ReportView | Style::Border},
@@ -67,35 +66,31 @@ const dlgkit::DialogTemplate& ContractDialog()
 struct ItemControlCase {
     const char* name;
     int id;
-    bool selectionShowsText; // a combo's edit field shows the selected item
+    bool selectionShowsText;  // a combo's edit field shows the selected item
 };
 
 const ItemControlCase kItemControls[] = {{"Combo", kCombo, true}, {"ListBox", kList, false}};
 
-} // namespace
+}  // namespace
 
-void BackendContract::SetUp()
-{
+void BackendContract::SetUp() {
     environment_ = GetParam().make();
     b = &environment_->GetBackend();
     dialog_ = b->CreateChildDialog(ContractDialog(), nullptr, &sink_);
     ASSERT_NE(dialog_, nullptr);
 }
 
-void BackendContract::TearDown()
-{
+void BackendContract::TearDown() {
     if (b != nullptr && dialog_ != nullptr) {
         b->DestroyWindowTree(dialog_);
     }
 }
 
-dlgkit::NativeHandle BackendContract::Control(int id) const
-{
+dlgkit::NativeHandle BackendContract::Control(int id) const {
     return b->ControlById(dialog_, id);
 }
 
-TEST_P(BackendContract, DialogGetsCreatedAndInitDialogFirst)
-{
+TEST_P(BackendContract, DialogGetsCreatedAndInitDialogFirst) {
     ASSERT_GE(sink_.kinds.size(), 2u);
     EXPECT_EQ(sink_.kinds[0], dlgkit::EventKind::Created);
     EXPECT_EQ(sink_.kinds[1], dlgkit::EventKind::InitDialog);
@@ -107,8 +102,7 @@ TEST_P(BackendContract, DialogGetsCreatedAndInitDialogFirst)
     EXPECT_EQ(b->Text(Control(kLabel)), "Label");
 }
 
-TEST_P(BackendContract, DestroyingSendsDestroyThenFinalDestroyAndLeavesNeutralHandles)
-{
+TEST_P(BackendContract, DestroyingSendsDestroyThenFinalDestroyAndLeavesNeutralHandles) {
     const dlgkit::NativeHandle list = Control(kList);
     const dlgkit::NativeHandle report = Control(kReport);
     b->ItemAdd(list, "kept?");
@@ -140,8 +134,7 @@ TEST_P(BackendContract, DestroyingSendsDestroyThenFinalDestroyAndLeavesNeutralHa
     dialog_ = nullptr;
 }
 
-TEST_P(BackendContract, TemplateItemsOfASortedComboAreSorted)
-{
+TEST_P(BackendContract, TemplateItemsOfASortedComboAreSorted) {
     const dlgkit::NativeHandle sorted = Control(kSortedCombo);
     ASSERT_EQ(b->ItemCount(sorted), 3);
     Strings items(3);
@@ -156,12 +149,11 @@ TEST_P(BackendContract, TemplateItemsOfASortedComboAreSorted)
     EXPECT_EQ(b->ItemFindExact(sorted, -1, "BANANA"), 2);
 }
 
-TEST_P(BackendContract, ItemListsFollowTheWindowsRules)
-{
+TEST_P(BackendContract, ItemListsFollowTheWindowsRules) {
     for (const ItemControlCase& c : kItemControls) {
         SCOPED_TRACE(c.name);
         const dlgkit::NativeHandle list = Control(c.id);
-        EXPECT_EQ(b->ItemAdd(list, "Charlie"), 0); // unsorted: at the end
+        EXPECT_EQ(b->ItemAdd(list, "Charlie"), 0);  // unsorted: at the end
         EXPECT_EQ(b->ItemInsert(list, -1, "Echo"), 1);
         EXPECT_EQ(b->ItemInsert(list, 1, "delta"), 1);
         EXPECT_EQ(b->ItemInsert(list, 4, "beyond"), -1);
@@ -169,9 +161,9 @@ TEST_P(BackendContract, ItemListsFollowTheWindowsRules)
 
         EXPECT_EQ(b->ItemSelect(list, 2), 2);
         EXPECT_EQ(b->Text(list), c.selectionShowsText ? "Echo" : "");
-        EXPECT_EQ(b->ItemInsert(list, 0, "Alpha"), 0); // the selection stays on "Echo"
+        EXPECT_EQ(b->ItemInsert(list, 0, "Alpha"), 0);  // the selection stays on "Echo"
         EXPECT_EQ(b->ItemSelection(list), 3);
-        EXPECT_EQ(b->ItemDelete(list, 1), 3);          // items left
+        EXPECT_EQ(b->ItemDelete(list, 1), 3);  // items left
         EXPECT_EQ(b->ItemSelection(list), 2);
         EXPECT_EQ(b->ItemDelete(list, 3), -1);
 
@@ -180,10 +172,10 @@ TEST_P(BackendContract, ItemListsFollowTheWindowsRules)
         EXPECT_EQ(text, "delta");
         EXPECT_FALSE(b->ItemText(list, 3, &text));
         EXPECT_EQ(b->ItemFindExact(list, -1, "DELTA"), 1);
-        EXPECT_EQ(b->ItemFindExact(list, 1, "alpha"), 0); // wraps round
+        EXPECT_EQ(b->ItemFindExact(list, 1, "alpha"), 0);  // wraps round
         EXPECT_EQ(b->ItemFindExact(list, -1, "del"), -1);
 
-        EXPECT_EQ(b->ItemSelect(list, 7), -1); // out of range clears
+        EXPECT_EQ(b->ItemSelect(list, 7), -1);  // out of range clears
         EXPECT_EQ(b->ItemSelection(list), -1);
         EXPECT_EQ(b->Text(list), "");
         EXPECT_EQ(b->ItemSelect(list, 0), 0);
@@ -197,11 +189,10 @@ TEST_P(BackendContract, ItemListsFollowTheWindowsRules)
         EXPECT_EQ(b->Text(list), "");
     }
     EXPECT_EQ(b->ListBoxTopIndex(Control(kList)), 0);
-    EXPECT_EQ(b->ItemCount(Control(kReport)), -1); // not an item-list control
+    EXPECT_EQ(b->ItemCount(Control(kReport)), -1);  // not an item-list control
 }
 
-TEST_P(BackendContract, ReportRowsAndColumns)
-{
+TEST_P(BackendContract, ReportRowsAndColumns) {
     const dlgkit::NativeHandle report = Control(kReport);
     EXPECT_EQ(b->ReportInsertColumn(report, 0, "Num", 0, 40), 0);
     EXPECT_EQ(b->ReportInsertColumn(report, 1, "Name", 0, 110), 1);
@@ -212,7 +203,7 @@ TEST_P(BackendContract, ReportRowsAndColumns)
     EXPECT_FALSE(b->ReportSetColumnWidth(report, 5, 90));
 
     EXPECT_EQ(b->ReportInsertItem(report, 0, "1"), 0);
-    EXPECT_EQ(b->ReportInsertItem(report, 9, "2"), 1); // beyond the end: appended
+    EXPECT_EQ(b->ReportInsertItem(report, 9, "2"), 1);  // beyond the end: appended
     EXPECT_TRUE(b->ReportSetItemText(report, 1, 1, "two"));
     EXPECT_FALSE(b->ReportSetItemText(report, 2, 1, "no row"));
     EXPECT_FALSE(b->ReportSetItemText(report, 0, 2, "no column"));
@@ -226,20 +217,19 @@ TEST_P(BackendContract, ReportRowsAndColumns)
     EXPECT_EQ(b->ReportItemText(report, 0, 1), "two");
     EXPECT_TRUE(b->ReportDeleteAll(report));
     EXPECT_EQ(b->ReportItemCount(report), 0);
-    EXPECT_EQ(b->ReportColumnCount(report), 2); // columns stay
+    EXPECT_EQ(b->ReportColumnCount(report), 2);  // columns stay
 }
 
-TEST_P(BackendContract, TabSelectionAndGeometry)
-{
+TEST_P(BackendContract, TabSelectionAndGeometry) {
     const dlgkit::NativeHandle tab = Control(kTab);
     EXPECT_EQ(b->TabSelection(tab), -1);
     EXPECT_EQ(b->TabInsert(tab, 0, "One"), 0);
-    EXPECT_EQ(b->TabSelection(tab), 0); // the first tab is selected
+    EXPECT_EQ(b->TabSelection(tab), 0);  // the first tab is selected
     EXPECT_EQ(b->TabInsert(tab, 1, "Two"), 1);
     EXPECT_EQ(b->TabInsert(tab, 0, "Zero"), 0);
     EXPECT_EQ(b->TabCount(tab), 3);
-    EXPECT_EQ(b->TabSelection(tab), 1); // still "One"
-    EXPECT_EQ(b->TabSelect(tab, 2), 1); // the previous selection
+    EXPECT_EQ(b->TabSelection(tab), 1);  // still "One"
+    EXPECT_EQ(b->TabSelect(tab, 2), 1);  // the previous selection
     EXPECT_EQ(b->TabSelect(tab, 3), -1);
     EXPECT_EQ(b->TabSelection(tab), 2);
 
@@ -247,13 +237,13 @@ TEST_P(BackendContract, TabSelectionAndGeometry)
     dlgkit::PixelRect second;
     ASSERT_TRUE(b->TabItemRect(tab, 0, &first));
     ASSERT_TRUE(b->TabItemRect(tab, 1, &second));
-    EXPECT_LE(first.right, second.left); // side by side, in order
+    EXPECT_LE(first.right, second.left);  // side by side, in order
     EXPECT_FALSE(b->TabItemRect(tab, 3, &first));
 
     const dlgkit::PixelRect window = b->ClientRect(tab);
     dlgkit::PixelRect area = window;
     b->TabAdjustRect(tab, false, &area);
-    EXPECT_GT(area.top, window.top); // below the row of tabs
+    EXPECT_GT(area.top, window.top);  // below the row of tabs
     EXPECT_LT(area.right - area.left, window.right - window.left);
     b->TabAdjustRect(tab, true, &area);
     EXPECT_EQ(area.left, window.left);
@@ -262,14 +252,13 @@ TEST_P(BackendContract, TabSelectionAndGeometry)
     EXPECT_EQ(area.bottom, window.bottom);
 }
 
-TEST_P(BackendContract, IpAddressFieldsAndBlanks)
-{
+TEST_P(BackendContract, IpAddressFieldsAndBlanks) {
     const dlgkit::NativeHandle ip = Control(kAddress);
     std::uint32_t address = 123;
     EXPECT_TRUE(b->IpIsBlank(ip));
     EXPECT_EQ(b->IpAddress(ip, &address), 0);
     EXPECT_EQ(address, 0u);
-    b->IpSetAddress(ip, 0xC0A80114u); // 192.168.1.20
+    b->IpSetAddress(ip, 0xC0A80114u);  // 192.168.1.20
     EXPECT_FALSE(b->IpIsBlank(ip));
     EXPECT_EQ(b->IpAddress(ip, &address), 4);
     EXPECT_EQ(address, 0xC0A80114u);
@@ -279,8 +268,7 @@ TEST_P(BackendContract, IpAddressFieldsAndBlanks)
     EXPECT_EQ(address, 0u);
 }
 
-TEST_P(BackendContract, ProgressPositionIsClampedToItsRange)
-{
+TEST_P(BackendContract, ProgressPositionIsClampedToItsRange) {
     const dlgkit::NativeHandle bar = Control(kProgress);
     EXPECT_EQ(b->ProgressRange(bar).x, 0);
     EXPECT_EQ(b->ProgressRange(bar).y, 100);
@@ -289,13 +277,12 @@ TEST_P(BackendContract, ProgressPositionIsClampedToItsRange)
     EXPECT_EQ(b->ProgressPos(bar), 100);
     b->ProgressSetRange(bar, 0, 10);
     EXPECT_EQ(b->ProgressRange(bar).y, 10);
-    EXPECT_EQ(b->ProgressPos(bar), 10); // moved into the new range
+    EXPECT_EQ(b->ProgressPos(bar), 10);  // moved into the new range
     b->ProgressSetPos(bar, -3);
     EXPECT_EQ(b->ProgressPos(bar), 0);
 }
 
-TEST_P(BackendContract, EditLinesSelectionAndText)
-{
+TEST_P(BackendContract, EditLinesSelectionAndText) {
     const dlgkit::NativeHandle edit = Control(kEdit);
     b->SetText(edit, "first\r\nsecond");
     EXPECT_EQ(b->EditLineCount(edit), 2);
@@ -306,25 +293,24 @@ TEST_P(BackendContract, EditLinesSelectionAndText)
     EXPECT_EQ(b->EditSelection(edit).y, 5);
     b->EditReplaceSelection(edit, "1st");
     EXPECT_EQ(b->Text(edit), "1st\r\nsecond");
-    b->EditSetSelection(edit, 0, -1); // to the end
+    b->EditSetSelection(edit, 0, -1);  // to the end
     EXPECT_EQ(b->EditSelection(edit).y, static_cast<int>(b->Text(edit).size()));
     // Bytes that are not UTF-8 are shown as U+FFFD.
     b->SetText(edit, "a\xFF");
     EXPECT_EQ(b->Text(edit), "a\xEF\xBF\xBD");
 }
 
-TEST_P(BackendContract, VisibilityAndEnabledFlags)
-{
+TEST_P(BackendContract, VisibilityAndEnabledFlags) {
     const dlgkit::NativeHandle label = Control(kLabel);
-    EXPECT_FALSE(b->IsShown(label)); // the dialog was created without Visible
+    EXPECT_FALSE(b->IsShown(label));  // the dialog was created without Visible
     b->ShowState(dialog_, dlgkit::ShowCommand::Show);
     EXPECT_TRUE(b->IsShown(label));
-    EXPECT_TRUE(b->ShowState(label, dlgkit::ShowCommand::Hide)); // it was visible
+    EXPECT_TRUE(b->ShowState(label, dlgkit::ShowCommand::Hide));  // it was visible
     EXPECT_FALSE(b->IsShown(label));
-    EXPECT_FALSE(b->SetEnabled(label, false)); // it was not disabled
+    EXPECT_FALSE(b->SetEnabled(label, false));  // it was not disabled
     EXPECT_FALSE(b->IsEnabled(label));
     EXPECT_TRUE(b->SetEnabled(label, true));
     EXPECT_TRUE(b->IsEnabled(label));
 }
 
-} // namespace backend_contract
+}  // namespace backend_contract

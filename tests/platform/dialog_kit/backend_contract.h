@@ -65,17 +65,17 @@ protected:
 
 // Control IDs of the fixture's dialog.
 enum : int {
-    kCombo = 101,       // editable drop-down, no items
-    kSortedCombo = 102, // sorted drop-down list with template items
-    kList = 103,        // list box, no items
-    kReport = 104,      // list view, report
+    kCombo = 101,        // editable drop-down, no items
+    kSortedCombo = 102,  // sorted drop-down list with template items
+    kList = 103,         // list box, no items
+    kReport = 104,       // list view, report
     kTab = 105,
     kAddress = 106,
     kProgress = 107,
-    kEdit = 108,        // multi-line edit
+    kEdit = 108,  // multi-line edit
     kLabel = 109,
 };
 
-} // namespace backend_contract
+}  // namespace backend_contract
 
 #endif

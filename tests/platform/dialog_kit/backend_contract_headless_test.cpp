@@ -20,5 +20,5 @@ INSTANTIATE_TEST_SUITE_P(Headless, BackendContract,
                              "Headless", [] { return std::unique_ptr<Environment>(new HeadlessEnvironment()); }}),
                          NameOf);
 
-} // namespace
-} // namespace backend_contract
+}  // namespace
+}  // namespace backend_contract

@@ -10,8 +10,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-TEST_F(KitTest, ComboKeepsExplicitPositionsAndReadsTypedTextAsNoSelection)
-{
+TEST_F(KitTest, ComboKeepsExplicitPositionsAndReadsTypedTextAsNoSelection) {
     StartApp();
     auto main = Main();
     // Inserted at explicit positions despite the Sort style.
@@ -30,16 +29,15 @@ TEST_F(KitTest, ComboKeepsExplicitPositionsAndReadsTypedTextAsNoSelection)
     main.Click(kReadCombo);
     EXPECT_EQ(main.Text(kStatus), "Selection -1");
 
-    EXPECT_FALSE(main.PickItem(kCombo, 3)); // no such item
+    EXPECT_FALSE(main.PickItem(kCombo, 3));  // no such item
     EXPECT_EQ(main.Selection(kCombo), -1);
 }
 
-TEST_F(KitTest, ComboOperationsFollowTheWindowsRules)
-{
+TEST_F(KitTest, ComboOperationsFollowTheWindowsRules) {
     StartApp();
     OnMain([](CTestMainDlg& dlg) {
         CComboBox& combo = dlg.m_combo;
-        EXPECT_EQ(combo.SetCurSel(7), CB_ERR); // out of range clears the selection
+        EXPECT_EQ(combo.SetCurSel(7), CB_ERR);  // out of range clears the selection
         EXPECT_EQ(combo.GetCurSel(), CB_ERR);
         CString text;
         combo.GetWindowText(text);
@@ -70,8 +68,7 @@ TEST_F(KitTest, ComboOperationsFollowTheWindowsRules)
     EXPECT_FALSE(Main().TypeText(kSorted, "x"));
 }
 
-TEST_F(KitTest, ListBoxAsARollingLog)
-{
+TEST_F(KitTest, ListBoxAsARollingLog) {
     StartApp();
     OnMain([](CTestMainDlg& dlg) {
         for (int i = 1; i <= 5; ++i) {
@@ -86,16 +83,15 @@ TEST_F(KitTest, ListBoxAsARollingLog)
         CString text;
         log->GetText(0, text);
         EXPECT_EQ(text, "line 3");
-        EXPECT_EQ(log->GetCurSel(), LB_ERR); // nothing selects itself
-        EXPECT_EQ(log->GetTopIndex(), 0);    // nor scrolls by itself
+        EXPECT_EQ(log->GetCurSel(), LB_ERR);  // nothing selects itself
+        EXPECT_EQ(log->GetTopIndex(), 0);     // nor scrolls by itself
         EXPECT_EQ(log->DeleteString(10), LB_ERR);
         log->ResetContent();
         EXPECT_EQ(log->GetCount(), 0);
     });
 }
 
-TEST_F(KitTest, ListBoxSelectionFollowsItsItemAndClearsOutOfRange)
-{
+TEST_F(KitTest, ListBoxSelectionFollowsItsItemAndClearsOutOfRange) {
     StartApp();
     OnMain([](CTestMainDlg& dlg) {
         auto* log = static_cast<CListBox*>(dlg.GetDlgItem(kLog));
@@ -124,8 +120,7 @@ TEST_F(KitTest, ListBoxSelectionFollowsItsItemAndClearsOutOfRange)
     EXPECT_EQ(Main().Text(kLog), "");
 }
 
-TEST_F(KitTest, ComboSelectStringAndResetClearTheEditField)
-{
+TEST_F(KitTest, ComboSelectStringAndResetClearTheEditField) {
     StartApp();
     OnMain([](CTestMainDlg& dlg) {
         CComboBox& combo = dlg.m_combo;
@@ -133,7 +128,7 @@ TEST_F(KitTest, ComboSelectStringAndResetClearTheEditField)
         CString text;
         combo.GetWindowText(text);
         EXPECT_EQ(text, "Bravo");
-        EXPECT_EQ(combo.SelectString(-1, "Delta"), CB_ERR); // no match leaves the selection
+        EXPECT_EQ(combo.SelectString(-1, "Delta"), CB_ERR);  // no match leaves the selection
         EXPECT_EQ(combo.GetCurSel(), 2);
         combo.ResetContent();
         combo.GetWindowText(text);
@@ -141,8 +136,7 @@ TEST_F(KitTest, ComboSelectStringAndResetClearTheEditField)
     });
 }
 
-TEST_F(KitTest, ListControlRowsAndColumns)
-{
+TEST_F(KitTest, ListControlRowsAndColumns) {
     StartApp();
     OnMain([](CTestMainDlg& dlg) {
         CListCtrl& table = dlg.m_table;
@@ -175,17 +169,16 @@ TEST_F(KitTest, ListControlRowsAndColumns)
 
     OnMain([](CTestMainDlg& dlg) {
         EXPECT_TRUE(dlg.m_table.DeleteAllItems());
-        dlg.m_table.UpdateWindow(); // repainted at once, as a page does before a long read
+        dlg.m_table.UpdateWindow();  // repainted at once, as a page does before a long read
         dlg.m_page.UpdateWindow();
     });
     EXPECT_EQ(main.UpdateCount(kTable), 1);
     EXPECT_EQ(h.Dialog(kPageId).UpdateCount(), 1);
     EXPECT_TRUE(main.Rows(kTable).empty());
-    EXPECT_EQ(main.Columns(kTable).size(), 2u); // columns stay
+    EXPECT_EQ(main.Columns(kTable).size(), 2u);  // columns stay
 }
 
-TEST_F(KitTest, InvalidateAndMoveWithRepaintAskForALaterRepaint)
-{
+TEST_F(KitTest, InvalidateAndMoveWithRepaintAskForALaterRepaint) {
     StartApp();
     OnMain([](CTestMainDlg& dlg) {
         dlg.m_status.Invalidate();
@@ -196,11 +189,10 @@ TEST_F(KitTest, InvalidateAndMoveWithRepaintAskForALaterRepaint)
         dlg.m_status.MoveWindow(&place, TRUE);
     });
     EXPECT_EQ(Main().InvalidateCount(kStatus), 2);
-    EXPECT_EQ(Main().UpdateCount(kStatus), 0); // nothing was repainted at once
+    EXPECT_EQ(Main().UpdateCount(kStatus), 0);  // nothing was repainted at once
 }
 
-TEST_F(KitTest, SelectingATabNotifiesTheDialogWithTheNewSelection)
-{
+TEST_F(KitTest, SelectingATabNotifiesTheDialogWithTheNewSelection) {
     StartApp();
     auto main = Main();
     EXPECT_EQ(main.TabTexts(kTab), (Strings{"One", "Two", "Three"}));
@@ -210,7 +202,7 @@ TEST_F(KitTest, SelectingATabNotifiesTheDialogWithTheNewSelection)
     EXPECT_TRUE(main.SelectTab(kTab, 1));
     EXPECT_TRUE(h.Dialog(kPageId).IsShown());
     EXPECT_TRUE(main.SelectTab(kTab, 2));
-    EXPECT_FALSE(main.SelectTab(kTab, 3)); // no such tab
+    EXPECT_FALSE(main.SelectTab(kTab, 3));  // no such tab
     std::vector<int> changes;
     OnMain([&](CTestMainDlg& dlg) {
         changes = dlg.tabChanges;
@@ -221,8 +213,7 @@ TEST_F(KitTest, SelectingATabNotifiesTheDialogWithTheNewSelection)
     OnMain([&](CTestMainDlg& dlg) { EXPECT_EQ(dlg.tabChanges.size(), 2u); });
 }
 
-TEST_F(KitTest, PageLivesInTheTabsDisplayAreaAndHidesItsControls)
-{
+TEST_F(KitTest, PageLivesInTheTabsDisplayAreaAndHidesItsControls) {
     StartApp();
     auto main = Main();
     auto page = h.Dialog(kPageId);
@@ -266,19 +257,18 @@ TEST_F(KitTest, PageLivesInTheTabsDisplayAreaAndHidesItsControls)
     });
 }
 
-TEST_F(KitTest, IpAddressFieldsAndBlanks)
-{
+TEST_F(KitTest, IpAddressFieldsAndBlanks) {
     StartApp();
     auto main = Main();
     auto fields = main.IpAddress(kAddress);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(fields.field[i], 0);
-        EXPECT_FALSE(fields.blank[i]); // SetAddress(0) fills all four
+        EXPECT_FALSE(fields.blank[i]);  // SetAddress(0) fills all four
     }
     EXPECT_TRUE(main.TypeIpAddress(kAddress, "192.168..300"));
     OnMain([](CTestMainDlg& dlg) {
         BYTE a = 1, b = 1, c = 1, d = 1;
-        EXPECT_EQ(dlg.m_address.GetAddress(a, b, c, d), 3); // one field blank
+        EXPECT_EQ(dlg.m_address.GetAddress(a, b, c, d), 3);  // one field blank
         EXPECT_EQ(a, 192);
         EXPECT_EQ(b, 168);
         EXPECT_EQ(c, 0);
@@ -294,8 +284,7 @@ TEST_F(KitTest, IpAddressFieldsAndBlanks)
     });
 }
 
-TEST_F(KitTest, ProgressPositionIsClampedToItsRange)
-{
+TEST_F(KitTest, ProgressPositionIsClampedToItsRange) {
     StartApp();
     OnMain([](CTestMainDlg& dlg) {
         EXPECT_EQ(dlg.m_progress.SetPos(37), 0);
@@ -309,12 +298,11 @@ TEST_F(KitTest, ProgressPositionIsClampedToItsRange)
     EXPECT_EQ(Main().ProgressRange(kProgress), std::make_pair(0, 100));
 }
 
-TEST_F(KitTest, EditTextSelectionAndLines)
-{
+TEST_F(KitTest, EditTextSelectionAndLines) {
     StartApp();
     auto main = Main();
     EXPECT_TRUE(main.IsReadOnly(kStatus));
-    EXPECT_FALSE(main.TypeText(kStatus, "typed")); // read-only
+    EXPECT_FALSE(main.TypeText(kStatus, "typed"));  // read-only
     OnMain([](CTestMainDlg& dlg) {
         CEdit& edit = dlg.m_status;
         edit.SetWindowText("first\r\nsecond");
@@ -328,7 +316,7 @@ TEST_F(KitTest, EditTextSelectionAndLines)
         edit.GetSel(start, end);
         EXPECT_EQ(start, 2);
         EXPECT_EQ(end, 4);
-        edit.SetSel(-1, -1); // no selection: the caret stays at its end
+        edit.SetSel(-1, -1);  // no selection: the caret stays at its end
         edit.GetSel(start, end);
         EXPECT_EQ(start, 4);
         EXPECT_EQ(end, 4);
@@ -352,8 +340,7 @@ TEST_F(KitTest, EditTextSelectionAndLines)
     EXPECT_EQ(main.Text(kStatus), "1234");
 }
 
-TEST_F(KitTest, WideTextsAreShownAsUtf8)
-{
+TEST_F(KitTest, WideTextsAreShownAsUtf8) {
     StartApp();
     OnMain([](CTestMainDlg& dlg) {
         dlg.m_combo.ResetContent();
@@ -365,11 +352,12 @@ TEST_F(KitTest, WideTextsAreShownAsUtf8)
         EXPECT_EQ(text.ToUtf16(), std::u16string(u"-5\u00B0C"));
     });
     EXPECT_EQ(Main().Items(kCombo), (Strings{"30\xC2\xB0"}));
-    EXPECT_EQ(Main().Text(kStatus), "-5\xC2\xB0" "C");
+    EXPECT_EQ(Main().Text(kStatus),
+              "-5\xC2\xB0"
+              "C");
 }
 
-TEST_F(KitTest, DetachedControlObjectsDoNothing)
-{
+TEST_F(KitTest, DetachedControlObjectsDoNothing) {
     CComboBox combo;
     CListCtrl list;
     CProgressCtrl progress;
@@ -384,5 +372,5 @@ TEST_F(KitTest, DetachedControlObjectsDoNothing)
     EXPECT_FALSE(combo.IsWindowVisible());
 }
 
-} // namespace
-} // namespace kit_test
+}  // namespace
+}  // namespace kit_test

@@ -9,8 +9,7 @@ namespace {
 
 using dlgkit::headless::PaintRecord;
 
-TEST_F(KitTest, ButtonClickRunsItsHandlerThroughTheMessageMap)
-{
+TEST_F(KitTest, ButtonClickRunsItsHandlerThroughTheMessageMap) {
     StartApp();
     auto main = Main();
     EXPECT_TRUE(main.Click(kCount));
@@ -21,8 +20,7 @@ TEST_F(KitTest, ButtonClickRunsItsHandlerThroughTheMessageMap)
     EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(KitTest, DisabledOrHiddenControlsCannotBeClicked)
-{
+TEST_F(KitTest, DisabledOrHiddenControlsCannotBeClicked) {
     StartApp();
     auto main = Main();
     EXPECT_FALSE(main.IsEnabled(kDisabled));
@@ -30,7 +28,7 @@ TEST_F(KitTest, DisabledOrHiddenControlsCannotBeClicked)
 
     OnMain([](CTestMainDlg& dlg) {
         CWnd* count = dlg.GetDlgItem(kCount);
-        EXPECT_FALSE(count->EnableWindow(FALSE)); // was not disabled
+        EXPECT_FALSE(count->EnableWindow(FALSE));  // was not disabled
         EXPECT_FALSE(count->IsWindowEnabled());
         EXPECT_TRUE(count->EnableWindow(FALSE));  // was disabled already
         EXPECT_FALSE(dlg.GetDlgItem(kDisabled)->IsWindowEnabled());
@@ -44,8 +42,7 @@ TEST_F(KitTest, DisabledOrHiddenControlsCannotBeClicked)
     EXPECT_EQ(main.Text(kStatus), "");
 }
 
-TEST_F(KitTest, DdxBindsMembersAndGetDlgItemReturnsThem)
-{
+TEST_F(KitTest, DdxBindsMembersAndGetDlgItemReturnsThem) {
     StartApp();
     OnMain([](CTestMainDlg& dlg) {
         // The bound object is the one GetDlgItem returns.
@@ -68,8 +65,7 @@ TEST_F(KitTest, DdxBindsMembersAndGetDlgItemReturnsThem)
     });
 }
 
-TEST_F(KitTest, SystemMenuAboutItemOpensTheAboutBoxModally)
-{
+TEST_F(KitTest, SystemMenuAboutItemOpensTheAboutBoxModally) {
     StartApp();
     auto main = Main();
     const auto menu = main.SystemMenu();
@@ -92,8 +88,7 @@ TEST_F(KitTest, SystemMenuAboutItemOpensTheAboutBoxModally)
     EXPECT_TRUE(main.Click(kCount));
 }
 
-TEST_F(KitTest, ClosingRunsOnDestroyAndEndsTheApplication)
-{
+TEST_F(KitTest, ClosingRunsOnDestroyAndEndsTheApplication) {
     StartApp();
     auto main = Main();
     EXPECT_TRUE(main.Close());
@@ -108,8 +103,7 @@ TEST_F(KitTest, ClosingRunsOnDestroyAndEndsTheApplication)
     EXPECT_EQ(h.RegisteredControlClasses() & ICC_WIN95_CLASSES, ICC_WIN95_CLASSES);
 }
 
-TEST_F(KitTest, EnterPressesTheDefaultButtonAndEscapeCancels)
-{
+TEST_F(KitTest, EnterPressesTheDefaultButtonAndEscapeCancels) {
     StartApp();
     auto main = Main();
     EXPECT_TRUE(main.PressEnter());
@@ -122,15 +116,13 @@ TEST_F(KitTest, EnterPressesTheDefaultButtonAndEscapeCancels)
     EXPECT_EQ(app.modalResult, IDCANCEL);
 }
 
-TEST_F(KitTest, UnhandledCommandGoesToTheApplicationsMap)
-{
+TEST_F(KitTest, UnhandledCommandGoesToTheApplicationsMap) {
     StartApp();
     EXPECT_TRUE(Main().Click(kHelpButton));
     EXPECT_EQ(app.helpCalls, 1);
 }
 
-TEST_F(KitTest, OnCtlColorGivesTheNoticeItsRedText)
-{
+TEST_F(KitTest, OnCtlColorGivesTheNoticeItsRedText) {
     StartApp();
     auto main = Main();
     EXPECT_EQ(main.TextColour(kNotice), RGB(255, 0, 0));
@@ -141,8 +133,7 @@ TEST_F(KitTest, OnCtlColorGivesTheNoticeItsRedText)
     EXPECT_TRUE(main.IsVisible(kNotice));
 }
 
-TEST_F(KitTest, MinimisedWindowPaintsItsIconCentred)
-{
+TEST_F(KitTest, MinimisedWindowPaintsItsIconCentred) {
     StartApp();
     auto main = Main();
     EXPECT_EQ(main.Icon(true), static_cast<int>(kIconId));
@@ -164,8 +155,7 @@ TEST_F(KitTest, MinimisedWindowPaintsItsIconCentred)
     EXPECT_EQ(painted[1].iconId, static_cast<int>(kIconId));
 }
 
-TEST_F(KitTest, MessageBoxesCarryTheApplicationsNameAsCaption)
-{
+TEST_F(KitTest, MessageBoxesCarryTheApplicationsNameAsCaption) {
     StartApp();
     EXPECT_TRUE(Main().Click(kBoxes));
     const auto boxes = h.MessageBoxes();
@@ -181,8 +171,7 @@ TEST_F(KitTest, MessageBoxesCarryTheApplicationsNameAsCaption)
     EXPECT_EQ(boxes[1].ownerTemplateId, static_cast<int>(kMainId));
 }
 
-TEST_F(KitTest, MessageBoxInOnInitDialogIsShownAndStartUpContinues)
-{
+TEST_F(KitTest, MessageBoxInOnInitDialogIsShownAndStartUpContinues) {
     h.SetMessageBoxAnswer(IDCANCEL);
     int answer = 0;
     StartApp([&](CTestMainDlg& dlg) {
@@ -196,8 +185,7 @@ TEST_F(KitTest, MessageBoxInOnInitDialogIsShownAndStartUpContinues)
     EXPECT_TRUE(h.HasLiveDialog(kMainId));
 }
 
-TEST_F(KitTest, FixedApplicationNameReplacesTheExecutableName)
-{
+TEST_F(KitTest, FixedApplicationNameReplacesTheExecutableName) {
     app.SetAppName("Fixed name");
     StartApp();
     Main().Click(kBoxes);
@@ -206,8 +194,7 @@ TEST_F(KitTest, FixedApplicationNameReplacesTheExecutableName)
     EXPECT_EQ(boxes[0].caption, "Fixed name");
 }
 
-TEST_F(KitTest, MissingTemplateMakesDoModalFail)
-{
+TEST_F(KitTest, MissingTemplateMakesDoModalFail) {
     INT_PTR result = 0;
     h.Start([&] {
         CDialog missing(4711);
@@ -218,8 +205,7 @@ TEST_F(KitTest, MissingTemplateMakesDoModalFail)
     EXPECT_EQ(result, -1);
 }
 
-TEST_F(KitTest, DialogGeometryFollowsDialogUnits)
-{
+TEST_F(KitTest, DialogGeometryFollowsDialogUnits) {
     StartApp();
     auto main = Main();
     // 8-point font: 6 x 13 pixel base units; x * 6 / 4, y * 13 / 8, rounded.
@@ -227,9 +213,9 @@ TEST_F(KitTest, DialogGeometryFollowsDialogUnits)
     EXPECT_EQ(client.right, 600);
     EXPECT_EQ(client.bottom, 423);
     const auto count = main.Rect(kCount);
-    EXPECT_EQ(count.left, 11);  // 7 * 1.5 = 10.5
-    EXPECT_EQ(count.top, 11);   // 7 * 1.625 = 11.4
-    EXPECT_EQ(count.right, 86); // 57 * 1.5 = 85.5
+    EXPECT_EQ(count.left, 11);   // 7 * 1.5 = 10.5
+    EXPECT_EQ(count.top, 11);    // 7 * 1.625 = 11.4
+    EXPECT_EQ(count.right, 86);  // 57 * 1.5 = 85.5
     OnMain([](CTestMainDlg& dlg) {
         CRect r(0, 0, 4, 8);
         dlg.MapDialogRect(&r);
@@ -238,27 +224,26 @@ TEST_F(KitTest, DialogGeometryFollowsDialogUnits)
         dlg.GetWindowRect(&window);
         CRect inClient = window;
         dlg.ScreenToClient(&inClient);
-        EXPECT_LT(inClient.left, 0); // the frame lies outside the client area
+        EXPECT_LT(inClient.left, 0);  // the frame lies outside the client area
         CRect back = inClient;
         dlg.ClientToScreen(&back);
         EXPECT_EQ(back, window);
         CPoint origin(0, 0);
         dlg.ClientToScreen(&origin);
-        EXPECT_EQ(origin.x, window.left + 3); // inside the 3-pixel frame
-        EXPECT_EQ(origin.y, window.top + 26); // and the 23-pixel caption
+        EXPECT_EQ(origin.x, window.left + 3);  // inside the 3-pixel frame
+        EXPECT_EQ(origin.y, window.top + 26);  // and the 23-pixel caption
     });
 }
 
-} // namespace
-} // namespace kit_test
+}  // namespace
+}  // namespace kit_test
 
 namespace kit_test {
 namespace {
 
 // A dialog object destroyed while its window still exists takes its window
 // (and its pages) with it, without touching its already destroyed members.
-TEST_F(KitTest, DialogObjectDestroyedBeforeItsWindowTakesTheWindowAlong)
-{
+TEST_F(KitTest, DialogObjectDestroyedBeforeItsWindowTakesTheWindowAlong) {
     bool pageAliveBefore = false;
     h.Start([&] {
         {
@@ -279,5 +264,5 @@ TEST_F(KitTest, DialogObjectDestroyedBeforeItsWindowTakesTheWindowAlong)
     EXPECT_NE(h.Dialog(kMainId).Text(kStatus), "Close.\r\n");
 }
 
-} // namespace
-} // namespace kit_test
+}  // namespace
+}  // namespace kit_test

@@ -18,8 +18,8 @@ namespace {
 struct Worker {
     HWND window = nullptr;
     std::atomic<int> run{1};
-    std::atomic<int> sent{0};        // sends that reported the work done
-    std::atomic<int> refused{0};     // sends that returned false
+    std::atomic<int> sent{0};     // sends that reported the work done
+    std::atomic<int> refused{0};  // sends that returned false
     std::atomic<bool> workSeenDone{true};
     std::atomic<bool> aboutToSend{false};
     std::atomic<bool> finished{false};
@@ -30,8 +30,7 @@ struct Worker {
 
 // Sends a line per turn, as the CAN utility's receive worker does, and ends
 // keeping its thread object so that shutdown can wait on the handle.
-UINT SendingWorker(LPVOID param)
-{
+UINT SendingWorker(LPVOID param) {
     auto* worker = static_cast<Worker*>(param);
     int n = 0;
     while (worker->run.load() != 0) {
@@ -55,7 +54,7 @@ UINT SendingWorker(LPVOID param)
     }
     worker->finished = true;
     AfxEndThread(0, FALSE);
-    return 1; // not reached
+    return 1;  // not reached
 }
 
 class HandOffTest : public KitTest {
@@ -68,8 +67,7 @@ protected:
 
     // The CAN utility's start and shutdown: start in OnInitDialog, stop and
     // wait at most 1000 ms in OnDestroy.
-    void StartWithWorker(AFX_THREADPROC proc)
-    {
+    void StartWithWorker(AFX_THREADPROC proc) {
         StartApp([this, proc](CTestMainDlg& dlg) {
             dlg.onInit = [this, proc](CTestMainDlg& d) {
                 worker.window = d.m_hWnd;
@@ -84,8 +82,7 @@ protected:
         });
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         worker.run = 0;
         if (thread != nullptr && !thread->m_bAutoDelete) {
             WaitForSingleObject(thread->m_hThread, 5000);
@@ -93,8 +90,7 @@ protected:
     }
 };
 
-TEST_F(HandOffTest, SendRunsTheWorkOnTheUiThreadAndWaitsForIt)
-{
+TEST_F(HandOffTest, SendRunsTheWorkOnTheUiThreadAndWaitsForIt) {
     StartWithWorker(SendingWorker);
     ASSERT_NE(thread, nullptr);
     ASSERT_TRUE(h.PumpUntil([&] { return worker.sent.load() >= 5; }));
@@ -116,8 +112,7 @@ TEST_F(HandOffTest, SendRunsTheWorkOnTheUiThreadAndWaitsForIt)
 
 // Announces its send, then hands a line over while the window is busy; the
 // test makes the window close before it handles anything more.
-UINT BlockedWorker(LPVOID param)
-{
+UINT BlockedWorker(LPVOID param) {
     auto* worker = static_cast<Worker*>(param);
     {
         std::unique_lock<std::mutex> lock(worker->mutex);
@@ -130,8 +125,7 @@ UINT BlockedWorker(LPVOID param)
     return 1;
 }
 
-TEST_F(HandOffTest, SendGivesUpOnceTheWindowIsClosingInsteadOfDeadlocking)
-{
+TEST_F(HandOffTest, SendGivesUpOnceTheWindowIsClosingInsteadOfDeadlocking) {
     StartWithWorker(BlockedWorker);
     ASSERT_NE(thread, nullptr);
     // A handler on the UI thread lets the worker send and then ends the
@@ -151,13 +145,12 @@ TEST_F(HandOffTest, SendGivesUpOnceTheWindowIsClosingInsteadOfDeadlocking)
     EXPECT_TRUE(worker.finished.load());
     EXPECT_EQ(worker.refused.load(), 1);
     EXPECT_EQ(worker.sent.load(), 0);
-    EXPECT_EQ(worker.workRuns.load(), 0); // the closing window was not touched
+    EXPECT_EQ(worker.workRuns.load(), 0);  // the closing window was not touched
     delete thread;
     thread = nullptr;
 }
 
-TEST_F(HandOffTest, HandOffsToAWindowThatIsGoneFailAtOnce)
-{
+TEST_F(HandOffTest, HandOffsToAWindowThatIsGoneFailAtOnce) {
     HWND window = nullptr;
     StartApp([&](CTestMainDlg& dlg) { dlg.onInit = [&](CTestMainDlg& d) { window = d.m_hWnd; }; });
     ASSERT_NE(window, nullptr);
@@ -183,15 +176,13 @@ TEST_F(HandOffTest, HandOffsToAWindowThatIsGoneFailAtOnce)
     EXPECT_EQ(runs.load(), 0);
 }
 
-TEST_F(HandOffTest, PostReturnsAtOnceAndTheWorkRunsWhenTheUiThreadGetsToIt)
-{
+TEST_F(HandOffTest, PostReturnsAtOnceAndTheWorkRunsWhenTheUiThreadGetsToIt) {
     HWND window = nullptr;
     StartApp([&](CTestMainDlg& dlg) { dlg.onInit = [&](CTestMainDlg& d) { window = d.m_hWnd; }; });
     std::atomic<bool> posted{false};
     std::thread poster([&] {
-        posted = dlgkit::PostToWindowThread(window, [window] {
-            static_cast<CTestMainDlg*>(CWnd::FromHandlePermanent(window))->AddLine("posted");
-        });
+        posted = dlgkit::PostToWindowThread(
+            window, [window] { static_cast<CTestMainDlg*>(CWnd::FromHandlePermanent(window))->AddLine("posted"); });
     });
     poster.join();
     EXPECT_TRUE(posted.load());
@@ -199,8 +190,7 @@ TEST_F(HandOffTest, PostReturnsAtOnceAndTheWorkRunsWhenTheUiThreadGetsToIt)
     EXPECT_EQ(LogLines(), std::vector<std::string>{"posted"});
 }
 
-TEST_F(HandOffTest, SendMessageFromAWorkerReachesOnMessageAndReturnsItsResult)
-{
+TEST_F(HandOffTest, SendMessageFromAWorkerReachesOnMessageAndReturnsItsResult) {
     HWND window = nullptr;
     StartApp([&](CTestMainDlg& dlg) { dlg.onInit = [&](CTestMainDlg& d) { window = d.m_hWnd; }; });
     std::atomic<LRESULT> result{0};
@@ -212,13 +202,11 @@ TEST_F(HandOffTest, SendMessageFromAWorkerReachesOnMessageAndReturnsItsResult)
     EXPECT_EQ(LogLines(), std::vector<std::string>{"sent"});
 }
 
-UINT ReturnSeven(LPVOID)
-{
+UINT ReturnSeven(LPVOID) {
     return 7;
 }
 
-TEST_F(HandOffTest, ThreadObjectsAndHandles)
-{
+TEST_F(HandOffTest, ThreadObjectsAndHandles) {
     StartApp();
     // A suspended thread runs only when resumed; its handle reports its end.
     CWinThread* suspended = AfxBeginThread(ReturnSeven, nullptr, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
@@ -256,19 +244,17 @@ struct Gate {
 };
 Gate g_gate;
 
-UINT WaitAtTheGate(LPVOID)
-{
+UINT WaitAtTheGate(LPVOID) {
     std::unique_lock<std::mutex> lock(g_gate.mutex);
     g_gate.changed.wait(lock, [] { return g_gate.open; });
     lock.unlock();
     AfxEndThread(0, FALSE);
-    return 1; // not reached
+    return 1;  // not reached
 }
 
 // A thread object that goes joins its thread if that has ended; a thread
 // still running is let go (a shutdown that gave up waiting must not hang).
-TEST_F(HandOffTest, DeletingAThreadObjectJoinsAnEndedThreadAndLetsARunningOneGo)
-{
+TEST_F(HandOffTest, DeletingAThreadObjectJoinsAnEndedThreadAndLetsARunningOneGo) {
     StartApp();
     const int attached = dlgkit::AttachedThreadCount();
     const int joined = dlgkit::JoinedThreadCount();
@@ -299,5 +285,5 @@ TEST_F(HandOffTest, DeletingAThreadObjectJoinsAnEndedThreadAndLetsARunningOneGo)
     g_gate.changed.notify_all();
 }
 
-} // namespace
-} // namespace kit_test
+}  // namespace
+}  // namespace kit_test

@@ -17,27 +17,24 @@ using Strings = std::vector<std::string>;
 struct ItemCase {
     const char* name;
     bool sorted;
-    Strings initial;   // added in order with Add
+    Strings initial;  // added in order with Add
     int initialSelection;
     std::function<int(ItemList&)> operation;
-    int result;        // what the operation returns
-    Strings items;     // afterwards
-    int selection;     // afterwards
+    int result;     // what the operation returns
+    Strings items;  // afterwards
+    int selection;  // afterwards
 };
-std::ostream& operator<<(std::ostream& out, const ItemCase& c)
-{
+std::ostream& operator<<(std::ostream& out, const ItemCase& c) {
     return out << c.name;
 }
 
-void PrintTo(const ItemCase& c, std::ostream* os)
-{
+void PrintTo(const ItemCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class ItemListCases : public ::testing::TestWithParam<ItemCase> {};
 
-TEST_P(ItemListCases, OperationGivesResultItemsAndSelection)
-{
+TEST_P(ItemListCases, OperationGivesResultItemsAndSelection) {
     const ItemCase& c = GetParam();
     ItemList list(c.sorted);
     for (const std::string& item : c.initial) {
@@ -51,39 +48,113 @@ TEST_P(ItemListCases, OperationGivesResultItemsAndSelection)
 }
 
 const ItemCase kItemCases[] = {
-    {"AddAppendsToAnUnsortedList", false, {"b", "a"}, -1, [](ItemList& l) { return l.Add("c"); }, 2,
-     {"b", "a", "c"}, -1},
-    {"AddSortsIgnoringCase", true, {"delta", "Alpha", "charlie"}, -1, [](ItemList& l) { return l.Add("Bravo"); },
-     1, {"Alpha", "Bravo", "charlie", "delta"}, -1},
-    {"AddPutsAnEqualItemAfterItsTwin", true, {"a", "B"}, -1, [](ItemList& l) { return l.Add("b"); }, 2,
-     {"a", "B", "b"}, -1},
-    {"InsertKeepsItsPositionInASortedList", true, {"a", "b"}, -1, [](ItemList& l) { return l.Insert(0, "z"); }, 0,
-     {"z", "a", "b"}, -1},
+    {"AddAppendsToAnUnsortedList",
+     false,
+     {"b", "a"},
+     -1,
+     [](ItemList& l) { return l.Add("c"); },
+     2,
+     {"b", "a", "c"},
+     -1},
+    {"AddSortsIgnoringCase",
+     true,
+     {"delta", "Alpha", "charlie"},
+     -1,
+     [](ItemList& l) { return l.Add("Bravo"); },
+     1,
+     {"Alpha", "Bravo", "charlie", "delta"},
+     -1},
+    {"AddPutsAnEqualItemAfterItsTwin",
+     true,
+     {"a", "B"},
+     -1,
+     [](ItemList& l) { return l.Add("b"); },
+     2,
+     {"a", "B", "b"},
+     -1},
+    {"InsertKeepsItsPositionInASortedList",
+     true,
+     {"a", "b"},
+     -1,
+     [](ItemList& l) { return l.Insert(0, "z"); },
+     0,
+     {"z", "a", "b"},
+     -1},
     {"InsertMinusOneAppends", false, {"a"}, -1, [](ItemList& l) { return l.Insert(-1, "b"); }, 1, {"a", "b"}, -1},
     {"InsertAtTheEndIsAllowed", false, {"a"}, -1, [](ItemList& l) { return l.Insert(1, "b"); }, 1, {"a", "b"}, -1},
     {"InsertBeyondTheEndFails", false, {"a"}, -1, [](ItemList& l) { return l.Insert(2, "b"); }, -1, {"a"}, -1},
     {"InsertBelowMinusOneFails", false, {"a"}, 0, [](ItemList& l) { return l.Insert(-2, "b"); }, -1, {"a"}, 0},
-    {"InsertBeforeTheSelectionMovesItOn", false, {"a", "b"}, 1, [](ItemList& l) { return l.Insert(0, "z"); }, 0,
-     {"z", "a", "b"}, 2},
-    {"InsertAtTheSelectionMovesItOnWithItsItem", false, {"a", "b"}, 1, [](ItemList& l) { return l.Insert(1, "z"); },
-     1, {"a", "z", "b"}, 2},
-    {"InsertAfterTheSelectionLeavesIt", false, {"a", "b"}, 0, [](ItemList& l) { return l.Insert(1, "z"); }, 1,
-     {"a", "z", "b"}, 0},
-    {"DeleteReturnsTheItemsLeft", false, {"a", "b", "c"}, -1, [](ItemList& l) { return l.Delete(1); }, 2,
-     {"a", "c"}, -1},
-    {"DeleteBeforeTheSelectionMovesItBack", false, {"a", "b", "c"}, 2, [](ItemList& l) { return l.Delete(0); }, 2,
-     {"b", "c"}, 1},
-    {"DeleteOfTheSelectedItemClearsTheSelection", false, {"a", "b"}, 1, [](ItemList& l) { return l.Delete(1); },
-     1, {"a"}, -1},
+    {"InsertBeforeTheSelectionMovesItOn",
+     false,
+     {"a", "b"},
+     1,
+     [](ItemList& l) { return l.Insert(0, "z"); },
+     0,
+     {"z", "a", "b"},
+     2},
+    {"InsertAtTheSelectionMovesItOnWithItsItem",
+     false,
+     {"a", "b"},
+     1,
+     [](ItemList& l) { return l.Insert(1, "z"); },
+     1,
+     {"a", "z", "b"},
+     2},
+    {"InsertAfterTheSelectionLeavesIt",
+     false,
+     {"a", "b"},
+     0,
+     [](ItemList& l) { return l.Insert(1, "z"); },
+     1,
+     {"a", "z", "b"},
+     0},
+    {"DeleteReturnsTheItemsLeft",
+     false,
+     {"a", "b", "c"},
+     -1,
+     [](ItemList& l) { return l.Delete(1); },
+     2,
+     {"a", "c"},
+     -1},
+    {"DeleteBeforeTheSelectionMovesItBack",
+     false,
+     {"a", "b", "c"},
+     2,
+     [](ItemList& l) { return l.Delete(0); },
+     2,
+     {"b", "c"},
+     1},
+    {"DeleteOfTheSelectedItemClearsTheSelection",
+     false,
+     {"a", "b"},
+     1,
+     [](ItemList& l) { return l.Delete(1); },
+     1,
+     {"a"},
+     -1},
     {"DeleteOutOfRangeFails", false, {"a"}, 0, [](ItemList& l) { return l.Delete(1); }, -1, {"a"}, 0},
     {"DeleteOfMinusOneFails", false, {"a"}, 0, [](ItemList& l) { return l.Delete(-1); }, -1, {"a"}, 0},
-    {"SelectOutOfRangeClearsTheSelection", false, {"a", "b"}, 1, [](ItemList& l) { return l.Select(2); }, -1,
-     {"a", "b"}, -1},
+    {"SelectOutOfRangeClearsTheSelection",
+     false,
+     {"a", "b"},
+     1,
+     [](ItemList& l) { return l.Select(2); },
+     -1,
+     {"a", "b"},
+     -1},
     {"SelectMinusOneClearsTheSelection", false, {"a"}, 0, [](ItemList& l) { return l.Select(-1); }, -1, {"a"}, -1},
-    {"ResetRemovesItemsAndSelection", false, {"a", "b"}, 1, [](ItemList& l) { l.Reset(); return l.Count(); }, 0,
-     {}, -1},
-    {"InvalidUtf8IsStoredAsShown", false, {}, -1, [](ItemList& l) { return l.Add("a\xFF"); }, 0,
-     {"a\xEF\xBF\xBD"}, -1},
+    {"ResetRemovesItemsAndSelection",
+     false,
+     {"a", "b"},
+     1,
+     [](ItemList& l) {
+         l.Reset();
+         return l.Count();
+     },
+     0,
+     {},
+     -1},
+    {"InvalidUtf8IsStoredAsShown", false, {}, -1, [](ItemList& l) { return l.Add("a\xFF"); }, 0, {"a\xEF\xBF\xBD"}, -1},
 };
 
 INSTANTIATE_TEST_SUITE_P(ItemList, ItemListCases, ::testing::ValuesIn(kItemCases),
@@ -95,20 +166,17 @@ struct FindCase {
     const char* text;
     int found;
 };
-std::ostream& operator<<(std::ostream& out, const FindCase& c)
-{
+std::ostream& operator<<(std::ostream& out, const FindCase& c) {
     return out << '"' << c.text << "\" after " << c.startAfter << " is at " << c.found;
 }
 
-void PrintTo(const FindCase& c, std::ostream* os)
-{
+void PrintTo(const FindCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class ItemListFind : public ::testing::TestWithParam<FindCase> {};
 
-TEST_P(ItemListFind, FindsTheFirstMatchAfterTheStartWrappingRound)
-{
+TEST_P(ItemListFind, FindsTheFirstMatchAfterTheStartWrappingRound) {
     ItemList list;
     for (const char* item : {"Alpha", "beta", "ALPHA", "gamma"}) {
         list.Add(item);
@@ -128,8 +196,7 @@ const FindCase kFindCases[] = {
 INSTANTIATE_TEST_SUITE_P(ItemList, ItemListFind, ::testing::ValuesIn(kFindCases),
                          [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
 
-TEST(ItemList, EmptyListFindsNothingAndHasNoText)
-{
+TEST(ItemList, EmptyListFindsNothingAndHasNoText) {
     const ItemList list;
     EXPECT_EQ(list.FindExact(-1, ""), -1);
     std::string text = "unchanged";
@@ -138,8 +205,7 @@ TEST(ItemList, EmptyListFindsNothingAndHasNoText)
     EXPECT_EQ(list.Selection(), -1);
 }
 
-TEST(ItemList, TextReadsAnItemAndRefusesOtherIndexes)
-{
+TEST(ItemList, TextReadsAnItemAndRefusesOtherIndexes) {
     ItemList list;
     list.Add("one");
     list.Add("two");
@@ -152,4 +218,4 @@ TEST(ItemList, TextReadsAnItemAndRefusesOtherIndexes)
     EXPECT_EQ(text, "two");
 }
 
-} // namespace
+}  // namespace

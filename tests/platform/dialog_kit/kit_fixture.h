@@ -19,8 +19,7 @@ protected:
     CTestApp app;
     dlgkit::headless::Harness h;
 
-    void StartApp(std::function<void(CTestMainDlg&)> configure = {})
-    {
+    void StartApp(std::function<void(CTestMainDlg&)> configure = {}) {
         app.configure = std::move(configure);
         h.SetProgramName(kProgramName);
         h.Start([] { return AfxWinMain(); });
@@ -29,8 +28,7 @@ protected:
     dlgkit::headless::DialogView Main() { return h.Dialog(kMainId); }
 
     // Runs `work` with the main dialog object on the UI thread.
-    void OnMain(const std::function<void(CTestMainDlg&)>& work)
-    {
+    void OnMain(const std::function<void(CTestMainDlg&)>& work) {
         h.RunOnUiThread([&] {
             ASSERT_NE(app.dialog, nullptr);
             work(*app.dialog);
@@ -38,6 +36,6 @@ protected:
     }
 };
 
-} // namespace kit_test
+}  // namespace kit_test
 
 #endif

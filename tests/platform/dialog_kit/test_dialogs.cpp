@@ -72,17 +72,15 @@ static const dlgkit::DialogResource kPageDialog({
 IMPLEMENT_DYNAMIC(CTestPage, CDialog)
 
 BEGIN_MESSAGE_MAP(CTestPage, CDialog)
-    ON_BN_CLICKED(kPageButton, &CTestPage::OnBnClickedPageButton)
+ON_BN_CLICKED(kPageButton, &CTestPage::OnBnClickedPageButton)
 END_MESSAGE_MAP()
 
-void CTestPage::DoDataExchange(CDataExchange* pDX)
-{
+void CTestPage::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, kPageEdit, m_edit);
 }
 
-void CTestPage::OnBnClickedPageButton()
-{
+void CTestPage::OnBnClickedPageButton() {
     ++clicks;
     m_edit.SetWindowText("page clicked");
 }
@@ -99,28 +97,26 @@ END_MESSAGE_MAP()
 IMPLEMENT_DYNAMIC(CTestMainDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CTestMainDlg, CDialog)
-    ON_WM_SYSCOMMAND()
-    ON_WM_PAINT()
-    ON_WM_QUERYDRAGICON()
-    ON_WM_DESTROY()
-    ON_WM_TIMER()
-    ON_WM_CTLCOLOR()
-    ON_BN_CLICKED(kCount, &CTestMainDlg::OnBnClickedCount)
-    ON_BN_CLICKED(kReadCombo, &CTestMainDlg::OnBnClickedReadCombo)
-    ON_BN_CLICKED(kSleep, &CTestMainDlg::OnBnClickedSleep)
-    ON_BN_CLICKED(kBoxes, &CTestMainDlg::OnBnClickedBoxes)
-    ON_BN_CLICKED(kSend, &CTestMainDlg::OnBnClickedSend)
-    ON_NOTIFY(TCN_SELCHANGE, kTab, &CTestMainDlg::OnTcnSelchangeTab)
-    ON_MESSAGE(kAddLineMessage, &CTestMainDlg::OnAddLineMessage)
+ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_WM_DESTROY()
+ON_WM_TIMER()
+ON_WM_CTLCOLOR()
+ON_BN_CLICKED(kCount, &CTestMainDlg::OnBnClickedCount)
+ON_BN_CLICKED(kReadCombo, &CTestMainDlg::OnBnClickedReadCombo)
+ON_BN_CLICKED(kSleep, &CTestMainDlg::OnBnClickedSleep)
+ON_BN_CLICKED(kBoxes, &CTestMainDlg::OnBnClickedBoxes)
+ON_BN_CLICKED(kSend, &CTestMainDlg::OnBnClickedSend)
+ON_NOTIFY(TCN_SELCHANGE, kTab, &CTestMainDlg::OnTcnSelchangeTab)
+ON_MESSAGE(kAddLineMessage, &CTestMainDlg::OnAddLineMessage)
 END_MESSAGE_MAP()
 
-CTestMainDlg::CTestMainDlg(CWnd* parent) : CDialog(IDD, parent)
-{
+CTestMainDlg::CTestMainDlg(CWnd* parent) : CDialog(IDD, parent) {
     m_hIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(kIconId) : nullptr;
 }
 
-void CTestMainDlg::DoDataExchange(CDataExchange* pDX)
-{
+void CTestMainDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, kCombo, m_combo);
     DDX_Control(pDX, kSorted, m_sorted);
@@ -132,8 +128,7 @@ void CTestMainDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, kNotice, m_notice);
 }
 
-BOOL CTestMainDlg::OnInitDialog()
-{
+BOOL CTestMainDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 
     CString aboutMenu;
@@ -185,8 +180,7 @@ BOOL CTestMainDlg::OnInitDialog()
     return TRUE;
 }
 
-void CTestMainDlg::AddLine(const CString& line)
-{
+void CTestMainDlg::AddLine(const CString& line) {
     CListBox* log = static_cast<CListBox*>(GetDlgItem(kLog));
     if (log->GetCount() >= 3) {
         log->DeleteString(0);
@@ -194,8 +188,7 @@ void CTestMainDlg::AddLine(const CString& line)
     log->InsertString(log->GetCount(), line);
 }
 
-void CTestMainDlg::OnSysCommand(UINT nID, LPARAM lParam)
-{
+void CTestMainDlg::OnSysCommand(UINT nID, LPARAM lParam) {
     if ((nID & 0xFFF0) == kAboutCommand) {
         CTestAboutDlg about;
         about.DoModal();
@@ -204,8 +197,7 @@ void CTestMainDlg::OnSysCommand(UINT nID, LPARAM lParam)
     }
 }
 
-void CTestMainDlg::OnPaint()
-{
+void CTestMainDlg::OnPaint() {
     if (IsIconic()) {
         CPaintDC dc(this);
         SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
@@ -221,13 +213,11 @@ void CTestMainDlg::OnPaint()
     }
 }
 
-HCURSOR CTestMainDlg::OnQueryDragIcon()
-{
+HCURSOR CTestMainDlg::OnQueryDragIcon() {
     return static_cast<HCURSOR>(m_hIcon);
 }
 
-void CTestMainDlg::OnDestroy()
-{
+void CTestMainDlg::OnDestroy() {
     CDialog::OnDestroy();
     ++destroyCount;
     if (onDestroy) {
@@ -236,8 +226,7 @@ void CTestMainDlg::OnDestroy()
     m_status.SetWindowText("Close.\r\n");
 }
 
-void CTestMainDlg::OnTimer(UINT_PTR nIDEvent)
-{
+void CTestMainDlg::OnTimer(UINT_PTR nIDEvent) {
     ticks.emplace_back(nIDEvent, GetTickCount());
     if (onTimer) {
         onTimer(*this, nIDEvent);
@@ -245,8 +234,7 @@ void CTestMainDlg::OnTimer(UINT_PTR nIDEvent)
     CDialog::OnTimer(nIDEvent);
 }
 
-HBRUSH CTestMainDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
-{
+HBRUSH CTestMainDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     HBRUSH brush = CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
     if (pWnd != nullptr && pWnd->GetDlgCtrlID() == kNotice) {
         pDC->SetTextColor(RGB(255, 0, 0));
@@ -254,51 +242,44 @@ HBRUSH CTestMainDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
     return brush;
 }
 
-void CTestMainDlg::OnBnClickedCount()
-{
+void CTestMainDlg::OnBnClickedCount() {
     ++clicks;
     CString text;
     text.Format("Clicked %d", clicks);
     m_status.SetWindowText(text);
 }
 
-void CTestMainDlg::OnBnClickedReadCombo()
-{
+void CTestMainDlg::OnBnClickedReadCombo() {
     CString text;
     text.Format("Selection %d", m_combo.GetCurSel());
     m_status.SetWindowText(text);
 }
 
-void CTestMainDlg::OnBnClickedSleep()
-{
+void CTestMainDlg::OnBnClickedSleep() {
     if (onSleep) {
         onSleep(*this);
     }
 }
 
-void CTestMainDlg::OnBnClickedBoxes()
-{
+void CTestMainDlg::OnBnClickedBoxes() {
     MessageBox("From the window");
     AfxMessageBox("From the application", MB_OK | MB_ICONWARNING);
 }
 
-void CTestMainDlg::OnBnClickedSend()
-{
+void CTestMainDlg::OnBnClickedSend() {
     ++sendClicks;
 }
 
-void CTestMainDlg::OnTcnSelchangeTab(NMHDR* pNMHDR, LRESULT* pResult)
-{
+void CTestMainDlg::OnTcnSelchangeTab(NMHDR* pNMHDR, LRESULT* pResult) {
     tabChanges.push_back(m_tab.GetCurSel());
     m_page.ShowWindow(m_tab.GetCurSel() == 1 ? SW_SHOW : SW_HIDE);
     if (pNMHDR != nullptr && pNMHDR->idFrom != static_cast<UINT_PTR>(kTab)) {
-        tabChanges.push_back(-100); // would show a wrong notification header
+        tabChanges.push_back(-100);  // would show a wrong notification header
     }
     *pResult = 0;
 }
 
-LRESULT CTestMainDlg::OnAddLineMessage(WPARAM wParam, LPARAM lParam)
-{
+LRESULT CTestMainDlg::OnAddLineMessage(WPARAM wParam, LPARAM lParam) {
     AddLine(reinterpret_cast<const char*>(lParam));
     return static_cast<LRESULT>(wParam) + 1;
 }
@@ -306,11 +287,10 @@ LRESULT CTestMainDlg::OnAddLineMessage(WPARAM wParam, LPARAM lParam)
 // ---- CTestApp --------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CTestApp, CWinAppEx)
-    ON_COMMAND(ID_HELP, &CTestApp::OnHelpCommand)
+ON_COMMAND(ID_HELP, &CTestApp::OnHelpCommand)
 END_MESSAGE_MAP()
 
-BOOL CTestApp::InitInstance()
-{
+BOOL CTestApp::InitInstance() {
     INITCOMMONCONTROLSEX controls;
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_WIN95_CLASSES;
@@ -330,4 +310,4 @@ BOOL CTestApp::InitInstance()
     return FALSE;
 }
 
-} // namespace kit_test
+}  // namespace kit_test

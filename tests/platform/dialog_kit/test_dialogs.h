@@ -22,22 +22,22 @@ constexpr UINT kAddLineMessage = WM_APP + 1;
 
 // Control IDs of the main dialog.
 enum : int {
-    kCount = 1001,      // button: counts clicks into the status box
-    kCombo = 1002,      // editable drop-down combo
-    kStatus = 1003,     // read-only edit
-    kLog = 1004,        // list box (not bound: reached through GetDlgItem)
-    kTable = 1005,      // list view, report
-    kTab = 1006,        // tab control, parent of the page
-    kAddress = 1007,    // IP address control
+    kCount = 1001,    // button: counts clicks into the status box
+    kCombo = 1002,    // editable drop-down combo
+    kStatus = 1003,   // read-only edit
+    kLog = 1004,      // list box (not bound: reached through GetDlgItem)
+    kTable = 1005,    // list view, report
+    kTab = 1006,      // tab control, parent of the page
+    kAddress = 1007,  // IP address control
     kProgress = 1008,
-    kNotice = 1009,     // read-only edit drawn in red
-    kDisabled = 1010,   // button created disabled
-    kReadCombo = 1011,  // button: status "Selection n"
-    kSleep = 1012,      // button: runs the onSleep hook
-    kBoxes = 1013,      // button: a CWnd::MessageBox and an AfxMessageBox
-    kSend = 1014,       // default push button
-    kSorted = 1015,     // sorted drop-down list combo
-    kHelpButton = 0xE146, // ID_HELP: routed to the application's map
+    kNotice = 1009,        // read-only edit drawn in red
+    kDisabled = 1010,      // button created disabled
+    kReadCombo = 1011,     // button: status "Selection n"
+    kSleep = 1012,         // button: runs the onSleep hook
+    kBoxes = 1013,         // button: a CWnd::MessageBox and an AfxMessageBox
+    kSend = 1014,          // default push button
+    kSorted = 1015,        // sorted drop-down list combo
+    kHelpButton = 0xE146,  // ID_HELP: routed to the application's map
 };
 
 // Control IDs of the page.
@@ -85,11 +85,11 @@ public:
     // What happened.
     int clicks = 0;
     int sendClicks = 0;
-    std::vector<std::pair<UINT_PTR, DWORD>> ticks; // timer ID, GetTickCount at the tick
-    std::vector<int> tabChanges;                  // GetCurSel seen by each TCN_SELCHANGE
+    std::vector<std::pair<UINT_PTR, DWORD>> ticks;  // timer ID, GetTickCount at the tick
+    std::vector<int> tabChanges;                    // GetCurSel seen by each TCN_SELCHANGE
     int destroyCount = 0;
 
-    void AddLine(const CString& line);             // appends to the list box (kLog)
+    void AddLine(const CString& line);  // appends to the list box (kLog)
 
     CComboBox m_combo;
     CComboBox m_sorted;
@@ -124,8 +124,8 @@ protected:
 // The application: runs the main dialog modally, as the programs do.
 class CTestApp : public CWinAppEx {
 public:
-    std::function<void(CTestMainDlg&)> configure; // before DoModal
-    CTestMainDlg* dialog = nullptr;               // while it runs
+    std::function<void(CTestMainDlg&)> configure;  // before DoModal
+    CTestMainDlg* dialog = nullptr;                // while it runs
     INT_PTR modalResult = 0;
     int helpCalls = 0;
 
@@ -136,6 +136,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-} // namespace kit_test
+}  // namespace kit_test
 
 #endif

@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(TextEncoding, Utf16ToUtf8)
-{
+TEST(TextEncoding, Utf16ToUtf8) {
     struct Case {
         std::u16string utf16;
         std::string utf8;
@@ -18,8 +17,8 @@ TEST(TextEncoding, Utf16ToUtf8)
         {u"ASCII", "ASCII"},
         {u"30\u00B0", "30\xC2\xB0"},
         {u"\u20AC", "\xE2\x82\xAC"},
-        {u"\U0001F600", "\xF0\x9F\x98\x80"},                 // surrogate pair
-        {std::u16string(1, char16_t(0xD800)), "\xEF\xBF\xBD"}, // unpaired surrogate
+        {u"\U0001F600", "\xF0\x9F\x98\x80"},                    // surrogate pair
+        {std::u16string(1, char16_t(0xD800)), "\xEF\xBF\xBD"},  // unpaired surrogate
     };
     for (const Case& c : cases) {
         EXPECT_EQ(dlgkit::Utf16ToUtf8(c.utf16), c.utf8);
@@ -32,19 +31,22 @@ TEST(TextEncoding, Utf16ToUtf8)
     EXPECT_EQ(dlgkit::Utf16ToUtf8(static_cast<const char16_t*>(nullptr)), "");
 }
 
-TEST(TextEncoding, InvalidUtf8BecomesReplacementCharacters)
-{
+TEST(TextEncoding, InvalidUtf8BecomesReplacementCharacters) {
     EXPECT_EQ(dlgkit::SanitizeUtf8("ok"), "ok");
-    EXPECT_EQ(dlgkit::SanitizeUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
-    EXPECT_EQ(dlgkit::SanitizeUtf8("\xC2"), "\xEF\xBF\xBD");           // cut short
-    EXPECT_EQ(dlgkit::SanitizeUtf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD"); // overlong
+    EXPECT_EQ(dlgkit::SanitizeUtf8("a\xFF"
+                                   "b"),
+              "a\xEF\xBF\xBD"
+              "b");
+    EXPECT_EQ(dlgkit::SanitizeUtf8("\xC2"), "\xEF\xBF\xBD");                  // cut short
+    EXPECT_EQ(dlgkit::SanitizeUtf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // overlong
     EXPECT_EQ(dlgkit::Latin1ToUtf8("\xB0"), "\xC2\xB0");
-    EXPECT_EQ(dlgkit::WideToUtf8(L"-5\u00B0C"), "-5\xC2\xB0" "C");
+    EXPECT_EQ(dlgkit::WideToUtf8(L"-5\u00B0C"),
+              "-5\xC2\xB0"
+              "C");
     EXPECT_EQ(dlgkit::Utf8ToWide("\xC2\xB0"), std::wstring(L"\u00B0"));
 }
 
-TEST(CStringTest, FormattingAndPieces)
-{
+TEST(CStringTest, FormattingAndPieces) {
     CString s;
     s.Format("DLL ver %d.%d", 1, 8);
     EXPECT_EQ(s, "DLL ver 1.8");
@@ -76,8 +78,7 @@ TEST(CStringTest, FormattingAndPieces)
     EXPECT_EQ(buffer.GetLength(), 3);
 }
 
-TEST(CStringTest, LoadStringFindsRegisteredStrings)
-{
+TEST(CStringTest, LoadStringFindsRegisteredStrings) {
     CString s("stale");
     EXPECT_FALSE(s.LoadString(65000));
     EXPECT_TRUE(s.IsEmpty());
@@ -86,7 +87,7 @@ TEST(CStringTest, LoadStringFindsRegisteredStrings)
         EXPECT_TRUE(s.LoadString(65000));
         EXPECT_EQ(s, "&About X...");
     }
-    EXPECT_FALSE(s.LoadString(65000)); // registration ended with its object
+    EXPECT_FALSE(s.LoadString(65000));  // registration ended with its object
 }
 
-} // namespace
+}  // namespace

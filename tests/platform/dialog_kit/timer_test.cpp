@@ -12,31 +12,28 @@ using Ticks = std::vector<std::pair<UINT_PTR, DWORD>>;
 
 class TimerTest : public KitTest {
 protected:
-    Ticks TicksSoFar()
-    {
+    Ticks TicksSoFar() {
         Ticks ticks;
         OnMain([&](CTestMainDlg& dlg) { ticks = dlg.ticks; });
         return ticks;
     }
 };
 
-TEST_F(TimerTest, PeriodicTimersFireInOrderOfDueTime)
-{
+TEST_F(TimerTest, PeriodicTimersFireInOrderOfDueTime) {
     StartApp([](CTestMainDlg& dlg) {
         dlg.onInit = [](CTestMainDlg& d) {
             d.SetTimer(1, 100);
             d.SetTimer(2, 30);
         };
     });
-    EXPECT_TRUE(TicksSoFar().empty()); // nothing before time moves
+    EXPECT_TRUE(TicksSoFar().empty());  // nothing before time moves
     h.AdvanceTime(100);
     const Ticks expected{{2, 30}, {2, 60}, {2, 90}, {1, 100}};
     EXPECT_EQ(TicksSoFar(), expected);
     EXPECT_EQ(h.Now(), 100);
 }
 
-TEST_F(TimerTest, OneShotReArmedTimerRunsItsStepsThenStops)
-{
+TEST_F(TimerTest, OneShotReArmedTimerRunsItsStepsThenStops) {
     // The refresh-cycle pattern: elapse 0 at the start, then 100 ms steps.
     StartApp([](CTestMainDlg& dlg) {
         dlg.onInit = [](CTestMainDlg& d) { d.SetTimer(1, 0); };
@@ -58,8 +55,7 @@ TEST_F(TimerTest, OneShotReArmedTimerRunsItsStepsThenStops)
     EXPECT_TRUE(h.Timers().empty());
 }
 
-TEST_F(TimerTest, KilledTimerFiresNoMore)
-{
+TEST_F(TimerTest, KilledTimerFiresNoMore) {
     StartApp([](CTestMainDlg& dlg) { dlg.onInit = [](CTestMainDlg& d) { d.SetTimer(7, 50); }; });
     h.AdvanceTime(120);
     EXPECT_EQ(TicksSoFar().size(), 2u);
@@ -75,8 +71,7 @@ TEST_F(TimerTest, KilledTimerFiresNoMore)
     EXPECT_EQ(TicksSoFar().size(), 2u);
 }
 
-TEST_F(TimerTest, SettingARunningTimerAgainRestartsItsPeriod)
-{
+TEST_F(TimerTest, SettingARunningTimerAgainRestartsItsPeriod) {
     StartApp([](CTestMainDlg& dlg) { dlg.onInit = [](CTestMainDlg& d) { d.SetTimer(1, 100); }; });
     h.AdvanceTime(80);
     OnMain([](CTestMainDlg& d) { EXPECT_EQ(d.SetTimer(1, 100), 1u); });
@@ -85,8 +80,7 @@ TEST_F(TimerTest, SettingARunningTimerAgainRestartsItsPeriod)
     EXPECT_EQ(TicksSoFar(), expected);
 }
 
-TEST_F(TimerTest, SleepOnTheUiThreadDelaysADueTimer)
-{
+TEST_F(TimerTest, SleepOnTheUiThreadDelaysADueTimer) {
     StartApp([](CTestMainDlg& dlg) {
         dlg.onInit = [](CTestMainDlg& d) { d.SetTimer(1, 100); };
         dlg.onSleep = [](CTestMainDlg&) { Sleep(250); };
@@ -106,8 +100,7 @@ TEST_F(TimerTest, SleepOnTheUiThreadDelaysADueTimer)
     EXPECT_EQ(TicksSoFar(), expected);
 }
 
-TEST_F(TimerTest, PausesInsideATimerHandlerMoveTheClock)
-{
+TEST_F(TimerTest, PausesInsideATimerHandlerMoveTheClock) {
     // A handler that pauses 100 ms between two steps, as the pages do.
     StartApp([](CTestMainDlg& dlg) {
         dlg.onInit = [](CTestMainDlg& d) { d.SetTimer(1, 10); };
@@ -125,18 +118,16 @@ TEST_F(TimerTest, PausesInsideATimerHandlerMoveTheClock)
     EXPECT_EQ(pauses[1].start, 110);
 }
 
-TEST_F(TimerTest, TimersEndWithTheirWindow)
-{
+TEST_F(TimerTest, TimersEndWithTheirWindow) {
     StartApp([](CTestMainDlg& dlg) { dlg.onInit = [](CTestMainDlg& d) { d.SetTimer(1, 100); }; });
     EXPECT_EQ(h.Timers().size(), 1u);
     Main().Close();
     ASSERT_TRUE(h.WaitForExit());
     EXPECT_TRUE(h.Timers().empty());
-    h.AdvanceTime(1000); // nothing left to run, and nothing breaks
+    h.AdvanceTime(1000);  // nothing left to run, and nothing breaks
 }
 
-TEST_F(TimerTest, LocalTimeFollowsTheVirtualClock)
-{
+TEST_F(TimerTest, LocalTimeFollowsTheVirtualClock) {
     dlgkit::LocalTime start;
     start.year = 2023;
     start.month = 12;
@@ -153,12 +144,12 @@ TEST_F(TimerTest, LocalTimeFollowsTheVirtualClock)
     EXPECT_EQ(now.wYear, 2024);
     EXPECT_EQ(now.wMonth, 1);
     EXPECT_EQ(now.wDay, 1);
-    EXPECT_EQ(now.wDayOfWeek, 1); // a Monday
+    EXPECT_EQ(now.wDayOfWeek, 1);  // a Monday
     EXPECT_EQ(now.wHour, 0);
     EXPECT_EQ(now.wMinute, 0);
     EXPECT_EQ(now.wSecond, 0);
     EXPECT_EQ(now.wMilliseconds, 47);
 }
 
-} // namespace
-} // namespace kit_test
+}  // namespace
+}  // namespace kit_test

@@ -7,8 +7,7 @@
 
 namespace backend_contract {
 
-INSTANTIATE_TEST_SUITE_P(Win32, BackendContract,
-                         ::testing::Values(OwnedBackend("Win32", dlgkit::win32::CreateBackend)),
+INSTANTIATE_TEST_SUITE_P(Win32, BackendContract, ::testing::Values(OwnedBackend("Win32", dlgkit::win32::CreateBackend)),
                          NameOf);
 
-} // namespace backend_contract
+}  // namespace backend_contract

@@ -22,14 +22,12 @@ namespace {
 
 using namespace guidriver;
 
-bool ScreenshotsWanted()
-{
+bool ScreenshotsWanted() {
     const char* folder = std::getenv("TQR7300_ARTIFACTS");
     return folder != nullptr && *folder != '\0';
 }
 
-void Screenshot(const char* name)
-{
+void Screenshot(const char* name) {
     if (ScreenshotsWanted()) {
         CHECK(RequestScreenshot(name));
     }
@@ -37,8 +35,7 @@ void Screenshot(const char* name)
 
 // Adds the checks the dialog program made inside itself ("N passed, M
 // failed" and a line per failure, in its hidden results edit).
-void CollectInsideResults(HWND main)
-{
+void CollectInsideResults(HWND main) {
     const std::string results = Text(Control(main, selftest::kSelfTestResults));
     int passed = 0;
     int failed = 0;
@@ -55,8 +52,7 @@ void CollectInsideResults(HWND main)
     std::fflush(stdout);
 }
 
-void CheckInitialState(const Program& program, HWND main)
-{
+void CheckInitialState(const Program& program, HWND main) {
     CHECK_EQ(TemplateIdOf(main), selftest::kMainTemplate);
     CHECK_TEXT(ClassOf(main), "#32770");
     CHECK(program.FindDialog(selftest::kMainTemplate) == main);
@@ -117,15 +113,14 @@ void CheckInitialState(const Program& program, HWND main)
     Screenshot("dialog_kit_win32_main");
 }
 
-void CheckPickTypeAndTabs(const Program& program, HWND main)
-{
+void CheckPickTypeAndTabs(const Program& program, HWND main) {
     HWND status = Control(main, selftest::kStatus);
     HWND combo = Control(main, selftest::kCombo);
     CHECK(SelectComboItem(combo, 1));
     CHECK_TEXT(Text(status), "combo 1002 selection 1");
     CHECK_EQ(ComboSelection(combo), 1);
     CHECK_TEXT(Text(combo), "beta");
-    CHECK(!SelectComboItem(combo, 7)); // no such item
+    CHECK(!SelectComboItem(combo, 7));  // no such item
     CHECK(SelectComboItem(Control(main, selftest::kSortedCombo), 0));
     CHECK_TEXT(Text(status), "sorted apple");
 
@@ -155,8 +150,7 @@ void CheckPickTypeAndTabs(const Program& program, HWND main)
     CHECK(!Click(Control(main, selftest::kDisabledButton)));
 }
 
-void CheckWorkers(const Program& program, HWND main)
-{
+void CheckWorkers(const Program& program, HWND main) {
     HWND log = Control(main, selftest::kLog);
     CHECK(Click(Control(main, selftest::kWorkerButton)));
     CHECK(WaitUntil([&] { return ListBoxLines(log).size() >= 6; }, 5000));
@@ -173,7 +167,7 @@ void CheckWorkers(const Program& program, HWND main)
     CHECK_TEXT(info.caption, selftest::kProgramName);
     CHECK_TEXT(info.text, "Proceed with the check?");
     CHECK_EQ(info.buttons.size(), 2u);
-    CHECK(!IsEnabled(main)); // the box is modal to the dialog
+    CHECK(!IsEnabled(main));  // the box is modal to the dialog
     CHECK(WaitUntil(
         [&] {
             const auto lines = ListBoxLines(log);
@@ -187,8 +181,7 @@ void CheckWorkers(const Program& program, HWND main)
     CHECK(IsEnabled(main));
 }
 
-void CheckAboutBox(const Program& program, HWND main)
-{
+void CheckAboutBox(const Program& program, HWND main) {
     // Opened through the system menu's command; closed once with its OK
     // button and once with the system command SC_CLOSE (which cancels).
     const struct {
@@ -202,7 +195,7 @@ void CheckAboutBox(const Program& program, HWND main)
             return;
         }
         CHECK_TEXT(Text(about), "About dialog_kit_win32_selftest");
-        CHECK(program.MessageBoxes().empty()); // a kit dialog, not a message box
+        CHECK(program.MessageBoxes().empty());  // a kit dialog, not a message box
         CHECK(!IsEnabled(main));
         if (closing.byCloseCommand) {
             CHECK(PostSystemCommand(about, SC_CLOSE));
@@ -217,8 +210,7 @@ void CheckAboutBox(const Program& program, HWND main)
 }
 
 // Other system commands get the default handling: minimise and restore.
-void CheckMinimise(HWND main)
-{
+void CheckMinimise(HWND main) {
     CHECK(PostSystemCommand(main, SC_MINIMIZE));
     CHECK(WaitUntil([&] { return IsIconic(main) != FALSE; }, 5000));
     CHECK(PostSystemCommand(main, SC_RESTORE));
@@ -226,8 +218,7 @@ void CheckMinimise(HWND main)
     CHECK(IsVisible(Control(main, selftest::kListView)));
 }
 
-int Drive()
-{
+int Drive() {
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
     const std::wstring output = std::wstring(temp) + L"dialog_kit_win32_selftest.out";
@@ -263,10 +254,9 @@ int Drive()
     return wincheck::Finish();
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--dialog") == 0) {
         return selftest::RunSelfTestDialog();
     }

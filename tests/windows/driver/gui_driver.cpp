@@ -10,29 +10,25 @@
 namespace guidriver {
 namespace {
 
-constexpr std::size_t kTextUnits = 2048; // remote text buffers, UTF-16 units
+constexpr std::size_t kTextUnits = 2048;  // remote text buffers, UTF-16 units
 
-bool Alive(HWND window)
-{
+bool Alive(HWND window) {
     return window != nullptr && IsWindow(window) != FALSE;
 }
 
-DWORD ProcessOf(HWND window)
-{
+DWORD ProcessOf(HWND window) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     return process;
 }
 
-std::wstring FolderOf(const std::wstring& path)
-{
+std::wstring FolderOf(const std::wstring& path) {
     const std::size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
 }
 
 // Top-level windows of one process, topmost first.
-std::vector<HWND> TopLevelWindowsOf(DWORD processId, bool visibleOnly)
-{
+std::vector<HWND> TopLevelWindowsOf(DWORD processId, bool visibleOnly) {
     struct Search {
         DWORD process;
         bool visibleOnly;
@@ -50,8 +46,7 @@ std::vector<HWND> TopLevelWindowsOf(DWORD processId, bool visibleOnly)
     return search.found;
 }
 
-std::vector<HWND> Descendants(HWND root)
-{
+std::vector<HWND> Descendants(HWND root) {
     std::vector<HWND> found;
     EnumChildWindows(
         root,
@@ -64,8 +59,7 @@ std::vector<HWND> Descendants(HWND root)
 }
 
 // Reads a zero-terminated UTF-16 text from a remote buffer.
-std::string ReadRemoteText(const RemoteBuffer& buffer, std::size_t offset, std::size_t units)
-{
+std::string ReadRemoteText(const RemoteBuffer& buffer, std::size_t offset, std::size_t units) {
     std::wstring text(units, L'\0');
     if (!buffer.Read(offset, &text[0], units * sizeof(wchar_t))) {
         return std::string();
@@ -76,8 +70,7 @@ std::string ReadRemoteText(const RemoteBuffer& buffer, std::size_t offset, std::
 
 // Sends WM_NOTIFY with `code` from a common control to its parent, the
 // NMHDR inside the program's process.
-bool NotifyParent(HWND control, UINT code, LRESULT* result, int timeoutMs)
-{
+bool NotifyParent(HWND control, UINT code, LRESULT* result, int timeoutMs) {
     HWND parent = GetParent(control);
     RemoteBuffer buffer(control, sizeof(NMHDR));
     if (!Alive(parent) || !buffer.Valid()) {
@@ -91,12 +84,11 @@ bool NotifyParent(HWND control, UINT code, LRESULT* result, int timeoutMs)
            SendWithTimeout(parent, WM_NOTIFY, header.idFrom, buffer.Address(), result, timeoutMs);
 }
 
-} // namespace
+}  // namespace
 
 // ---- helpers -----------------------------------------------------------------------------
 
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int pollMs)
-{
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int pollMs) {
     const DWORD start = GetTickCount();
     for (;;) {
         if (condition()) {
@@ -109,8 +101,7 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int pollMs
     }
 }
 
-std::wstring Widen(const std::string& utf8)
-{
+std::wstring Widen(const std::string& utf8) {
     if (utf8.empty()) {
         return std::wstring();
     }
@@ -122,8 +113,7 @@ std::wstring Widen(const std::string& utf8)
     return text;
 }
 
-std::string Narrow(const std::wstring& utf16)
-{
+std::string Narrow(const std::wstring& utf16) {
     if (utf16.empty()) {
         return std::string();
     }
@@ -137,15 +127,13 @@ std::string Narrow(const std::wstring& utf16)
     return text;
 }
 
-std::wstring BesideThisProgram(const std::wstring& fileName)
-{
+std::wstring BesideThisProgram(const std::wstring& fileName) {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     return FolderOf(path) + L"\\" + fileName;
 }
 
-bool SendWithTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result, int timeoutMs)
-{
+bool SendWithTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result, int timeoutMs) {
     if (!Alive(window)) {
         return false;
     }
@@ -160,8 +148,7 @@ bool SendWithTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LR
 
 // ---- Program ---------------------------------------------------------------------------------
 
-Program::~Program()
-{
+Program::~Program() {
     if (IsRunning()) {
         Terminate();
     }
@@ -170,8 +157,7 @@ Program::~Program()
     }
 }
 
-bool Program::Start(const std::wstring& exePath, const std::wstring& arguments, const std::wstring& outputFile)
-{
+bool Program::Start(const std::wstring& exePath, const std::wstring& arguments, const std::wstring& outputFile) {
     if (process_ != nullptr) {
         return false;
     }
@@ -197,9 +183,9 @@ bool Program::Start(const std::wstring& exePath, const std::wstring& arguments, 
     }
     const std::wstring folder = FolderOf(exePath);
     PROCESS_INFORMATION info{};
-    const BOOL started = CreateProcessW(exePath.c_str(), &commandLine[0], nullptr, nullptr,
-                                        output != INVALID_HANDLE_VALUE ? TRUE : FALSE, 0, nullptr, folder.c_str(),
-                                        &startup, &info);
+    const BOOL started =
+        CreateProcessW(exePath.c_str(), &commandLine[0], nullptr, nullptr,
+                       output != INVALID_HANDLE_VALUE ? TRUE : FALSE, 0, nullptr, folder.c_str(), &startup, &info);
     if (output != INVALID_HANDLE_VALUE) {
         CloseHandle(output);
     }
@@ -212,13 +198,11 @@ bool Program::Start(const std::wstring& exePath, const std::wstring& arguments, 
     return true;
 }
 
-bool Program::IsRunning() const
-{
+bool Program::IsRunning() const {
     return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
 }
 
-std::string Program::Output() const
-{
+std::string Program::Output() const {
     if (outputFile_.empty()) {
         return std::string();
     }
@@ -237,9 +221,9 @@ std::string Program::Output() const
     return contents;
 }
 
-bool Program::WaitForExit(int timeoutMs, DWORD* exitCode)
-{
-    if (process_ == nullptr || WaitForSingleObject(process_, static_cast<DWORD>(std::max(0, timeoutMs))) != WAIT_OBJECT_0) {
+bool Program::WaitForExit(int timeoutMs, DWORD* exitCode) {
+    if (process_ == nullptr ||
+        WaitForSingleObject(process_, static_cast<DWORD>(std::max(0, timeoutMs))) != WAIT_OBJECT_0) {
         return false;
     }
     DWORD code = 0;
@@ -250,29 +234,25 @@ bool Program::WaitForExit(int timeoutMs, DWORD* exitCode)
     return true;
 }
 
-bool Program::Close(HWND window, int timeoutMs, DWORD* exitCode)
-{
+bool Program::Close(HWND window, int timeoutMs, DWORD* exitCode) {
     if (Alive(window)) {
         PostMessageW(window, WM_CLOSE, 0, 0);
     }
     return WaitForExit(timeoutMs, exitCode);
 }
 
-void Program::Terminate()
-{
+void Program::Terminate() {
     if (process_ != nullptr) {
         TerminateProcess(process_, 255);
         WaitForSingleObject(process_, 5000);
     }
 }
 
-std::vector<HWND> Program::TopLevelWindows() const
-{
+std::vector<HWND> Program::TopLevelWindows() const {
     return process_ != nullptr ? TopLevelWindowsOf(processId_, true) : std::vector<HWND>();
 }
 
-HWND Program::WaitForWindow(const std::string& caption, int timeoutMs) const
-{
+HWND Program::WaitForWindow(const std::string& caption, int timeoutMs) const {
     HWND found = nullptr;
     WaitUntil(
         [&] {
@@ -288,8 +268,7 @@ HWND Program::WaitForWindow(const std::string& caption, int timeoutMs) const
     return found;
 }
 
-HWND Program::FindDialog(int templateId) const
-{
+HWND Program::FindDialog(int templateId) const {
     HWND hidden = nullptr;
     for (HWND top : TopLevelWindows()) {
         std::vector<HWND> candidates{top};
@@ -310,8 +289,7 @@ HWND Program::FindDialog(int templateId) const
     return hidden;
 }
 
-HWND Program::WaitForDialog(int templateId, int timeoutMs) const
-{
+HWND Program::WaitForDialog(int templateId, int timeoutMs) const {
     HWND found = nullptr;
     WaitUntil(
         [&] {
@@ -322,8 +300,7 @@ HWND Program::WaitForDialog(int templateId, int timeoutMs) const
     return found;
 }
 
-std::vector<HWND> Program::MessageBoxes() const
-{
+std::vector<HWND> Program::MessageBoxes() const {
     std::vector<HWND> boxes;
     for (HWND window : TopLevelWindows()) {
         if (ClassOf(window) == "#32770" && TemplateIdOf(window) < 0) {
@@ -333,8 +310,7 @@ std::vector<HWND> Program::MessageBoxes() const
     return boxes;
 }
 
-HWND Program::WaitForMessageBox(int timeoutMs) const
-{
+HWND Program::WaitForMessageBox(int timeoutMs) const {
     HWND found = nullptr;
     WaitUntil(
         [&] {
@@ -348,13 +324,11 @@ HWND Program::WaitForMessageBox(int timeoutMs) const
 
 // ---- windows and controls ----------------------------------------------------------------------
 
-HWND Control(HWND dialog, int id)
-{
+HWND Control(HWND dialog, int id) {
     return Alive(dialog) ? GetDlgItem(dialog, id) : nullptr;
 }
 
-HWND FindControl(HWND root, int id)
-{
+HWND FindControl(HWND root, int id) {
     if (!Alive(root)) {
         return nullptr;
     }
@@ -373,8 +347,7 @@ HWND FindControl(HWND root, int id)
     return hidden;
 }
 
-int TemplateIdOf(HWND dialog)
-{
+int TemplateIdOf(HWND dialog) {
     if (!Alive(dialog)) {
         return -1;
     }
@@ -382,8 +355,7 @@ int TemplateIdOf(HWND dialog)
     return value == 0 ? -1 : static_cast<int>(value - 1);
 }
 
-std::string ClassOf(HWND window)
-{
+std::string ClassOf(HWND window) {
     wchar_t name[256] = {};
     if (Alive(window)) {
         GetClassNameW(window, name, 256);
@@ -391,18 +363,15 @@ std::string ClassOf(HWND window)
     return Narrow(name);
 }
 
-bool IsVisible(HWND window)
-{
+bool IsVisible(HWND window) {
     return Alive(window) && IsWindowVisible(window) != FALSE;
 }
 
-bool IsEnabled(HWND window)
-{
+bool IsEnabled(HWND window) {
     return Alive(window) && IsWindowEnabled(window) != FALSE;
 }
 
-std::string Text(HWND window)
-{
+std::string Text(HWND window) {
     LRESULT length = 0;
     if (!SendWithTimeout(window, WM_GETTEXTLENGTH, 0, 0, &length) || length <= 0) {
         return std::string();
@@ -416,8 +385,7 @@ std::string Text(HWND window)
     return Narrow(text);
 }
 
-bool SetText(HWND window, const std::string& utf8, int timeoutMs)
-{
+bool SetText(HWND window, const std::string& utf8, int timeoutMs) {
     const std::wstring text = Widen(utf8);
     LRESULT result = 0;
     if (ClassOf(window) != "ComboBox") {
@@ -438,43 +406,37 @@ bool SetText(HWND window, const std::string& utf8, int timeoutMs)
     return SendWithTimeout(window, WM_COMMAND, command, reinterpret_cast<LPARAM>(edit), nullptr, timeoutMs);
 }
 
-bool Click(HWND button, int timeoutMs)
-{
+bool Click(HWND button, int timeoutMs) {
     if (!IsVisible(button) || !IsEnabled(button)) {
         return false;
     }
     return SendWithTimeout(button, BM_CLICK, 0, 0, nullptr, timeoutMs);
 }
 
-bool PostClick(HWND button)
-{
+bool PostClick(HWND button) {
     if (!IsVisible(button) || !IsEnabled(button)) {
         return false;
     }
     return PostMessageW(button, BM_CLICK, 0, 0) != FALSE;
 }
 
-bool PostSystemCommand(HWND window, UINT command)
-{
+bool PostSystemCommand(HWND window, UINT command) {
     return Alive(window) && PostMessageW(window, WM_SYSCOMMAND, command, 0) != FALSE;
 }
 
 // ---- combo and list boxes --------------------------------------------------------------------
 
-int ComboCount(HWND combo)
-{
+int ComboCount(HWND combo) {
     LRESULT count = -1;
     return SendWithTimeout(combo, CB_GETCOUNT, 0, 0, &count) ? static_cast<int>(count) : -1;
 }
 
-int ComboSelection(HWND combo)
-{
+int ComboSelection(HWND combo) {
     LRESULT selection = -1;
     return SendWithTimeout(combo, CB_GETCURSEL, 0, 0, &selection) ? static_cast<int>(selection) : -1;
 }
 
-std::vector<std::string> ComboItems(HWND combo)
-{
+std::vector<std::string> ComboItems(HWND combo) {
     std::vector<std::string> items;
     const int count = ComboCount(combo);
     for (int i = 0; i < count; ++i) {
@@ -484,7 +446,8 @@ std::vector<std::string> ComboItems(HWND combo)
         }
         std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
         LRESULT copied = 0;
-        if (!SendWithTimeout(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&text[0]), &copied) ||
+        if (!SendWithTimeout(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&text[0]),
+                             &copied) ||
             copied < 0) {
             break;
         }
@@ -494,8 +457,7 @@ std::vector<std::string> ComboItems(HWND combo)
     return items;
 }
 
-bool SelectComboItem(HWND combo, int index, int timeoutMs)
-{
+bool SelectComboItem(HWND combo, int index, int timeoutMs) {
     if (!IsVisible(combo) || !IsEnabled(combo)) {
         return false;
     }
@@ -505,16 +467,14 @@ bool SelectComboItem(HWND combo, int index, int timeoutMs)
         return false;
     }
     const WPARAM command = MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE);
-    return SendWithTimeout(GetParent(combo), WM_COMMAND, command, reinterpret_cast<LPARAM>(combo), nullptr,
-                           timeoutMs);
+    return SendWithTimeout(GetParent(combo), WM_COMMAND, command, reinterpret_cast<LPARAM>(combo), nullptr, timeoutMs);
 }
 
 namespace {
 
 // One pass over the list box's lines. The buffer is larger than the line's
 // length so that a line that changed in between is still read whole.
-bool ReadListBoxOnce(HWND list, std::vector<std::string>* lines)
-{
+bool ReadListBoxOnce(HWND list, std::vector<std::string>* lines) {
     lines->clear();
     LRESULT count = 0;
     if (!SendWithTimeout(list, LB_GETCOUNT, 0, 0, &count) || count < 0) {
@@ -537,10 +497,9 @@ bool ReadListBoxOnce(HWND list, std::vector<std::string>* lines)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-std::vector<std::string> ListBoxLines(HWND list)
-{
+std::vector<std::string> ListBoxLines(HWND list) {
     // A list that the program changes while it is read (a scrolling log)
     // can give a mixed pass; read until two passes agree, a few times at most.
     std::vector<std::string> previous;
@@ -559,22 +518,19 @@ std::vector<std::string> ListBoxLines(HWND list)
     return current;
 }
 
-int ListBoxSelection(HWND list)
-{
+int ListBoxSelection(HWND list) {
     LRESULT selection = -1;
     return SendWithTimeout(list, LB_GETCURSEL, 0, 0, &selection) ? static_cast<int>(selection) : -1;
 }
 
 // ---- common controls -------------------------------------------------------------------------
 
-int ListViewRowCount(HWND list)
-{
+int ListViewRowCount(HWND list) {
     LRESULT count = -1;
     return SendWithTimeout(list, LVM_GETITEMCOUNT, 0, 0, &count) ? static_cast<int>(count) : -1;
 }
 
-std::vector<std::string> ListViewColumns(HWND list)
-{
+std::vector<std::string> ListViewColumns(HWND list) {
     std::vector<std::string> headings;
     LRESULT header = 0;
     LRESULT count = 0;
@@ -602,8 +558,7 @@ std::vector<std::string> ListViewColumns(HWND list)
     return headings;
 }
 
-std::string ListViewText(HWND list, int row, int column)
-{
+std::string ListViewText(HWND list, int row, int column) {
     RemoteBuffer buffer(list, sizeof(LVITEMW) + kTextUnits * sizeof(wchar_t));
     if (!buffer.Valid() || row < 0 || column < 0) {
         return std::string();
@@ -622,8 +577,7 @@ std::string ListViewText(HWND list, int row, int column)
                           std::min(kTextUnits, static_cast<std::size_t>(std::max<LRESULT>(0, length)) + 1));
 }
 
-std::vector<std::vector<std::string>> ListViewRows(HWND list)
-{
+std::vector<std::vector<std::string>> ListViewRows(HWND list) {
     std::vector<std::vector<std::string>> rows;
     const int count = ListViewRowCount(list);
     const int columns = std::max<int>(1, static_cast<int>(ListViewColumns(list).size()));
@@ -637,8 +591,7 @@ std::vector<std::vector<std::string>> ListViewRows(HWND list)
     return rows;
 }
 
-int IpAddress(HWND ip, DWORD* address)
-{
+int IpAddress(HWND ip, DWORD* address) {
     RemoteBuffer buffer(ip, sizeof(DWORD));
     const DWORD zero = 0;
     LRESULT filled = 0;
@@ -656,20 +609,17 @@ int IpAddress(HWND ip, DWORD* address)
     return static_cast<int>(filled);
 }
 
-int TabCount(HWND tab)
-{
+int TabCount(HWND tab) {
     LRESULT count = -1;
     return SendWithTimeout(tab, TCM_GETITEMCOUNT, 0, 0, &count) ? static_cast<int>(count) : -1;
 }
 
-int TabSelection(HWND tab)
-{
+int TabSelection(HWND tab) {
     LRESULT selection = -1;
     return SendWithTimeout(tab, TCM_GETCURSEL, 0, 0, &selection) ? static_cast<int>(selection) : -1;
 }
 
-std::vector<std::string> TabTexts(HWND tab)
-{
+std::vector<std::string> TabTexts(HWND tab) {
     std::vector<std::string> texts;
     const int count = TabCount(tab);
     RemoteBuffer buffer(tab, sizeof(TCITEMW) + kTextUnits * sizeof(wchar_t));
@@ -692,8 +642,7 @@ std::vector<std::string> TabTexts(HWND tab)
     return texts;
 }
 
-bool TabItemRect(HWND tab, int index, RECT* rect)
-{
+bool TabItemRect(HWND tab, int index, RECT* rect) {
     RemoteBuffer buffer(tab, sizeof(RECT));
     LRESULT ok = 0;
     if (rect == nullptr || !buffer.Valid() ||
@@ -703,8 +652,7 @@ bool TabItemRect(HWND tab, int index, RECT* rect)
     return buffer.Read(0, rect, sizeof(RECT));
 }
 
-bool SelectTab(HWND tab, int index, int timeoutMs)
-{
+bool SelectTab(HWND tab, int index, int timeoutMs) {
     if (!IsVisible(tab) || !IsEnabled(tab) || index < 0 || index >= TabCount(tab)) {
         return false;
     }
@@ -728,14 +676,12 @@ bool SelectTab(HWND tab, int index, int timeoutMs)
            SendWithTimeout(tab, WM_LBUTTONUP, 0, point, nullptr, timeoutMs) && TabSelection(tab) == index;
 }
 
-int ProgressPos(HWND bar)
-{
+int ProgressPos(HWND bar) {
     LRESULT pos = 0;
     return SendWithTimeout(bar, PBM_GETPOS, 0, 0, &pos) ? static_cast<int>(pos) : -1;
 }
 
-bool ProgressRange(HWND bar, int* lower, int* upper)
-{
+bool ProgressRange(HWND bar, int* lower, int* upper) {
     // PBM_GETRANGE without a structure: wParam TRUE gives the lower limit.
     LRESULT low = 0;
     LRESULT high = 0;
@@ -753,8 +699,7 @@ bool ProgressRange(HWND bar, int* lower, int* upper)
 
 // ---- message boxes ---------------------------------------------------------------------------
 
-MessageBoxInfo ReadMessageBox(HWND box)
-{
+MessageBoxInfo ReadMessageBox(HWND box) {
     MessageBoxInfo info;
     if (!Alive(box)) {
         return info;
@@ -781,8 +726,7 @@ MessageBoxInfo ReadMessageBox(HWND box)
     return info;
 }
 
-bool AnswerMessageBox(HWND box, int buttonId, int timeoutMs)
-{
+bool AnswerMessageBox(HWND box, int buttonId, int timeoutMs) {
     HWND button = GetDlgItem(box, buttonId);
     if (!Alive(box) || button == nullptr) {
         return false;
@@ -793,8 +737,7 @@ bool AnswerMessageBox(HWND box, int buttonId, int timeoutMs)
 
 // ---- screenshots -----------------------------------------------------------------------------
 
-bool RequestScreenshot(const std::string& name, int timeoutMs)
-{
+bool RequestScreenshot(const std::string& name, int timeoutMs) {
     const wchar_t* folder = _wgetenv(L"TQR7300_ARTIFACTS");
     if (folder == nullptr || *folder == L'\0') {
         return false;
@@ -819,21 +762,19 @@ bool RequestScreenshot(const std::string& name, int timeoutMs)
 
 // ---- RemoteBuffer ----------------------------------------------------------------------------
 
-RemoteBuffer::RemoteBuffer(HWND window, std::size_t size) : size_(size)
-{
+RemoteBuffer::RemoteBuffer(HWND window, std::size_t size) : size_(size) {
     if (!Alive(window) || size == 0) {
         return;
     }
-    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_QUERY_INFORMATION,
-                           FALSE, ProcessOf(window));
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_QUERY_INFORMATION, FALSE,
+                           ProcessOf(window));
     if (process_ == nullptr) {
         return;
     }
     address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
 }
 
-RemoteBuffer::~RemoteBuffer()
-{
+RemoteBuffer::~RemoteBuffer() {
     if (address_ != nullptr) {
         VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
     }
@@ -842,24 +783,20 @@ RemoteBuffer::~RemoteBuffer()
     }
 }
 
-LPARAM RemoteBuffer::Address(std::size_t offset) const
-{
+LPARAM RemoteBuffer::Address(std::size_t offset) const {
     return address_ == nullptr ? 0 : reinterpret_cast<LPARAM>(static_cast<char*>(address_) + offset);
 }
 
-bool RemoteBuffer::Write(std::size_t offset, const void* data, std::size_t size)
-{
+bool RemoteBuffer::Write(std::size_t offset, const void* data, std::size_t size) {
     SIZE_T written = 0;
     return address_ != nullptr && offset + size <= size_ &&
-           WriteProcessMemory(process_, static_cast<char*>(address_) + offset, data, size, &written) &&
-           written == size;
+           WriteProcessMemory(process_, static_cast<char*>(address_) + offset, data, size, &written) && written == size;
 }
 
-bool RemoteBuffer::Read(std::size_t offset, void* data, std::size_t size) const
-{
+bool RemoteBuffer::Read(std::size_t offset, void* data, std::size_t size) const {
     SIZE_T read = 0;
     return address_ != nullptr && offset + size <= size_ &&
            ReadProcessMemory(process_, static_cast<char*>(address_) + offset, data, size, &read) && read == size;
 }
 
-} // namespace guidriver
+}  // namespace guidriver

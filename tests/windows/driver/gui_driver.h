@@ -62,8 +62,7 @@ public:
     // directory. With `outputFile`, the program's standard output and error
     // go to that file (created anew; read it with Output()); otherwise the
     // program keeps the default handles.
-    bool Start(const std::wstring& exePath, const std::wstring& arguments = L"",
-               const std::wstring& outputFile = L"");
+    bool Start(const std::wstring& exePath, const std::wstring& arguments = L"", const std::wstring& outputFile = L"");
     bool IsRunning() const;
     DWORD Id() const { return processId_; }
     HANDLE Handle() const { return process_; }
@@ -110,7 +109,7 @@ int TemplateIdOf(HWND dialog);
 // The window class name, e.g. "Button", "#32770".
 std::string ClassOf(HWND window);
 
-bool IsVisible(HWND window);   // own flag and all ancestors
+bool IsVisible(HWND window);  // own flag and all ancestors
 bool IsEnabled(HWND window);
 
 // A window's text (WM_GETTEXT): caption, label, edit or combo edit field.
@@ -133,7 +132,7 @@ bool PostSystemCommand(HWND window, UINT command);
 // ---- combo and list boxes --------------------------------------------------------------
 
 int ComboCount(HWND combo);
-int ComboSelection(HWND combo);     // -1: none
+int ComboSelection(HWND combo);  // -1: none
 std::vector<std::string> ComboItems(HWND combo);
 // Selects an item as the user does: CB_SETCURSEL, then CBN_SELCHANGE to the
 // combo's parent; waits until the program has handled it.
@@ -147,7 +146,7 @@ int ListBoxSelection(HWND list);
 // ---- common controls (read through a buffer inside the program) -------------------------
 
 int ListViewRowCount(HWND list);
-std::vector<std::string> ListViewColumns(HWND list);   // headings
+std::vector<std::string> ListViewColumns(HWND list);  // headings
 std::string ListViewText(HWND list, int row, int column);
 std::vector<std::vector<std::string>> ListViewRows(HWND list);
 
@@ -158,7 +157,7 @@ int IpAddress(HWND ip, DWORD* address);
 int TabCount(HWND tab);
 int TabSelection(HWND tab);
 std::vector<std::string> TabTexts(HWND tab);
-bool TabItemRect(HWND tab, int index, RECT* rect);      // relative to the tab control
+bool TabItemRect(HWND tab, int index, RECT* rect);  // relative to the tab control
 // Selects a tab as the user does: TCN_SELCHANGING to the parent (which may
 // refuse), TCM_SETCURSEL, TCN_SELCHANGE; waits until the program handled it.
 // Where WM_NOTIFY cannot be sent to another process (Wine), it clicks the
@@ -174,7 +173,7 @@ bool ProgressRange(HWND bar, int* lower, int* upper);
 struct MessageBoxInfo {
     std::string caption;
     std::string text;
-    std::vector<int> buttons;   // IDs of the box's buttons (IDOK, IDCANCEL, ...)
+    std::vector<int> buttons;  // IDs of the box's buttons (IDOK, IDCANCEL, ...)
 };
 MessageBoxInfo ReadMessageBox(HWND box);
 // Presses a button of the box (IDOK by default) and waits until it is gone.
@@ -217,6 +216,6 @@ private:
     std::size_t size_ = 0;
 };
 
-} // namespace guidriver
+}  // namespace guidriver
 
 #endif

@@ -24,8 +24,7 @@ constexpr int kLastTick = 5;
 
 // ---- resources ---------------------------------------------------------------------------
 
-dlgkit::IconPicture MakeIconPicture()
-{
+dlgkit::IconPicture MakeIconPicture() {
     // A blue tile with a white frame and a yellow diagonal, corners transparent.
     dlgkit::IconPicture picture;
     picture.size = 32;
@@ -50,64 +49,104 @@ dlgkit::IconPicture MakeIconPicture()
 const dlgkit::IconResource kIconResource(kIconId, MakeIconPicture());
 const dlgkit::StringResource kAboutMenu(kAboutMenuText, "&About the self-test...");
 
-const dlgkit::DialogResource kMainDialog({
-    kMainTemplate, kMainCaption, 400, 262,
-    DialogStyle::Caption | DialogStyle::SystemMenu | DialogStyle::MinimizeBox | DialogStyle::ModalFrame |
-        DialogStyle::AppWindow,
-    "MS Shell Dlg", 8,
-    {
-        {ControlKind::Icon, kIcon, "128", {7, 7, 21, 20}},
-        {ControlKind::Label, IDC_STATIC, "Items", {36, 10, 30, 8}},
-        {ControlKind::ComboBox, kCombo, "", {68, 8, 60, 80},
-         Style::DropDown | Style::VScroll | Style::TabStop, {"alpha", "beta"}},
-        {ControlKind::ComboBox, kSortedCombo, "", {134, 8, 60, 80},
-         Style::DropDownList | Style::Sort | Style::VScroll | Style::TabStop, {"pear", "apple", "fig"}},
-        {ControlKind::Button, kAskButton, "Ask", {202, 7, 40, 14}, Style::TabStop},
-        {ControlKind::Button, kWorkerButton, "Start worker", {246, 7, 60, 14}, Style::TabStop},
-        {ControlKind::Button, kDisabledButton, "Disabled", {310, 7, 50, 14}, Style::Disabled | Style::TabStop},
-        {ControlKind::Edit, kEdit, "typed here", {36, 30, 120, 14},
-         Style::AutoHScroll | Style::Border | Style::TabStop},
-        {ControlKind::Edit, kMultiLineEdit, "", {162, 30, 60, 30},
-         Style::MultiLine | Style::AutoVScroll | Style::VScroll | Style::Border},
-        {ControlKind::IpAddress, kIpAddress, "", {228, 30, 100, 14}, Style::TabStop},
-        {ControlKind::Progress, kProgress, "", {228, 48, 100, 10}, Style::Border},
-        {ControlKind::Label, kTicks, "ticks: 0", {336, 32, 56, 8}},
-        {ControlKind::GroupBox, IDC_STATIC, "Lists", {7, 64, 386, 100}},
-        {ControlKind::ListBox, kLog, "", {14, 76, 150, 82},
-         Style::Border | Style::VScroll | Style::NoIntegralHeight},
-        {ControlKind::ListView, kListView, "", {172, 76, 214, 82},
-         Style::ReportView | Style::SingleSelection | Style::Border | Style::TabStop},
-        {ControlKind::Tab, kTab, "", {7, 170, 250, 70}, Style::TabStop},
-        {ControlKind::Edit, kStatus, "", {265, 170, 128, 14}, Style::ReadOnly | Style::AutoHScroll | Style::Border},
-        {ControlKind::Label, kRedLabel, "Drawn in red", {265, 190, 80, 8}},
-        {ControlKind::Edit, kSelfTestResults, "", {265, 204, 20, 10},
-         Style::Hidden | Style::ReadOnly | Style::MultiLine},
-        {ControlKind::Button, kCloseButton, "Close", {343, 241, 50, 14}, Style::TabStop},
-    }});
+const dlgkit::DialogResource kMainDialog(
+    {kMainTemplate,
+     kMainCaption,
+     400,
+     262,
+     DialogStyle::Caption | DialogStyle::SystemMenu | DialogStyle::MinimizeBox | DialogStyle::ModalFrame |
+         DialogStyle::AppWindow,
+     "MS Shell Dlg",
+     8,
+     {
+         {ControlKind::Icon, kIcon, "128", {7, 7, 21, 20}},
+         {ControlKind::Label, IDC_STATIC, "Items", {36, 10, 30, 8}},
+         {ControlKind::ComboBox,
+          kCombo,
+          "",
+          {68, 8, 60, 80},
+          Style::DropDown | Style::VScroll | Style::TabStop,
+          {"alpha", "beta"}},
+         {ControlKind::ComboBox,
+          kSortedCombo,
+          "",
+          {134, 8, 60, 80},
+          Style::DropDownList | Style::Sort | Style::VScroll | Style::TabStop,
+          {"pear", "apple", "fig"}},
+         {ControlKind::Button, kAskButton, "Ask", {202, 7, 40, 14}, Style::TabStop},
+         {ControlKind::Button, kWorkerButton, "Start worker", {246, 7, 60, 14}, Style::TabStop},
+         {ControlKind::Button, kDisabledButton, "Disabled", {310, 7, 50, 14}, Style::Disabled | Style::TabStop},
+         {ControlKind::Edit,
+          kEdit,
+          "typed here",
+          {36, 30, 120, 14},
+          Style::AutoHScroll | Style::Border | Style::TabStop},
+         {ControlKind::Edit,
+          kMultiLineEdit,
+          "",
+          {162, 30, 60, 30},
+          Style::MultiLine | Style::AutoVScroll | Style::VScroll | Style::Border},
+         {ControlKind::IpAddress, kIpAddress, "", {228, 30, 100, 14}, Style::TabStop},
+         {ControlKind::Progress, kProgress, "", {228, 48, 100, 10}, Style::Border},
+         {ControlKind::Label, kTicks, "ticks: 0", {336, 32, 56, 8}},
+         {ControlKind::GroupBox, IDC_STATIC, "Lists", {7, 64, 386, 100}},
+         {ControlKind::ListBox, kLog, "", {14, 76, 150, 82}, Style::Border | Style::VScroll | Style::NoIntegralHeight},
+         {ControlKind::ListView,
+          kListView,
+          "",
+          {172, 76, 214, 82},
+          Style::ReportView | Style::SingleSelection | Style::Border | Style::TabStop},
+         {ControlKind::Tab, kTab, "", {7, 170, 250, 70}, Style::TabStop},
+         {ControlKind::Edit, kStatus, "", {265, 170, 128, 14}, Style::ReadOnly | Style::AutoHScroll | Style::Border},
+         {ControlKind::Label, kRedLabel, "Drawn in red", {265, 190, 80, 8}},
+         {ControlKind::Edit,
+          kSelfTestResults,
+          "",
+          {265, 204, 20, 10},
+          Style::Hidden | Style::ReadOnly | Style::MultiLine},
+         {ControlKind::Button, kCloseButton, "Close", {343, 241, 50, 14}, Style::TabStop},
+     }});
 
-const dlgkit::DialogResource kPageOne({
-    kPageOneTemplate, "", 240, 44, DialogStyle::Child, "MS Shell Dlg", 8,
-    {
-        {ControlKind::Label, IDC_STATIC, "Page one", {6, 6, 60, 8}},
-        {ControlKind::Edit, kPageOneEdit, "page one edit", {6, 18, 100, 14}, Style::Border | Style::AutoHScroll},
-    }});
+const dlgkit::DialogResource kPageOne(
+    {kPageOneTemplate,
+     "",
+     240,
+     44,
+     DialogStyle::Child,
+     "MS Shell Dlg",
+     8,
+     {
+         {ControlKind::Label, IDC_STATIC, "Page one", {6, 6, 60, 8}},
+         {ControlKind::Edit, kPageOneEdit, "page one edit", {6, 18, 100, 14}, Style::Border | Style::AutoHScroll},
+     }});
 
-const dlgkit::DialogResource kPageTwo({
-    kPageTwoTemplate, "", 240, 44, DialogStyle::Child, "Tahoma", 9,
-    {
-        {ControlKind::Label, IDC_STATIC, "Page two", {6, 6, 60, 8}},
-        {ControlKind::Button, kPageTwoButton, "Page button", {6, 18, 60, 14}, Style::TabStop},
-    }});
+const dlgkit::DialogResource kPageTwo(
+    {kPageTwoTemplate,
+     "",
+     240,
+     44,
+     DialogStyle::Child,
+     "Tahoma",
+     9,
+     {
+         {ControlKind::Label, IDC_STATIC, "Page two", {6, 6, 60, 8}},
+         {ControlKind::Button, kPageTwoButton, "Page button", {6, 18, 60, 14}, Style::TabStop},
+     }});
 
-const dlgkit::DialogResource kAboutBox({
-    kAboutTemplate, "About dialog_kit_win32_selftest", 180, 62,
-    DialogStyle::Caption | DialogStyle::SystemMenu | DialogStyle::ModalFrame, "MS Shell Dlg", 8,
-    {
-        {ControlKind::Icon, IDC_STATIC, "128", {14, 14, 21, 20}},
-        {ControlKind::Label, IDC_STATIC, "Dialog kit self-test, Version 1.0", {42, 14, 130, 8}},
-        {ControlKind::Label, IDC_STATIC, "Win32 backend", {42, 26, 130, 8}},
-        {ControlKind::Button, IDOK, "OK", {123, 41, 50, 14}, Style::DefaultButton | Style::TabStop},
-    }});
+const dlgkit::DialogResource kAboutBox(
+    {kAboutTemplate,
+     "About dialog_kit_win32_selftest",
+     180,
+     62,
+     DialogStyle::Caption | DialogStyle::SystemMenu | DialogStyle::ModalFrame,
+     "MS Shell Dlg",
+     8,
+     {
+         {ControlKind::Icon, IDC_STATIC, "128", {14, 14, 21, 20}},
+         {ControlKind::Label, IDC_STATIC, "Dialog kit self-test, Version 1.0", {42, 14, 130, 8}},
+         {ControlKind::Label, IDC_STATIC, "Win32 backend", {42, 26, 130, 8}},
+         {ControlKind::Button, IDOK, "OK", {123, 41, 50, 14}, Style::DefaultButton | Style::TabStop},
+     }});
 
 // ---- checks made inside the program ------------------------------------------------------
 
@@ -119,8 +158,7 @@ struct Results {
 
 Results g_results;
 
-bool Record(bool ok, const char* what, int line)
-{
+bool Record(bool ok, const char* what, int line) {
     if (ok) {
         ++g_results.passed;
     } else {
@@ -136,8 +174,7 @@ bool Record(bool ok, const char* what, int line)
 
 #define EXPECT(cond) Record((cond), #cond, __LINE__)
 
-std::string TextOf(const CWnd& window)
-{
+std::string TextOf(const CWnd& window) {
     CString text;
     window.GetWindowText(text);
     return text.str();
@@ -159,14 +196,12 @@ public:
     bool m_destroyed = false;
 
 protected:
-    BOOL OnInitDialog() override
-    {
+    BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
         SetTimer(7, 10);
         return TRUE;
     }
-    afx_msg void OnTimer(UINT_PTR)
-    {
+    afx_msg void OnTimer(UINT_PTR) {
         if (++m_ticks < 3) {
             return;
         }
@@ -185,8 +220,8 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(CSelfEndingDlg, CDialog)
-    ON_WM_TIMER()
-    ON_WM_DESTROY()
+ON_WM_TIMER()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 class CPage : public CDialog {
@@ -201,8 +236,7 @@ public:
     void AddLogLine(const std::string& line) { m_log.InsertString(m_log.GetCount(), line.c_str()); }
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override
-    {
+    void DoDataExchange(CDataExchange* pDX) override {
         CDialog::DoDataExchange(pDX);
         DDX_Control(pDX, kCombo, m_combo);
         DDX_Control(pDX, kSortedCombo, m_sorted);
@@ -261,21 +295,20 @@ private:
 CSelfTestDlg* g_dialog = nullptr;
 
 BEGIN_MESSAGE_MAP(CSelfTestDlg, CDialog)
-    ON_WM_SYSCOMMAND()
-    ON_WM_PAINT()
-    ON_WM_QUERYDRAGICON()
-    ON_WM_TIMER()
-    ON_WM_CTLCOLOR()
-    ON_CBN_SELCHANGE(kCombo, &CSelfTestDlg::OnComboChange)
-    ON_CBN_SELCHANGE(kSortedCombo, &CSelfTestDlg::OnSortedComboChange)
-    ON_EN_CHANGE(kEdit, &CSelfTestDlg::OnEditChange)
-    ON_BN_CLICKED(kAskButton, &CSelfTestDlg::OnAsk)
-    ON_BN_CLICKED(kWorkerButton, &CSelfTestDlg::OnStartWorker)
-    ON_NOTIFY(TCN_SELCHANGE, kTab, &CSelfTestDlg::OnTabChange)
+ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_WM_TIMER()
+ON_WM_CTLCOLOR()
+ON_CBN_SELCHANGE(kCombo, &CSelfTestDlg::OnComboChange)
+ON_CBN_SELCHANGE(kSortedCombo, &CSelfTestDlg::OnSortedComboChange)
+ON_EN_CHANGE(kEdit, &CSelfTestDlg::OnEditChange)
+ON_BN_CLICKED(kAskButton, &CSelfTestDlg::OnAsk)
+ON_BN_CLICKED(kWorkerButton, &CSelfTestDlg::OnStartWorker)
+ON_NOTIFY(TCN_SELCHANGE, kTab, &CSelfTestDlg::OnTabChange)
 END_MESSAGE_MAP()
 
-void CSelfTestDlg::CheckCombos()
-{
+void CSelfTestDlg::CheckCombos() {
     // Editable drop-down, template items "alpha", "beta".
     EXPECT(m_combo.GetCount() == 2);
     EXPECT(m_combo.GetCurSel() == CB_ERR);
@@ -291,7 +324,7 @@ void CSelfTestDlg::CheckCombos()
     m_combo.GetLBText(1, item);
     EXPECT(item == "gamma");
     EXPECT(m_combo.GetLBTextLen(3) == 5);
-    EXPECT(m_combo.DeleteString(0) == 3); // gamma beta delta; "beta" stays selected
+    EXPECT(m_combo.DeleteString(0) == 3);  // gamma beta delta; "beta" stays selected
     EXPECT(m_combo.GetCurSel() == 1);
     EXPECT(m_combo.DeleteString(7) == CB_ERR);
     EXPECT(m_combo.SetCurSel(7) == CB_ERR);
@@ -315,8 +348,7 @@ void CSelfTestDlg::CheckCombos()
     EXPECT(m_sorted.SelectString(-1, "FIG") == 2);
 }
 
-void CSelfTestDlg::CheckListBox()
-{
+void CSelfTestDlg::CheckListBox() {
     EXPECT(m_log.GetCount() == 0);
     EXPECT(m_log.AddString("one") == 0);
     EXPECT(m_log.InsertString(-1, "three") == 1);
@@ -332,7 +364,7 @@ void CSelfTestDlg::CheckListBox()
     EXPECT(m_log.SetCurSel(3) == 3);
     EXPECT(m_log.GetCurSel() == 3);
     EXPECT(m_log.DeleteString(0) == 3);
-    EXPECT(m_log.GetCurSel() == 2); // still "three"
+    EXPECT(m_log.GetCurSel() == 2);  // still "three"
     EXPECT(m_log.GetTopIndex() == 0);
     EXPECT(m_log.DeleteString(3) == LB_ERR);
     m_log.ResetContent();
@@ -340,8 +372,7 @@ void CSelfTestDlg::CheckListBox()
     EXPECT(m_log.GetCurSel() == LB_ERR);
 }
 
-void CSelfTestDlg::CheckListView()
-{
+void CSelfTestDlg::CheckListView() {
     EXPECT(m_list.GetColumnCount() == 0);
     EXPECT(m_list.InsertColumn(0, "Name", LVCFMT_LEFT, 90) == 0);
     EXPECT(m_list.InsertColumn(1, "Value", LVCFMT_LEFT, 120) == 1);
@@ -352,7 +383,7 @@ void CSelfTestDlg::CheckListView()
     EXPECT(!m_list.SetColumnWidth(5, 10));
     EXPECT(m_list.InsertItem(0, "row two") == 0);
     EXPECT(m_list.InsertItem(0, "row one") == 0);
-    EXPECT(m_list.InsertItem(9, "Grüße €") == 2); // past the end: appended
+    EXPECT(m_list.InsertItem(9, "Grüße €") == 2);  // past the end: appended
     EXPECT(m_list.InsertItem(-1, "negative") == -1);
     EXPECT(m_list.GetItemCount() == 3);
     EXPECT(m_list.SetItemText(0, 1, "1"));
@@ -372,12 +403,11 @@ void CSelfTestDlg::CheckListView()
     EXPECT(m_list.GetItemCount() == 3);
 }
 
-void CSelfTestDlg::CheckTab()
-{
+void CSelfTestDlg::CheckTab() {
     EXPECT(m_tab.GetItemCount() == 0);
     EXPECT(m_tab.GetCurSel() == -1);
     EXPECT(m_tab.InsertItem(0, "First") == 0);
-    EXPECT(m_tab.GetCurSel() == 0); // the first tab is the selected one
+    EXPECT(m_tab.GetCurSel() == 0);  // the first tab is the selected one
     EXPECT(m_tab.InsertItem(1, "Second") == 1);
     EXPECT(m_tab.GetItemCount() == 2);
     EXPECT(m_tab.SetCurSel(1) == 0);
@@ -390,7 +420,7 @@ void CSelfTestDlg::CheckTab()
     EXPECT(item.Width() > 0 && item.Height() > 0);
     CRect first;
     m_tab.GetItemRect(0, &first);
-    EXPECT(item.left >= first.right - 4); // side by side
+    EXPECT(item.left >= first.right - 4);  // side by side
     EXPECT(!m_tab.GetItemRect(2, &item));
     CRect display;
     m_tab.GetClientRect(&display);
@@ -400,8 +430,7 @@ void CSelfTestDlg::CheckTab()
     EXPECT(display.Width() < whole.Width() && display.Width() > whole.Width() - 20);
 }
 
-void CSelfTestDlg::CheckIpAndProgress()
-{
+void CSelfTestDlg::CheckIpAndProgress() {
     EXPECT(m_ip.IsBlank());
     DWORD address = 1;
     EXPECT(m_ip.GetAddress(address) == 0);
@@ -413,7 +442,7 @@ void CSelfTestDlg::CheckIpAndProgress()
     EXPECT(!m_ip.IsBlank());
     m_ip.ClearAddress();
     EXPECT(m_ip.IsBlank());
-    m_ip.SetAddress(static_cast<DWORD>(0xC0A80114)); // 192.168.1.20
+    m_ip.SetAddress(static_cast<DWORD>(0xC0A80114));  // 192.168.1.20
     EXPECT(m_ip.GetAddress(address) == 4);
     EXPECT(address == 0xC0A80114);
 
@@ -424,14 +453,13 @@ void CSelfTestDlg::CheckIpAndProgress()
     EXPECT(m_progress.SetPos(50) == 0);
     EXPECT(m_progress.GetPos() == 50);
     EXPECT(m_progress.SetPos(500) == 50);
-    EXPECT(m_progress.GetPos() == 200); // clamped to the range
+    EXPECT(m_progress.GetPos() == 200);  // clamped to the range
     m_progress.SetRange32(0, 10);
     m_progress.SetPos(0);
     m_progress.SetStep(2);
 }
 
-void CSelfTestDlg::CheckEditsAndWindows()
-{
+void CSelfTestDlg::CheckEditsAndWindows() {
     m_edit.SetWindowText("hello world");
     m_edit.SetSel(0, 5);
     m_edit.ReplaceSel("HELLO");
@@ -464,7 +492,7 @@ void CSelfTestDlg::CheckEditsAndWindows()
     CWnd* label = GetDlgItem(kRedLabel);
     EXPECT(label != nullptr && label->GetDlgCtrlID() == kRedLabel);
     EXPECT(GetDlgItem(9999) == nullptr);
-    EXPECT(label != nullptr && label->ShowWindow(SW_HIDE) != FALSE); // was visible
+    EXPECT(label != nullptr && label->ShowWindow(SW_HIDE) != FALSE);  // was visible
     EXPECT(label != nullptr && !label->IsWindowVisible());
     EXPECT(label != nullptr && label->ShowWindow(SW_SHOW) == FALSE);
     CWnd* disabled = GetDlgItem(kDisabledButton);
@@ -493,12 +521,11 @@ void CSelfTestDlg::CheckEditsAndWindows()
     EXPECT(GetSystemMetrics(SM_CXICON) > 0);
 }
 
-void CSelfTestDlg::CreatePages()
-{
+void CSelfTestDlg::CreatePages() {
     EXPECT(m_pageOne.Create(kPageOneTemplate, &m_tab));
     EXPECT(m_pageTwo.Create(kPageTwoTemplate, &m_tab));
     EXPECT(m_pageOne.GetParent() == &m_tab);
-    EXPECT(!m_pageOne.IsWindowVisible()); // created hidden
+    EXPECT(!m_pageOne.IsWindowVisible());  // created hidden
     CRect area;
     m_tab.GetClientRect(&area);
     m_tab.AdjustRect(FALSE, &area);
@@ -509,12 +536,11 @@ void CSelfTestDlg::CreatePages()
     EXPECT(m_pageOne.ShowWindow(SW_SHOW) == FALSE);
     EXPECT(!m_pageOne.IsWindowVisible());
     EXPECT(m_pageOne.GetDlgItem(kPageOneEdit) != nullptr);
-    EXPECT(GetDlgItem(kPageOneEdit) == nullptr); // a page's control is not the dialog's
-    EXPECT(UsesFont(m_pageTwo.GetNativeHandle(), "Tahoma", 9)); // a font of its own
+    EXPECT(GetDlgItem(kPageOneEdit) == nullptr);                 // a page's control is not the dialog's
+    EXPECT(UsesFont(m_pageTwo.GetNativeHandle(), "Tahoma", 9));  // a font of its own
 }
 
-void CSelfTestDlg::CheckNestedDialogs()
-{
+void CSelfTestDlg::CheckNestedDialogs() {
     // Modal loops nested in this dialog's initialisation run their own timers.
     CSelfEndingDlg ended(false);
     EXPECT(ended.DoModal() == 42);
@@ -537,8 +563,7 @@ void CSelfTestDlg::CheckNestedDialogs()
     EXPECT(page.GetDlgItem(kPageTwoButton) == nullptr);
 }
 
-BOOL CSelfTestDlg::OnInitDialog()
-{
+BOOL CSelfTestDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     g_dialog = this;
 
@@ -578,8 +603,7 @@ BOOL CSelfTestDlg::OnInitDialog()
     return TRUE;
 }
 
-void CSelfTestDlg::OnSysCommand(UINT nID, LPARAM lParam)
-{
+void CSelfTestDlg::OnSysCommand(UINT nID, LPARAM lParam) {
     if ((nID & 0xFFF0) == kAboutCommand) {
         CAboutDlg about;
         const INT_PTR result = about.DoModal();
@@ -591,8 +615,7 @@ void CSelfTestDlg::OnSysCommand(UINT nID, LPARAM lParam)
     }
 }
 
-void CSelfTestDlg::OnPaint()
-{
+void CSelfTestDlg::OnPaint() {
     if (IsIconic()) {
         CPaintDC dc(this);
         SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
@@ -606,8 +629,7 @@ void CSelfTestDlg::OnPaint()
     }
 }
 
-void CSelfTestDlg::OnTimer(UINT_PTR nIDEvent)
-{
+void CSelfTestDlg::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent != kTickTimer) {
         return;
     }
@@ -622,8 +644,7 @@ void CSelfTestDlg::OnTimer(UINT_PTR nIDEvent)
     }
 }
 
-HBRUSH CSelfTestDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
-{
+HBRUSH CSelfTestDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     HBRUSH brush = CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
     if (pWnd != nullptr && pWnd->GetDlgCtrlID() == kRedLabel) {
         pDC->SetTextColor(RGB(255, 0, 0));
@@ -631,22 +652,19 @@ HBRUSH CSelfTestDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
     return brush;
 }
 
-void CSelfTestDlg::OnComboChange()
-{
+void CSelfTestDlg::OnComboChange() {
     CString text;
     text.Format("combo %d selection %d", kCombo, m_combo.GetCurSel());
     SetStatus(text.str());
 }
 
-void CSelfTestDlg::OnSortedComboChange()
-{
+void CSelfTestDlg::OnSortedComboChange() {
     CString item;
     m_sorted.GetLBText(m_sorted.GetCurSel(), item);
     SetStatus("sorted " + item.str());
 }
 
-void CSelfTestDlg::OnEditChange()
-{
+void CSelfTestDlg::OnEditChange() {
     if (m_initialised) {
         SetStatus("edit: " + TextOf(m_edit));
     }
@@ -654,16 +672,14 @@ void CSelfTestDlg::OnEditChange()
 
 // The worker of "Ask": while the message box is open, hands a line to the UI
 // thread, which must run it inside the box's own message loop.
-UINT PostDuringBox(LPVOID param)
-{
+UINT PostDuringBox(LPVOID param) {
     HWND window = static_cast<HWND>(param);
     Sleep(300);
     EXPECT(dlgkit::PostToWindowThread(window, [] { g_dialog->AddLogLine("posted during box"); }));
     return 0;
 }
 
-void CSelfTestDlg::OnAsk()
-{
+void CSelfTestDlg::OnAsk() {
     EXPECT(AfxBeginThread(&PostDuringBox, m_hWnd) != nullptr);
     const int answer = AfxMessageBox("Proceed with the check?", MB_OKCANCEL | MB_ICONQUESTION);
     CString text;
@@ -673,8 +689,7 @@ void CSelfTestDlg::OnAsk()
 
 // Three waiting hand-offs, two queued ones, then a waiting one that reports
 // how many of the first three ran.
-UINT HandOffWorker(LPVOID param)
-{
+UINT HandOffWorker(LPVOID param) {
     HWND window = static_cast<HWND>(param);
     int sent = 0;
     for (int i = 0; i < 3; ++i) {
@@ -692,13 +707,11 @@ UINT HandOffWorker(LPVOID param)
     return 0;
 }
 
-void CSelfTestDlg::OnStartWorker()
-{
+void CSelfTestDlg::OnStartWorker() {
     EXPECT(AfxBeginThread(&HandOffWorker, m_hWnd) != nullptr);
 }
 
-void CSelfTestDlg::OnTabChange(NMHDR* pNMHDR, LRESULT* pResult)
-{
+void CSelfTestDlg::OnTabChange(NMHDR* pNMHDR, LRESULT* pResult) {
     const int selection = m_tab.GetCurSel();
     m_pageOne.ShowWindow(selection == 0 ? SW_SHOW : SW_HIDE);
     m_pageTwo.ShowWindow(selection == 1 ? SW_SHOW : SW_HIDE);
@@ -712,8 +725,7 @@ void CSelfTestDlg::OnTabChange(NMHDR* pNMHDR, LRESULT* pResult)
 
 class CSelfTestApp : public CWinApp {
 public:
-    BOOL InitInstance() override
-    {
+    BOOL InitInstance() override {
         INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
         CWinApp::InitInstance();
@@ -728,10 +740,9 @@ public:
     int ExitInstance() override { return g_results.failed; }
 };
 
-} // namespace
+}  // namespace
 
-int RunSelfTestDialog()
-{
+int RunSelfTestDialog() {
     static CSelfTestApp app;
     std::printf("self-test dialog running\n");
     std::fflush(stdout);
@@ -740,4 +751,4 @@ int RunSelfTestDialog()
     return dlgkit::RunProgram(*backend);
 }
 
-} // namespace selftest
+}  // namespace selftest

@@ -7,26 +7,22 @@
 namespace selftest {
 
 namespace {
-HWND AsWindow(const void* window)
-{
+HWND AsWindow(const void* window) {
     return static_cast<HWND>(const_cast<void*>(window));
 }
-} // namespace
+}  // namespace
 
-bool HasWindowIcons(const void* window)
-{
+bool HasWindowIcons(const void* window) {
     return SendMessageW(AsWindow(window), WM_GETICON, ICON_BIG, 0) != 0 &&
            SendMessageW(AsWindow(window), WM_GETICON, ICON_SMALL, 0) != 0;
 }
 
-bool AnswersDragIconWithItsIcon(const void* window)
-{
+bool AnswersDragIconWithItsIcon(const void* window) {
     const LRESULT dragIcon = SendMessageW(AsWindow(window), WM_QUERYDRAGICON, 0, 0);
     return dragIcon != 0 && dragIcon == SendMessageW(AsWindow(window), WM_GETICON, ICON_BIG, 0);
 }
 
-bool SystemMenuEndsWith(const void* window, unsigned commandId, const char* text)
-{
+bool SystemMenuEndsWith(const void* window, unsigned commandId, const char* text) {
     HMENU menu = GetSystemMenu(AsWindow(window), FALSE);
     const int count = menu != nullptr ? GetMenuItemCount(menu) : 0;
     if (count < 2) {
@@ -49,8 +45,7 @@ bool SystemMenuEndsWith(const void* window, unsigned commandId, const char* text
     return std::strcmp(utf8, text) == 0;
 }
 
-bool UsesFont(const void* window, const char* face, int points)
-{
+bool UsesFont(const void* window, const char* face, int points) {
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(AsWindow(window), WM_GETFONT, 0, 0));
     LOGFONTW info{};
     if (font == nullptr || GetObjectW(font, sizeof info, &info) == 0) {
@@ -64,4 +59,4 @@ bool UsesFont(const void* window, const char* face, int points)
     return info.lfHeight == height && std::strncmp(name, face, std::strlen(face)) == 0;
 }
 
-} // namespace selftest
+}  // namespace selftest

@@ -17,6 +17,6 @@ bool SystemMenuEndsWith(const void* window, unsigned commandId, const char* text
 // Whether the dialog's font (WM_GETFONT) has this face and point size.
 bool UsesFont(const void* window, const char* face, int points);
 
-} // namespace selftest
+}  // namespace selftest
 
 #endif

@@ -21,8 +21,7 @@ constexpr int kTabControl = 1000;
 constexpr int kStatusBox = 1001;
 constexpr const char* kProgramName = "TQR7300_Utility";
 
-void Screenshot(const char* name)
-{
+void Screenshot(const char* name) {
     const char* folder = std::getenv("TQR7300_ARTIFACTS");
     if (folder != nullptr && *folder != '\0') {
         CHECK(RequestScreenshot(name));
@@ -30,16 +29,14 @@ void Screenshot(const char* name)
 }
 
 // Selects tab `index` as the user does and returns its page, shown.
-HWND OpenPage(const Program& program, HWND main, int index, int templateId)
-{
+HWND OpenPage(const Program& program, HWND main, int index, int templateId) {
     CHECK(SelectTab(Control(main, kTabControl), index));
     HWND page = program.WaitForDialog(templateId, 5000);
     CHECK(page != nullptr && IsVisible(page));
     return page;
 }
 
-std::vector<std::string> Texts(HWND page, const std::vector<int>& ids)
-{
+std::vector<std::string> Texts(HWND page, const std::vector<int>& ids) {
     std::vector<std::string> texts;
     for (int id : ids) {
         texts.push_back(Text(Control(page, id)));
@@ -47,8 +44,7 @@ std::vector<std::string> Texts(HWND page, const std::vector<int>& ids)
     return texts;
 }
 
-void CheckGSensorPage(const Program& program, HWND main)
-{
+void CheckGSensorPage(const Program& program, HWND main) {
     HWND page = OpenPage(program, main, 2, 131);
     HWND status = Control(main, kStatusBox);
     HWND combo = Control(page, 1032);
@@ -80,8 +76,7 @@ void CheckGSensorPage(const Program& program, HWND main)
     Screenshot("device_gsensor");
 }
 
-void CheckIButtonPage(const Program& program, HWND main)
-{
+void CheckIButtonPage(const Program& program, HWND main) {
     HWND page = OpenPage(program, main, 3, 132);
     HWND status = Control(main, kStatusBox);
     HWND list = Control(page, 1081);
@@ -117,8 +112,7 @@ void CheckIButtonPage(const Program& program, HWND main)
     Screenshot("device_ibutton");
 }
 
-void CheckRfidPage(const Program& program, HWND main)
-{
+void CheckRfidPage(const Program& program, HWND main) {
     HWND page = OpenPage(program, main, 4, 133);
     HWND status = Control(main, kStatusBox);
     HWND list = Control(page, 1081);
@@ -142,8 +136,7 @@ void CheckRfidPage(const Program& program, HWND main)
     Screenshot("device_rfid");
 }
 
-void CheckGpioPage(const Program& program, HWND main)
-{
+void CheckGpioPage(const Program& program, HWND main) {
     HWND page = OpenPage(program, main, 6, 135);
     const std::vector<int> outputs = {1005, 1006, 1007, 1008};
     const std::vector<int> inputs = {1001, 1002, 1003, 1004};
@@ -177,8 +170,7 @@ void CheckGpioPage(const Program& program, HWND main)
 
 }  // namespace
 
-int main()
-{
+int main() {
     Program program;
     if (!CHECK(program.Start(BesideThisProgram(L"TQR7300_Utility.exe")))) {
         return wincheck::Finish();

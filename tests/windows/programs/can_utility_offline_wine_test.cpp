@@ -14,8 +14,7 @@ using namespace guidriver;
 using namespace canutility;
 
 // The run's premise: no serial port 3 to connect through.
-bool NoSerialPort3()
-{
+bool NoSerialPort3() {
     HANDLE port = CreateFileW(L"\\\\.\\COM3", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (port == INVALID_HANDLE_VALUE) {
         return true;
@@ -27,8 +26,7 @@ bool NoSerialPort3()
 
 }  // namespace
 
-int main()
-{
+int main() {
     if (!CHECK(NoSerialPort3())) {
         return wincheck::Finish();
     }
@@ -67,7 +65,7 @@ int main()
         if (!CHECK(!IsEnabled(Control(main, id)))) {
             std::printf("  command button %d is enabled\n", id);
         }
-        CHECK(!Click(Control(main, id)));   // the driver, like a user, cannot click it
+        CHECK(!Click(Control(main, id)));  // the driver, like a user, cannot click it
     }
     CHECK_TEXT(Text(Control(main, kAutoSend)), "Start Send");
     HWND clear = Control(main, kClear);

@@ -53,8 +53,7 @@ constexpr const char* kVersionLine = "DLL ver 1.8";
 
 // Shows line ends and other control characters, so that a failed text
 // comparison says where "\r\n" went.
-inline std::string Visible(const std::string& text)
-{
+inline std::string Visible(const std::string& text) {
     std::string shown;
     for (char c : text) {
         if (c == '\r') {
@@ -73,8 +72,7 @@ inline std::string Visible(const std::string& text)
 }
 
 inline bool RecordText(const std::string& actual, const std::string& expected, const char* what, const char* file,
-                       int line)
-{
+                       int line) {
     if (actual == expected) {
         ++wincheck::Passed();
         return true;
@@ -87,8 +85,7 @@ inline bool RecordText(const std::string& actual, const std::string& expected, c
 }
 
 // Prints the lines of a log after a failed check, for the test's output.
-inline void PrintLines(const char* title, const std::vector<std::string>& lines)
-{
+inline void PrintLines(const char* title, const std::vector<std::string>& lines) {
     std::printf("  %s (%u lines):\n", title, static_cast<unsigned>(lines.size()));
     for (const std::string& line : lines) {
         std::printf("    \"%s\"\n", Visible(line).c_str());
@@ -97,8 +94,7 @@ inline void PrintLines(const char* title, const std::vector<std::string>& lines)
 }
 
 // "hh:mm:ss:mmm", the local time of a log line.
-inline bool IsTimeOfDay(const std::string& text)
-{
+inline bool IsTimeOfDay(const std::string& text) {
     if (text.size() != 12 || text[2] != ':' || text[5] != ':' || text[8] != ':') {
         return false;
     }
@@ -114,16 +110,13 @@ inline bool IsTimeOfDay(const std::string& text)
 }
 
 // "Transmit Success. (hh:mm:ss:mmm)\r\n" and the other transmit results.
-inline bool IsTransmitLine(const std::string& line, const std::string& result = "Transmit Success.")
-{
+inline bool IsTransmitLine(const std::string& line, const std::string& result = "Transmit Success.") {
     const std::size_t open = result.size();
-    return line.size() == open + 2 + 12 + 3 && line.compare(0, open, result) == 0 &&
-           line.compare(open, 2, " (") == 0 && IsTimeOfDay(line.substr(open + 2, 12)) &&
-           line.compare(open + 14, 3, ")\r\n") == 0;
+    return line.size() == open + 2 + 12 + 3 && line.compare(0, open, result) == 0 && line.compare(open, 2, " (") == 0 &&
+           IsTimeOfDay(line.substr(open + 2, 12)) && line.compare(open + 14, 3, ")\r\n") == 0;
 }
 
-inline bool IsAnyTransmitLine(const std::string& line)
-{
+inline bool IsAnyTransmitLine(const std::string& line) {
     return line.compare(0, 9, "Transmit ") == 0;
 }
 
@@ -135,14 +128,13 @@ struct ReceivedLine {
     unsigned rtr = 0;
     unsigned dlc = 0;
     std::vector<unsigned> data;
-    std::string rest;   // everything after "hh:mm:ss:mmm"
+    std::string rest;  // everything after "hh:mm:ss:mmm"
 };
 
 // Reads "hh:mm:ss:mmm => ID:0x%X IDE:0x%02X RTR:0x%02X DLC:0x%02X " then
 // min(DLC, 8) times "0x%02X " then "\r\n"; true only when the line is
 // exactly what that format makes of the values read.
-inline bool ParseReceivedLine(const std::string& line, ReceivedLine* out)
-{
+inline bool ParseReceivedLine(const std::string& line, ReceivedLine* out) {
     ReceivedLine parsed;
     if (line.size() < 16 || !IsTimeOfDay(line.substr(0, 12)) || line.compare(12, 4, " => ") != 0) {
         return false;
@@ -186,19 +178,16 @@ inline bool ParseReceivedLine(const std::string& line, ReceivedLine* out)
     return true;
 }
 
-inline bool IsReceivedLine(const std::string& line, unsigned id)
-{
+inline bool IsReceivedLine(const std::string& line, unsigned id) {
     ReceivedLine parsed;
     return ParseReceivedLine(line, &parsed) && parsed.id == id;
 }
 
-inline std::vector<std::string> LogLines(HWND main)
-{
+inline std::vector<std::string> LogLines(HWND main) {
     return guidriver::ListBoxLines(guidriver::Control(main, kReceiveLog));
 }
 
-inline int LogCount(HWND main)
-{
+inline int LogCount(HWND main) {
     LRESULT count = -1;
     return guidriver::SendWithTimeout(guidriver::Control(main, kReceiveLog), LB_GETCOUNT, 0, 0, &count)
                ? static_cast<int>(count)
@@ -207,18 +196,16 @@ inline int LogCount(HWND main)
 
 // Starts the program with the library's trace lines going to a file in the
 // temporary folder, so that they do not mix with the test's own output.
-inline bool StartProgram(guidriver::Program& program)
-{
+inline bool StartProgram(guidriver::Program& program) {
     wchar_t folder[MAX_PATH] = {};
     const DWORD length = GetTempPathW(MAX_PATH, folder);
-    const std::wstring trace = length > 0 && length < MAX_PATH ? std::wstring(folder) + L"can_utility_trace.txt"
-                                                                : std::wstring();
+    const std::wstring trace =
+        length > 0 && length < MAX_PATH ? std::wstring(folder) + L"can_utility_trace.txt" : std::wstring();
     return program.Start(guidriver::BesideThisProgram(kProgramFile), L"", trace);
 }
 
 // A screenshot where the runner keeps artifacts; none otherwise.
-inline void Screenshot(const char* name)
-{
+inline void Screenshot(const char* name) {
     const char* folder = std::getenv("TQR7300_ARTIFACTS");
     if (folder != nullptr && *folder != '\0') {
         CHECK(guidriver::RequestScreenshot(name, 30000));

@@ -20,7 +20,7 @@ using namespace canutility;
 
 // Identifiers of the simulated nodes' messages and of the test's own.
 constexpr unsigned kSentId = 0x345;
-constexpr unsigned kTemperaturesId = 0x18FEEE00;   // extended, once a second
+constexpr unsigned kTemperaturesId = 0x18FEEE00;  // extended, once a second
 // The filter bank's 32-bit words (identifier-list mode) of these two
 // messages: standard identifier in bits 31..21; extended identifier in
 // bits 31..3 with the IDE bit 2 set.
@@ -28,7 +28,8 @@ constexpr const char* kSentIdWord = "68A00000";
 constexpr const char* kTemperaturesWord = "C7F77004";
 // What the log shows after the time of the echo of the message sent with
 // the initial data bytes.
-constexpr const char* kEchoRest = " => ID:0x345 IDE:0x00 RTR:0x00 DLC:0x08 0x19 0x20 0x3A 0x4B 0x5C 0x6D 0x7E 0x8F \r\n";
+constexpr const char* kEchoRest =
+    " => ID:0x345 IDE:0x00 RTR:0x00 DLC:0x08 0x19 0x20 0x3A 0x4B 0x5C 0x6D 0x7E 0x8F \r\n";
 constexpr int kLogCap = 15;
 
 const std::vector<std::string> kSpeedLabels = {
@@ -38,8 +39,7 @@ const std::vector<std::string> kSpeedLabels = {
 
 using wincheck::Joined;
 
-std::vector<std::string> Numbers(int last)
-{
+std::vector<std::string> Numbers(int last) {
     std::vector<std::string> numbers;
     for (int i = 0; i <= last; ++i) {
         numbers.push_back(std::to_string(i));
@@ -48,8 +48,7 @@ std::vector<std::string> Numbers(int last)
 }
 
 // A dialog's own controls (not the edit fields inside combo boxes).
-std::vector<HWND> DirectChildren(HWND dialog)
-{
+std::vector<HWND> DirectChildren(HWND dialog) {
     std::vector<HWND> children;
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         children.push_back(child);
@@ -57,13 +56,11 @@ std::vector<HWND> DirectChildren(HWND dialog)
     return children;
 }
 
-bool IsGroupBox(HWND window)
-{
+bool IsGroupBox(HWND window) {
     return ClassOf(window) == "Button" && (GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
-bool IsLabel(HWND window)
-{
+bool IsLabel(HWND window) {
     return ClassOf(window) == "Static" && (GetWindowLongPtrW(window, GWL_STYLE) & SS_TYPEMASK) != SS_ICON;
 }
 
@@ -74,8 +71,7 @@ bool IsLabel(HWND window)
 // pass only when the next pass gives the same lines.
 
 // One line of the list box, read once (empty when it went).
-std::string LineAt(HWND list, int index)
-{
+std::string LineAt(HWND list, int index) {
     LRESULT length = 0;
     if (index < 0 || !SendWithTimeout(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0, &length) || length < 0) {
         return std::string();
@@ -91,8 +87,7 @@ std::string LineAt(HWND list, int index)
 }
 
 // One line as two reads in a row agree on it; empty when they never did.
-std::string SteadyLineAt(HWND list, int index)
-{
+std::string SteadyLineAt(HWND list, int index) {
     std::string previous = LineAt(list, index);
     for (int attempt = 0; attempt < 20; ++attempt) {
         const std::string current = LineAt(list, index);
@@ -106,8 +101,7 @@ std::string SteadyLineAt(HWND list, int index)
 
 // The lines that read steadily, in order; while the log scrolls fast, a
 // line may be missing, but none is cut.
-std::vector<std::string> SteadyLines(HWND main)
-{
+std::vector<std::string> SteadyLines(HWND main) {
     HWND list = Control(main, kReceiveLog);
     std::vector<std::string> lines;
     const int count = LogCount(main);
@@ -122,15 +116,13 @@ std::vector<std::string> SteadyLines(HWND main)
 
 // All lines, when two passes in a row agree on them (a log that changes
 // slowly).
-bool SteadyLog(HWND main, std::vector<std::string>* lines)
-{
+bool SteadyLog(HWND main, std::vector<std::string>* lines) {
     *lines = LogLines(main);
     return LogLines(main) == *lines;
 }
 
 // The index of the last line equal to `line`, or -1.
-int LastIndexOf(const std::vector<std::string>& lines, const std::string& line)
-{
+int LastIndexOf(const std::vector<std::string>& lines, const std::string& line) {
     for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i) {
         if (lines[static_cast<std::size_t>(i)] == line) {
             return i;
@@ -141,8 +133,7 @@ int LastIndexOf(const std::vector<std::string>& lines, const std::string& line)
 
 // ---- start-up ---------------------------------------------------------------------------
 
-void CheckInitialControls(HWND main)
-{
+void CheckInitialControls(HWND main) {
     CHECK_TEXT(Text(main), kProgramName);
     CHECK_TEXT(Text(Control(main, kStatusBox)), "Connect to CAN BUS device success.");
     for (int id : kCommandButtons) {
@@ -157,13 +148,26 @@ void CheckInitialControls(HWND main)
         const char* text;
     };
     const InitialText texts[] = {
-        {kSetSpeed, "Set"},         {kStopTransmit, "Stop Transmit"}, {kClearFifo, "Clear receive FIFO"},
-        {kGetErrorCode, "Get CAN error code"}, {kSetFilter, "Set"}, {kSend, "Send"},
-        {kAutoSend, "Start Send"},  {kClear, "Clear"},                {kMessageId, "7FF"},
-        {kData0 + 0, "19"},         {kData0 + 1, "20"},               {kData0 + 2, "3A"},
-        {kData0 + 3, "4B"},         {kData0 + 4, "5C"},               {kData0 + 5, "6D"},
-        {kData0 + 6, "7E"},         {kData0 + 7, "8F"},               {kFilterId, "00000000"},
-        {kFilterMaskId, "00000000"}, {kSendPeriod, "1000"},
+        {kSetSpeed, "Set"},
+        {kStopTransmit, "Stop Transmit"},
+        {kClearFifo, "Clear receive FIFO"},
+        {kGetErrorCode, "Get CAN error code"},
+        {kSetFilter, "Set"},
+        {kSend, "Send"},
+        {kAutoSend, "Start Send"},
+        {kClear, "Clear"},
+        {kMessageId, "7FF"},
+        {kData0 + 0, "19"},
+        {kData0 + 1, "20"},
+        {kData0 + 2, "3A"},
+        {kData0 + 3, "4B"},
+        {kData0 + 4, "5C"},
+        {kData0 + 5, "6D"},
+        {kData0 + 6, "7E"},
+        {kData0 + 7, "8F"},
+        {kFilterId, "00000000"},
+        {kFilterMaskId, "00000000"},
+        {kSendPeriod, "1000"},
     };
     for (const InitialText& expected : texts) {
         if (!CHECK_TEXT(Text(Control(main, expected.id)), expected.text)) {
@@ -206,9 +210,9 @@ void CheckInitialControls(HWND main)
             groups.push_back(Text(child));
         }
     }
-    std::vector<std::string> expectedLabels = {"CAN Speed ", "Number", "ID",  "Mask ID", "Mode",
-                                               "Scale",      "Activation", "ID", "IDE", "RTR",
-                                               "DLC",        "Data (0x00 ~ 0xFF)", "ms"};
+    std::vector<std::string> expectedLabels = {"CAN Speed ", "Number", "ID",  "Mask ID", "Mode", "Scale",
+                                               "Activation", "ID",     "IDE", "RTR",     "DLC",  "Data (0x00 ~ 0xFF)",
+                                               "ms"};
     std::vector<std::string> expectedGroups = {"Filter", "Message", "Auto Send Message"};
     for (auto* list : {&labels, &groups, &expectedLabels, &expectedGroups}) {
         std::sort(list->begin(), list->end());
@@ -220,8 +224,7 @@ void CheckInitialControls(HWND main)
 // The version line is the log's first line until traffic pushes it out:
 // where it is still shown it is first, and where it is gone, fifteen newer
 // lines have taken its place.
-void CheckVersionLine(HWND main)
-{
+void CheckVersionLine(HWND main) {
     const std::string first = SteadyLineAt(Control(main, kReceiveLog), 0);
     // Counted after the read: once the version line has been pushed out the
     // log stays at fifteen lines, while a count taken before the read could
@@ -237,16 +240,14 @@ void CheckVersionLine(HWND main)
 // makes it, selected into a screen device context for measuring texts.
 class DialogFontMeasure {
 public:
-    DialogFontMeasure()
-    {
+    DialogFontMeasure() {
         dc_ = GetDC(nullptr);
         font_ = CreateFontW(-MulDiv(8, GetDeviceCaps(dc_, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
                             L"MS Shell Dlg");
         previous_ = SelectObject(dc_, font_);
     }
-    ~DialogFontMeasure()
-    {
+    ~DialogFontMeasure() {
         SelectObject(dc_, previous_);
         DeleteObject(font_);
         ReleaseDC(nullptr, dc_);
@@ -254,8 +255,7 @@ public:
     DialogFontMeasure(const DialogFontMeasure&) = delete;
     DialogFontMeasure& operator=(const DialogFontMeasure&) = delete;
 
-    SIZE Extent(const std::string& text) const
-    {
+    SIZE Extent(const std::string& text) const {
         const std::wstring wide = Widen(text);
         SIZE size{};
         GetTextExtentPoint32W(dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
@@ -271,8 +271,7 @@ private:
 // Each of `texts` fits the width of the edit field's formatting rectangle
 // (an edit of its own, or the field of a drop-down combo box).
 void CheckTextsFit(const DialogFontMeasure& measure, HWND field, const std::vector<std::string>& texts,
-                   const std::string& what)
-{
+                   const std::string& what) {
     // The system copies EM_GETRECT's rectangle between processes.
     RECT format{};
     if (!CHECK(SendWithTimeout(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format)) &&
@@ -292,8 +291,7 @@ void CheckTextsFit(const DialogFontMeasure& measure, HWND field, const std::vect
 // No control overlaps another (group boxes frame others by design), each
 // lies inside the window, each label's text fits its size, and the texts of
 // the edits and every item of the combo boxes fit their fields.
-void CheckLayout(HWND dialog)
-{
+void CheckLayout(HWND dialog) {
     RECT client{};
     GetClientRect(dialog, &client);
     MapWindowPoints(dialog, nullptr, reinterpret_cast<POINT*>(&client), 2);
@@ -352,8 +350,7 @@ void CheckLayout(HWND dialog)
 // up to fifteen lines and never holds more, whatever the rate. Every newest
 // line read is a well-formed received line (or one of the program's own),
 // and other nodes than the filtered-in ones show up.
-void CheckLogUnderTraffic(HWND main, const char* phase)
-{
+void CheckLogUnderTraffic(HWND main, const char* phase) {
     HWND log = Control(main, kReceiveLog);
     int samples = 0;
     int most = 0;
@@ -393,8 +390,7 @@ void CheckLogUnderTraffic(HWND main, const char* phase)
 
 // ---- bus configuration ------------------------------------------------------------------
 
-void CheckSpeedSettings(HWND main)
-{
+void CheckSpeedSettings(HWND main) {
     HWND combo = Control(main, kSpeedCombo);
     HWND status = Control(main, kStatusBox);
     // The slowest, the fastest, and the emulator's start value last, so
@@ -408,8 +404,7 @@ void CheckSpeedSettings(HWND main)
     }
 }
 
-void CheckAdapterCommands(HWND main)
-{
+void CheckAdapterCommands(HWND main) {
     struct Command {
         int button;
         const char* status;
@@ -418,7 +413,7 @@ void CheckAdapterCommands(HWND main)
     const Command commands[] = {
         {kGetErrorCode, "No error.\r\n"},
         {kStopTransmit, "Stop Transmit success.\r\n"},
-        {kSetFilter, "Set CAN filter success.\r\n"},   // bank 0, mask 0: everything passes
+        {kSetFilter, "Set CAN filter success.\r\n"},  // bank 0, mask 0: everything passes
     };
     for (const Command& command : commands) {
         CHECK(Click(Control(main, command.button)));
@@ -429,8 +424,7 @@ void CheckAdapterCommands(HWND main)
 // Programs filter bank 0 in list mode for exactly the test's own message and
 // the extended temperatures message, then empties the receive FIFO and the
 // log: from here on only those two reach the log.
-void NarrowTheFilter(HWND main)
-{
+void NarrowTheFilter(HWND main) {
     HWND status = Control(main, kStatusBox);
     CHECK(SelectComboItem(Control(main, kFilterMode), 1));
     CHECK(SetText(Control(main, kFilterId), kSentIdWord));
@@ -449,8 +443,7 @@ void NarrowTheFilter(HWND main)
     }
 }
 
-void ReopenTheFilter(HWND main)
-{
+void ReopenTheFilter(HWND main) {
     CHECK(SelectComboItem(Control(main, kFilterMode), 0));
     CHECK(SetText(Control(main, kFilterId), "00000000"));
     CHECK(SetText(Control(main, kFilterMaskId), "00000000"));
@@ -462,8 +455,7 @@ void ReopenTheFilter(HWND main)
 
 // "12345" in a standard frame goes out as 0x345, the edit shows what went
 // out, the log gets the transmit line and then the loopback's echo.
-void CheckSendOnce(HWND main)
-{
+void CheckSendOnce(HWND main) {
     HWND idEdit = Control(main, kMessageId);
     CHECK(SetText(idEdit, "12345"));
     CHECK(Click(Control(main, kSend)));
@@ -532,8 +524,7 @@ void CheckSendOnce(HWND main)
 // "Start Send" sends every 50 ms until "Stop Send": the caption toggles, the
 // transmit lines and their echoes scroll the log within its cap, and no
 // send follows the stop.
-void CheckAutoSend(HWND main)
-{
+void CheckAutoSend(HWND main) {
     HWND button = Control(main, kAutoSend);
     CHECK(SetText(Control(main, kSendPeriod), "50"));
     CHECK(Click(button));
@@ -587,8 +578,8 @@ void CheckAutoSend(HWND main)
                                             [](const std::string& l) { return IsReceivedLine(l, kTemperaturesId); });
         },
         10000);
-    const bool quiet =
-        from >= 0 && std::none_of(lines.begin() + from + 1, lines.end(), [](const std::string& l) { return IsAnyTransmitLine(l); });
+    const bool quiet = from >= 0 && std::none_of(lines.begin() + from + 1, lines.end(),
+                                                 [](const std::string& l) { return IsAnyTransmitLine(l); });
     if (!CHECK(later) | !CHECK(quiet)) {
         PrintLines("log after Stop Send", lines);
     }
@@ -598,8 +589,7 @@ void CheckAutoSend(HWND main)
 
 // The system menu's About item (the low four bits of the command do not
 // matter) opens dialog 100; OK closes it.
-void CheckAboutBox(const Program& program, HWND main)
-{
+void CheckAboutBox(const Program& program, HWND main) {
     for (UINT command : {0x0010u, 0x001Fu}) {
         CHECK(PostSystemCommand(main, command));
         HWND about = program.WaitForDialog(kAboutBox, 15000);
@@ -616,7 +606,7 @@ void CheckAboutBox(const Program& program, HWND main)
         CHECK(std::find(labels.begin(), labels.end(), "TQR7300_CAN_Utility, Version 1.8 x64") != labels.end());
         HWND ok = Control(about, IDOK);
         CHECK_TEXT(Text(ok), "OK");
-        CHECK(!IsEnabled(main));   // modal
+        CHECK(!IsEnabled(main));  // modal
         if (command == 0x0010u) {
             CheckLayout(about);
             Screenshot("can_utility_about");
@@ -629,8 +619,7 @@ void CheckAboutBox(const Program& program, HWND main)
 
 }  // namespace
 
-int main()
-{
+int main() {
     Program program;
     if (!CHECK(StartProgram(program))) {
         return wincheck::Finish();

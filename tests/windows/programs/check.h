@@ -9,8 +9,14 @@
 
 namespace wincheck {
 
-inline int& Passed() { static int n = 0; return n; }
-inline int& Failed() { static int n = 0; return n; }
+inline int& Passed() {
+    static int n = 0;
+    return n;
+}
+inline int& Failed() {
+    static int n = 0;
+    return n;
+}
 
 inline bool Record(bool ok, const char* what, const char* file, int line) {
     if (ok) {
@@ -27,8 +33,8 @@ template <typename A, typename B>
 bool RecordEqual(const A& actual, const B& expected, const char* what, const char* file, int line) {
     const bool ok = actual == expected;
     if (!ok) {
-        std::printf("FAILED %s:%d: %s: got %lld, expected %lld\n", file, line, what,
-                    static_cast<long long>(actual), static_cast<long long>(expected));
+        std::printf("FAILED %s:%d: %s: got %lld, expected %lld\n", file, line, what, static_cast<long long>(actual),
+                    static_cast<long long>(expected));
         std::fflush(stdout);
         ++Failed();
     } else {

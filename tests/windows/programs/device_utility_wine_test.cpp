@@ -24,21 +24,18 @@ constexpr int kSaveButton = 1033;
 constexpr int kConfig1Page = 129;
 constexpr int kConfig2Page = 130;
 
-bool EndsWith(const std::string& text, const std::string& end)
-{
+bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-void Screenshot(const char* name)
-{
+void Screenshot(const char* name) {
     const char* folder = std::getenv("TQR7300_ARTIFACTS");
     if (folder != nullptr && *folder != '\0') {
         CHECK(RequestScreenshot(name));
     }
 }
 
-void CheckMainWindow(HWND main)
-{
+void CheckMainWindow(HWND main) {
     CHECK_TEXT(Text(main), "TQR73XX_Utility");
     // Nothing but the start-up has written the status box yet.
     CHECK_TEXT(Text(Control(main, kStatusBox)), "DLL ver : 1.8");
@@ -48,8 +45,7 @@ void CheckMainWindow(HWND main)
     CHECK_TEXT(Text(Control(main, kSaveButton)), "Save");
 }
 
-void CheckConfig1Page(const Program& program, HWND main)
-{
+void CheckConfig1Page(const Program& program, HWND main) {
     HWND page = program.WaitForDialog(kConfig1Page, 5000);
     if (!CHECK(page != nullptr && IsVisible(page))) {
         return;
@@ -61,7 +57,9 @@ void CheckConfig1Page(const Program& program, HWND main)
     CHECK(EndsWith(Text(Control(page, 1005)), " V"));
     CHECK(EndsWith(Text(Control(page, 1026)), " Hz"));
     CHECK(EndsWith(Text(Control(page, 1002)), " V"));
-    CHECK(EndsWith(Text(Control(page, 1003)), "\xC2\xB0" "C"));
+    CHECK(EndsWith(Text(Control(page, 1003)),
+                   "\xC2\xB0"
+                   "C"));
     CHECK_TEXT(Text(Control(page, 1016)), "Enable");
     CHECK_TEXT(Text(Control(page, 1017)), "Enable");
     CHECK_TEXT(Text(Control(page, 1018)), "Enable");
@@ -89,14 +87,12 @@ void CheckConfig1Page(const Program& program, HWND main)
     Screenshot("device_config1");
 }
 
-void CheckSave(HWND main)
-{
+void CheckSave(HWND main) {
     CHECK(Click(Control(main, kSaveButton)));
     CHECK_TEXT(Text(Control(main, kStatusBox)), "Update Flash Success.");
 }
 
-void CheckConfig2Page(const Program& program, HWND main)
-{
+void CheckConfig2Page(const Program& program, HWND main) {
     CHECK(SelectTab(Control(main, kTabControl), 1));
     HWND page = program.WaitForDialog(kConfig2Page, 5000);
     if (!CHECK(page != nullptr && IsVisible(page))) {
@@ -126,8 +122,7 @@ void CheckConfig2Page(const Program& program, HWND main)
     Screenshot("device_config2");
 }
 
-void CheckAboutBox(const Program& program, HWND main)
-{
+void CheckAboutBox(const Program& program, HWND main) {
     CHECK(PostSystemCommand(main, 0x0011));
     HWND about = program.WaitForDialog(kAboutBox, 5000);
     if (!CHECK(about != nullptr)) {
@@ -140,8 +135,7 @@ void CheckAboutBox(const Program& program, HWND main)
 
 }  // namespace
 
-int main()
-{
+int main() {
     Program program;
     if (!CHECK(program.Start(BesideThisProgram(L"TQR7300_Utility.exe")))) {
         return wincheck::Finish();

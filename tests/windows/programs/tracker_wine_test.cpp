@@ -46,23 +46,20 @@ constexpr int kProgressBar = 1082;
 
 const std::string kDegree = "\xC2\xB0";
 
-void Screenshot(const char* name)
-{
+void Screenshot(const char* name) {
     const char* folder = std::getenv("TQR7300_ARTIFACTS");
     if (folder != nullptr && *folder != '\0') {
         CHECK(RequestScreenshot(name));
     }
 }
 
-std::string Text(HWND page, int id)
-{
+std::string Text(HWND page, int id) {
     return guidriver::Text(Control(page, id));
 }
 
 // Clicks a button whose handler ends in a message box, checks the box and
 // closes it.
-void ClickAndAnswer(const Program& program, HWND page, int button, const std::string& expected)
-{
+void ClickAndAnswer(const Program& program, HWND page, int button, const std::string& expected) {
     CHECK(PostClick(Control(page, button)));
     HWND box = program.WaitForMessageBox(15000);
     if (CHECK(box != nullptr)) {
@@ -74,8 +71,7 @@ void ClickAndAnswer(const Program& program, HWND page, int button, const std::st
     }
 }
 
-void CheckTrackerPage(const Program& program, HWND main)
-{
+void CheckTrackerPage(const Program& program, HWND main) {
     CHECK(SelectTab(Control(main, kTabControl), kTrackerTab));
     HWND page = program.WaitForDialog(kTrackerPage, 5000);
     if (!CHECK(page != nullptr && IsVisible(page))) {
@@ -126,8 +122,7 @@ void CheckTrackerPage(const Program& program, HWND main)
 
 }  // namespace
 
-int main()
-{
+int main() {
     Program program;
     if (!CHECK(program.Start(BesideThisProgram(L"TQR7300_Utility.exe")))) {
         return wincheck::Finish();

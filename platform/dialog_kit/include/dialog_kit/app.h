@@ -50,8 +50,8 @@ private:
 // Starts `proc(param)` on a new thread. The priority is recorded but not
 // applied; the stack size is the default. Returns null when the thread cannot
 // be started.
-CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority = THREAD_PRIORITY_NORMAL,
-                           UINT stackSize = 0, DWORD createFlags = 0, void* security = nullptr);
+CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority = THREAD_PRIORITY_NORMAL, UINT stackSize = 0,
+                           DWORD createFlags = 0, void* security = nullptr);
 // Ends the calling worker thread (started by AfxBeginThread) with `exitCode`;
 // bDelete FALSE keeps its CWinThread object alive whatever m_bAutoDelete
 // says. Unwinds the thread's stack; on any other thread it does nothing.
@@ -71,13 +71,13 @@ public:
     explicit CWinApp(LPCTSTR appName = nullptr);
     ~CWinApp() override;
 
-    LPCTSTR m_pszAppName = nullptr;     // set when the program starts (AfxWinMain)
+    LPCTSTR m_pszAppName = nullptr;  // set when the program starts (AfxWinMain)
     LPCTSTR m_pszExeName = nullptr;
-    LPCTSTR m_pszRegistryKey = nullptr; // stored only; nothing is written anywhere
+    LPCTSTR m_pszRegistryKey = nullptr;  // stored only; nothing is written anywhere
 
-    BOOL InitInstance() override;       // default TRUE
-    int ExitInstance() override;        // default 0
-    int Run() override;                 // default: ExitInstance()
+    BOOL InitInstance() override;  // default TRUE
+    int ExitInstance() override;   // default 0
+    int Run() override;            // default: ExitInstance()
 
     // Records the registry key name; the kit stores nothing under it.
     void SetRegistryKey(LPCTSTR key);
@@ -140,6 +140,6 @@ bool SendToWindowThread(HWND hWnd, std::function<void()> work);
 // run. Returns false when it was not queued.
 bool PostToWindowThread(HWND hWnd, std::function<void()> work);
 
-} // namespace dlgkit
+}  // namespace dlgkit
 
 #endif

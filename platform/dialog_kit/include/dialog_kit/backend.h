@@ -56,9 +56,9 @@ struct PixelSize {
 // Local wall-clock time, for time stamps.
 struct LocalTime {
     int year = 2000;
-    int month = 1;   // 1..12
-    int day = 1;     // 1..31
-    int dayOfWeek = 6; // 0 Sunday .. 6 Saturday
+    int month = 1;      // 1..12
+    int day = 1;        // 1..31
+    int dayOfWeek = 6;  // 0 Sunday .. 6 Saturday
     int hour = 0;
     int minute = 0;
     int second = 0;
@@ -68,37 +68,37 @@ struct LocalTime {
 // What the core asks a window to do through ShowState.
 enum class ShowCommand : std::uint8_t {
     Hide,
-    Show,       // show in its current state (SW_SHOW)
-    Minimize,   // SW_MINIMIZE
-    Restore,    // SW_RESTORE
+    Show,      // show in its current state (SW_SHOW)
+    Minimize,  // SW_MINIMIZE
+    Restore,   // SW_RESTORE
 };
 
 // Which colour query a control makes when it is drawn (the Win32
 // WM_CTLCOLOR* kinds, numbered as CTLCOLOR_*).
 enum class ColourQuery : std::uint8_t {
     MsgBox = 0,
-    Edit = 1,      // editable edit, editable combo's edit field
+    Edit = 1,  // editable edit, editable combo's edit field
     ListBox = 2,
     Button = 3,
     Dialog = 4,
     ScrollBar = 5,
-    Static = 6,    // labels, group boxes, read-only and disabled edits
+    Static = 6,  // labels, group boxes, read-only and disabled edits
 };
 
 // Events a backend delivers to a dialog's sink.
 enum class EventKind : std::uint8_t {
-    Created,        // the dialog and all its controls exist; first event
-    InitDialog,     // WM_INITDIALOG; result value nonzero: give default focus
-    Command,        // WM_COMMAND from a control: controlId, code (BN_CLICKED 0, ...)
-    Notify,         // WM_NOTIFY from a common control: controlId, code (TCN_SELCHANGE -551, ...)
-    Timer,          // WM_TIMER: timerId
-    SysCommand,     // WM_SYSCOMMAND: sysCommand, lparam; unhandled: backend default
-    Paint,          // WM_PAINT; unhandled: backend default painting
-    QueryDragIcon,  // WM_QUERYDRAGICON; result value: icon resource ID, 0 for default
-    Close,          // WM_CLOSE; the core answers it (a dialog then cancels)
-    Destroy,        // WM_DESTROY: the dialog first, then its child dialogs
-    FinalDestroy,   // WM_NCDESTROY: child dialogs first; last event of a window
-    QueryTextColour // WM_CTLCOLOR*: the control (controlId, control, colourQuery) is being drawn
+    Created,         // the dialog and all its controls exist; first event
+    InitDialog,      // WM_INITDIALOG; result value nonzero: give default focus
+    Command,         // WM_COMMAND from a control: controlId, code (BN_CLICKED 0, ...)
+    Notify,          // WM_NOTIFY from a common control: controlId, code (TCN_SELCHANGE -551, ...)
+    Timer,           // WM_TIMER: timerId
+    SysCommand,      // WM_SYSCOMMAND: sysCommand, lparam; unhandled: backend default
+    Paint,           // WM_PAINT; unhandled: backend default painting
+    QueryDragIcon,   // WM_QUERYDRAGICON; result value: icon resource ID, 0 for default
+    Close,           // WM_CLOSE; the core answers it (a dialog then cancels)
+    Destroy,         // WM_DESTROY: the dialog first, then its child dialogs
+    FinalDestroy,    // WM_NCDESTROY: child dialogs first; last event of a window
+    QueryTextColour  // WM_CTLCOLOR*: the control (controlId, control, colourQuery) is being drawn
 };
 
 struct Event {
@@ -113,10 +113,10 @@ struct Event {
 };
 
 struct EventResult {
-    bool handled = false;      // false: the backend does its default handling
-    std::intptr_t value = 0;   // see EventKind
-    bool hasTextColour = false; // QueryTextColour: draw the text in textColour
-    std::uint32_t textColour = 0; // 0x00BBGGRR
+    bool handled = false;          // false: the backend does its default handling
+    std::intptr_t value = 0;       // see EventKind
+    bool hasTextColour = false;    // QueryTextColour: draw the text in textColour
+    std::uint32_t textColour = 0;  // 0x00BBGGRR
 };
 
 // Implemented by the core for every dialog it creates.
@@ -160,11 +160,11 @@ public:
     virtual PixelRect MapDialogUnits(NativeHandle dialog, const PixelRect& units) = 0;
 
     // ---- any window or control -----------------------------------------
-    virtual NativeHandle ControlById(NativeHandle dialog, int id) = 0; // null if none
+    virtual NativeHandle ControlById(NativeHandle dialog, int id) = 0;  // null if none
     virtual int ControlIdOf(NativeHandle window) = 0;
-    virtual ControlKind KindOf(NativeHandle control) = 0;       // Label for a dialog
+    virtual ControlKind KindOf(NativeHandle control) = 0;  // Label for a dialog
     virtual bool IsDialog(NativeHandle window) = 0;
-    virtual NativeHandle ParentOf(NativeHandle window) = 0;     // null for a top-level window
+    virtual NativeHandle ParentOf(NativeHandle window) = 0;  // null for a top-level window
     virtual bool IsAlive(NativeHandle window) = 0;
     virtual void SetText(NativeHandle window, const std::string& utf8) = 0;
     virtual std::string Text(NativeHandle window) = 0;
@@ -182,7 +182,7 @@ public:
     virtual PixelRect ClientRect(NativeHandle window) = 0;     // 0,0 based
     virtual PixelPoint ClientOrigin(NativeHandle window) = 0;  // client (0,0) on screen
     virtual void Invalidate(NativeHandle window) = 0;
-    virtual void UpdateNow(NativeHandle window) = 0;           // UpdateWindow
+    virtual void UpdateNow(NativeHandle window) = 0;  // UpdateWindow
     virtual void SetIcon(NativeHandle window, int iconId, bool big) = 0;
     virtual void AppendSystemMenuItem(NativeHandle window, bool separator, std::uint32_t commandId,
                                       const std::string& text) = 0;
@@ -193,7 +193,7 @@ public:
     // ---- painting (inside a Paint event) --------------------------------
     virtual PaintHandle BeginPaint(NativeHandle window) = 0;
     virtual void EndPaint(NativeHandle window, PaintHandle paint) = 0;
-    virtual void DefaultPaint(NativeHandle window) = 0; // what the toolkit paints by itself
+    virtual void DefaultPaint(NativeHandle window) = 0;  // what the toolkit paints by itself
     virtual void EraseIconBackground(NativeHandle window, PaintHandle paint) = 0;
     virtual void DrawIcon(PaintHandle paint, int x, int y, int iconId) = 0;
     virtual int SystemMetric(Metric metric) = 0;
@@ -217,28 +217,29 @@ public:
     // Blocking sleep. On the UI thread nothing else is handled meanwhile:
     // timers and posted tasks wait until it returns. Any thread.
     virtual void Pause(std::uint32_t milliseconds) = 0;
-    virtual LocalTime Now() = 0;               // any thread
-    virtual std::uint32_t TickCount() = 0;     // milliseconds, any thread
+    virtual LocalTime Now() = 0;            // any thread
+    virtual std::uint32_t TickCount() = 0;  // milliseconds, any thread
 
     // ---- edit -----------------------------------------------------------
-    virtual void EditSetSelection(NativeHandle edit, int start, int end) = 0; // -1 end: to the end
-    virtual PixelPoint EditSelection(NativeHandle edit) = 0;                  // x start, y end
+    virtual void EditSetSelection(NativeHandle edit, int start, int end) = 0;  // -1 end: to the end
+    virtual PixelPoint EditSelection(NativeHandle edit) = 0;                   // x start, y end
     virtual void EditReplaceSelection(NativeHandle edit, const std::string& text) = 0;
     virtual int EditLineCount(NativeHandle edit) = 0;
     virtual std::string EditLine(NativeHandle edit, int line) = 0;
     virtual void EditSetReadOnly(NativeHandle edit, bool readOnly) = 0;
-    virtual void EditSetLimit(NativeHandle edit, int maxChars) = 0; // 0: no limit
+    virtual void EditSetLimit(NativeHandle edit, int maxChars) = 0;  // 0: no limit
 
     // ---- combo box and list box: the item list ----------------------------
     // One set of operations for both kinds (the backend tells them apart by
     // the control); the rules are those of dlgkit::ItemList (item_list.h).
-    virtual int ItemAdd(NativeHandle control, const std::string& text) = 0;              // sorted with Style::Sort; index or -1
-    virtual int ItemInsert(NativeHandle control, int index, const std::string& text) = 0; // -1: at the end; never sorted
-    virtual int ItemDelete(NativeHandle control, int index) = 0;                        // items left or -1
-    virtual void ItemReset(NativeHandle control) = 0;                                   // a combo's edit field is cleared too
+    virtual int ItemAdd(NativeHandle control, const std::string& text) = 0;  // sorted with Style::Sort; index or -1
+    virtual int ItemInsert(NativeHandle control, int index,
+                           const std::string& text) = 0;          // -1: at the end; never sorted
+    virtual int ItemDelete(NativeHandle control, int index) = 0;  // items left or -1
+    virtual void ItemReset(NativeHandle control) = 0;             // a combo's edit field is cleared too
     virtual int ItemCount(NativeHandle control) = 0;
     virtual bool ItemText(NativeHandle control, int index, std::string* text) = 0;
-    virtual int ItemSelection(NativeHandle control) = 0;                                // -1: none
+    virtual int ItemSelection(NativeHandle control) = 0;  // -1: none
     // Selects an item (a combo shows its text in the edit field); -1 or an
     // index out of range clears the selection (and a combo's edit field) and
     // returns -1.
@@ -254,7 +255,7 @@ public:
     virtual bool ReportSetColumnWidth(NativeHandle list, int column, int width) = 0;
     virtual int ReportColumnWidth(NativeHandle list, int column) = 0;
     virtual int ReportColumnCount(NativeHandle list) = 0;
-    virtual int ReportInsertItem(NativeHandle list, int index, const std::string& text) = 0; // index or -1
+    virtual int ReportInsertItem(NativeHandle list, int index, const std::string& text) = 0;  // index or -1
     virtual bool ReportSetItemText(NativeHandle list, int item, int subItem, const std::string& text) = 0;
     virtual std::string ReportItemText(NativeHandle list, int item, int subItem) = 0;
     virtual bool ReportDeleteItem(NativeHandle list, int item) = 0;
@@ -262,25 +263,25 @@ public:
     virtual int ReportItemCount(NativeHandle list) = 0;
 
     // ---- tab control ----------------------------------------------------
-    virtual int TabInsert(NativeHandle tab, int index, const std::string& text) = 0; // index or -1
+    virtual int TabInsert(NativeHandle tab, int index, const std::string& text) = 0;  // index or -1
     virtual int TabCount(NativeHandle tab) = 0;
     virtual int TabSelection(NativeHandle tab) = 0;
-    virtual int TabSelect(NativeHandle tab, int index) = 0; // previous selection; sends no notification
-    virtual bool TabItemRect(NativeHandle tab, int index, PixelRect* rect) = 0; // relative to the tab control
+    virtual int TabSelect(NativeHandle tab, int index) = 0;  // previous selection; sends no notification
+    virtual bool TabItemRect(NativeHandle tab, int index, PixelRect* rect) = 0;  // relative to the tab control
     virtual PixelSize TabSetItemSize(NativeHandle tab, PixelSize size) = 0;      // previous size
     // larger false: window rectangle to display area; true: the reverse.
     virtual void TabAdjustRect(NativeHandle tab, bool larger, PixelRect* rect) = 0;
 
     // ---- IP address control ---------------------------------------------
-    virtual void IpSetAddress(NativeHandle ip, std::uint32_t address) = 0; // first field in the top byte
-    virtual int IpAddress(NativeHandle ip, std::uint32_t* address) = 0;   // non-blank fields; blank ones read 0
+    virtual void IpSetAddress(NativeHandle ip, std::uint32_t address) = 0;  // first field in the top byte
+    virtual int IpAddress(NativeHandle ip, std::uint32_t* address) = 0;     // non-blank fields; blank ones read 0
     virtual void IpClear(NativeHandle ip) = 0;
     virtual bool IpIsBlank(NativeHandle ip) = 0;
 
     // ---- progress bar ---------------------------------------------------
     virtual void ProgressSetRange(NativeHandle bar, int lower, int upper) = 0;
-    virtual PixelPoint ProgressRange(NativeHandle bar) = 0; // x lower, y upper
-    virtual int ProgressSetPos(NativeHandle bar, int pos) = 0; // previous position; clamped to the range
+    virtual PixelPoint ProgressRange(NativeHandle bar) = 0;     // x lower, y upper
+    virtual int ProgressSetPos(NativeHandle bar, int pos) = 0;  // previous position; clamped to the range
     virtual int ProgressPos(NativeHandle bar) = 0;
 };
 
@@ -293,6 +294,6 @@ Backend* GetBackend();
 // a backend calls): sets the backend, then AfxWinMain().
 int RunProgram(Backend& backend);
 
-} // namespace dlgkit
+}  // namespace dlgkit
 
 #endif

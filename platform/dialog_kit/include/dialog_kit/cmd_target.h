@@ -26,8 +26,7 @@ class CWnd;
 struct CRuntimeClass {
     const char* m_lpszClassName;
     const CRuntimeClass* m_pBaseClass;
-    bool IsDerivedFrom(const CRuntimeClass* base) const
-    {
+    bool IsDerivedFrom(const CRuntimeClass* base) const {
         for (const CRuntimeClass* c = this; c != nullptr; c = c->m_pBaseClass) {
             if (c == base) {
                 return true;
@@ -39,14 +38,16 @@ struct CRuntimeClass {
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
-#define DECLARE_DYNAMIC(class_name)                                   \
-public:                                                               \
-    static const CRuntimeClass class##class_name;                     \
+#define DECLARE_DYNAMIC(class_name)               \
+public:                                           \
+    static const CRuntimeClass class##class_name; \
     const CRuntimeClass* GetRuntimeClass() const override;
 
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                        \
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                                 \
     const CRuntimeClass class_name::class##class_name = {#class_name, RUNTIME_CLASS(base_class_name)}; \
-    const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+    const CRuntimeClass* class_name::GetRuntimeClass() const {                                         \
+        return RUNTIME_CLASS(class_name);                                                              \
+    }
 
 class CObject {
 public:
@@ -67,8 +68,8 @@ namespace dlgkit {
 
 enum class MapEntryKind : unsigned char {
     End,
-    Command,       // code: notification code, id: control or command ID
-    Notify,        // code: WM_NOTIFY code, id: control ID
+    Command,  // code: notification code, id: control or command ID
+    Notify,   // code: WM_NOTIFY code, id: control ID
     Timer,
     SysCommand,
     Paint,
@@ -76,7 +77,7 @@ enum class MapEntryKind : unsigned char {
     Destroy,
     Close,
     CtlColor,
-    Message,       // code: message number
+    Message,  // code: message number
 };
 
 // Arguments handed to a handler thunk.
@@ -106,46 +107,39 @@ struct MessageMap {
 
 // Thunks: one per handler signature. F may be a member of T or of a base.
 template <class T, auto F>
-LRESULT VoidThunk(CCmdTarget* target, MessageArgs&)
-{
+LRESULT VoidThunk(CCmdTarget* target, MessageArgs&) {
     (static_cast<T*>(target)->*F)();
     return 0;
 }
 template <class T, auto F>
-LRESULT TimerThunk(CCmdTarget* target, MessageArgs& args)
-{
+LRESULT TimerThunk(CCmdTarget* target, MessageArgs& args) {
     (static_cast<T*>(target)->*F)(static_cast<UINT_PTR>(args.wParam));
     return 0;
 }
 template <class T, auto F>
-LRESULT SysCommandThunk(CCmdTarget* target, MessageArgs& args)
-{
+LRESULT SysCommandThunk(CCmdTarget* target, MessageArgs& args) {
     (static_cast<T*>(target)->*F)(static_cast<UINT>(args.wParam), args.lParam);
     return 0;
 }
 template <class T, auto F>
-LRESULT NotifyThunk(CCmdTarget* target, MessageArgs& args)
-{
+LRESULT NotifyThunk(CCmdTarget* target, MessageArgs& args) {
     (static_cast<T*>(target)->*F)(args.notify, args.result);
     return *args.result;
 }
 template <class T, auto F>
-LRESULT QueryDragIconThunk(CCmdTarget* target, MessageArgs&)
-{
+LRESULT QueryDragIconThunk(CCmdTarget* target, MessageArgs&) {
     return reinterpret_cast<LRESULT>((static_cast<T*>(target)->*F)());
 }
 template <class T, auto F>
-LRESULT CtlColorThunk(CCmdTarget* target, MessageArgs& args)
-{
+LRESULT CtlColorThunk(CCmdTarget* target, MessageArgs& args) {
     return reinterpret_cast<LRESULT>((static_cast<T*>(target)->*F)(args.dc, args.control, args.ctlColor));
 }
 template <class T, auto F>
-LRESULT MessageThunk(CCmdTarget* target, MessageArgs& args)
-{
+LRESULT MessageThunk(CCmdTarget* target, MessageArgs& args) {
     return (static_cast<T*>(target)->*F)(args.wParam, args.lParam);
 }
 
-} // namespace dlgkit
+}  // namespace dlgkit
 
 class CCmdTarget : public CObject {
 public:
@@ -162,28 +156,31 @@ protected:
     virtual const dlgkit::MessageMap* GetMessageMap() const;
 };
 
-#define DECLARE_MESSAGE_MAP()                                          \
-protected:                                                             \
-    static const ::dlgkit::MessageMap* GetThisMessageMap();            \
+#define DECLARE_MESSAGE_MAP()                               \
+protected:                                                  \
+    static const ::dlgkit::MessageMap* GetThisMessageMap(); \
     const ::dlgkit::MessageMap* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                            \
-    const ::dlgkit::MessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const ::dlgkit::MessageMap* theClass::GetThisMessageMap()                             \
-    {                                                                                     \
-        using ThisClass [[maybe_unused]] = theClass;                                      \
-        using TheBaseClass = baseClass;                                                   \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                    \
+    const ::dlgkit::MessageMap* theClass::GetMessageMap() const { \
+        return GetThisMessageMap();                               \
+    }                                                             \
+    const ::dlgkit::MessageMap* theClass::GetThisMessageMap() {   \
+        using ThisClass [[maybe_unused]] = theClass;              \
+        using TheBaseClass = baseClass;                           \
         static const ::dlgkit::MessageMapEntry kEntries[] = {
-
-#define END_MESSAGE_MAP()                                                         \
-            {::dlgkit::MapEntryKind::End, 0, 0, nullptr}};                         \
-        static const ::dlgkit::MessageMap kMap = {&TheBaseClass::GetThisMessageMap, kEntries}; \
-        return &kMap;                                                             \
+#define END_MESSAGE_MAP()                                                                  \
+    { ::dlgkit::MapEntryKind::End, 0, 0, nullptr }                                         \
+    }                                                                                      \
+    ;                                                                                      \
+    static const ::dlgkit::MessageMap kMap = {&TheBaseClass::GetThisMessageMap, kEntries}; \
+    return &kMap;                                                                          \
     }
 
 // Commands and control notifications (WM_COMMAND): handler void f().
-#define ON_CONTROL(code, id, memberFxn) \
-    {::dlgkit::MapEntryKind::Command, static_cast<UINT>(code), static_cast<UINT>(id), &::dlgkit::VoidThunk<ThisClass, memberFxn>},
+#define ON_CONTROL(code, id, memberFxn)                                               \
+    {::dlgkit::MapEntryKind::Command, static_cast<UINT>(code), static_cast<UINT>(id), \
+     &::dlgkit::VoidThunk<ThisClass, memberFxn>},
 #define ON_COMMAND(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
@@ -192,22 +189,20 @@ protected:                                                             \
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
 
 // Common control notifications (WM_NOTIFY): handler void f(NMHDR*, LRESULT*).
-#define ON_NOTIFY(code, id, memberFxn) \
-    {::dlgkit::MapEntryKind::Notify, static_cast<UINT>(code), static_cast<UINT>(id), &::dlgkit::NotifyThunk<ThisClass, memberFxn>},
+#define ON_NOTIFY(code, id, memberFxn)                                               \
+    {::dlgkit::MapEntryKind::Notify, static_cast<UINT>(code), static_cast<UINT>(id), \
+     &::dlgkit::NotifyThunk<ThisClass, memberFxn>},
 
 // Window messages, bound to the class's handler of the MFC name.
-#define ON_WM_TIMER() \
-    {::dlgkit::MapEntryKind::Timer, 0, 0, &::dlgkit::TimerThunk<ThisClass, &ThisClass::OnTimer>},
+#define ON_WM_TIMER() {::dlgkit::MapEntryKind::Timer, 0, 0, &::dlgkit::TimerThunk<ThisClass, &ThisClass::OnTimer>},
 #define ON_WM_SYSCOMMAND() \
     {::dlgkit::MapEntryKind::SysCommand, 0, 0, &::dlgkit::SysCommandThunk<ThisClass, &ThisClass::OnSysCommand>},
-#define ON_WM_PAINT() \
-    {::dlgkit::MapEntryKind::Paint, 0, 0, &::dlgkit::VoidThunk<ThisClass, &ThisClass::OnPaint>},
-#define ON_WM_QUERYDRAGICON() \
-    {::dlgkit::MapEntryKind::QueryDragIcon, 0, 0, &::dlgkit::QueryDragIconThunk<ThisClass, &ThisClass::OnQueryDragIcon>},
-#define ON_WM_DESTROY() \
-    {::dlgkit::MapEntryKind::Destroy, 0, 0, &::dlgkit::VoidThunk<ThisClass, &ThisClass::OnDestroy>},
-#define ON_WM_CLOSE() \
-    {::dlgkit::MapEntryKind::Close, 0, 0, &::dlgkit::VoidThunk<ThisClass, &ThisClass::OnClose>},
+#define ON_WM_PAINT() {::dlgkit::MapEntryKind::Paint, 0, 0, &::dlgkit::VoidThunk<ThisClass, &ThisClass::OnPaint>},
+#define ON_WM_QUERYDRAGICON()                     \
+    {::dlgkit::MapEntryKind::QueryDragIcon, 0, 0, \
+     &::dlgkit::QueryDragIconThunk<ThisClass, &ThisClass::OnQueryDragIcon>},
+#define ON_WM_DESTROY() {::dlgkit::MapEntryKind::Destroy, 0, 0, &::dlgkit::VoidThunk<ThisClass, &ThisClass::OnDestroy>},
+#define ON_WM_CLOSE() {::dlgkit::MapEntryKind::Close, 0, 0, &::dlgkit::VoidThunk<ThisClass, &ThisClass::OnClose>},
 #define ON_WM_CTLCOLOR() \
     {::dlgkit::MapEntryKind::CtlColor, 0, 0, &::dlgkit::CtlColorThunk<ThisClass, &ThisClass::OnCtlColor>},
 

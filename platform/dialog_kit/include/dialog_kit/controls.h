@@ -18,7 +18,7 @@ class CButton : public CWnd {
 class CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)
 public:
-    void SetSel(int startChar, int endChar, BOOL noScroll = FALSE); // endChar -1: to the end
+    void SetSel(int startChar, int endChar, BOOL noScroll = FALSE);  // endChar -1: to the end
     void GetSel(int& startChar, int& endChar) const;
     void ReplaceSel(LPCTSTR newText, BOOL canUndo = FALSE);
     int GetLineCount() const;
@@ -27,7 +27,7 @@ public:
     int GetLine(int index, LPTSTR buffer, int maxLength) const;
     CString GetLineText(int index) const;
     BOOL SetReadOnly(BOOL readOnly = TRUE);
-    void SetLimitText(UINT maxChars);      // 0: no limit; applies to typing
+    void SetLimitText(UINT maxChars);  // 0: no limit; applies to typing
     void LimitText(int maxChars = 0) { SetLimitText(static_cast<UINT>(maxChars)); }
 };
 
@@ -41,9 +41,9 @@ public:
     int DeleteString(UINT index);               // items left, or CB_ERR
     void ResetContent();
     int GetCount() const;
-    int GetCurSel() const;                      // CB_ERR (-1): no selection
-    int SetCurSel(int select);                  // CB_ERR for -1 or out of range (selection cleared)
-    int GetLBText(int index, LPTSTR buffer) const; // buffer must hold GetLBTextLen + 1
+    int GetCurSel() const;                          // CB_ERR (-1): no selection
+    int SetCurSel(int select);                      // CB_ERR for -1 or out of range (selection cleared)
+    int GetLBText(int index, LPTSTR buffer) const;  // buffer must hold GetLBTextLen + 1
     void GetLBText(int index, CString& text) const;
     int GetLBTextLen(int index) const;
     int FindStringExact(int startAfter, LPCTSTR text) const;
@@ -74,7 +74,7 @@ public:
     BOOL SetColumnWidth(int column, int width);
     int GetColumnWidth(int column) const;
     int GetColumnCount() const;
-    int InsertItem(int item, LPCTSTR text);     // index of the new row, or -1
+    int InsertItem(int item, LPCTSTR text);  // index of the new row, or -1
     BOOL SetItemText(int item, int subItem, LPCTSTR text);
     CString GetItemText(int item, int subItem) const;
     BOOL DeleteItem(int item);
@@ -88,7 +88,7 @@ public:
     LONG InsertItem(int item, LPCTSTR text);
     int GetItemCount() const;
     int GetCurSel() const;
-    int SetCurSel(int item);                    // previous selection; no notification
+    int SetCurSel(int item);  // previous selection; no notification
     BOOL GetItemRect(int item, LPRECT rect) const;
     CSize SetItemSize(CSize size);
     // larger FALSE: window rectangle to display area; TRUE: the reverse.
@@ -99,7 +99,7 @@ public:
 class CIPAddressCtrl : public CWnd {
     DECLARE_DYNAMIC(CIPAddressCtrl)
 public:
-    int GetAddress(BYTE& field0, BYTE& field1, BYTE& field2, BYTE& field3) const; // non-blank fields
+    int GetAddress(BYTE& field0, BYTE& field1, BYTE& field2, BYTE& field3) const;  // non-blank fields
     int GetAddress(DWORD& address) const;
     void SetAddress(BYTE field0, BYTE field1, BYTE field2, BYTE field3);
     void SetAddress(DWORD address);
@@ -113,7 +113,7 @@ public:
     void SetRange(short lower, short upper);
     void SetRange32(int lower, int upper);
     void GetRange(int& lower, int& upper) const;
-    int SetPos(int pos);                        // previous position
+    int SetPos(int pos);  // previous position
     int GetPos() const;
     int OffsetPos(int delta);
     int SetStep(int step);

@@ -53,11 +53,24 @@ public:
     BOOL LoadString(UINT id);
 
     CString& operator=(const char* text);
-    CString& operator+=(const CString& text) { text_ += text.text_; return *this; }
-    CString& operator+=(const char* text) { if (text) text_ += text; return *this; }
-    CString& operator+=(char c) { text_ += c; return *this; }
-    void Append(const char* text) { *this += text; }
-    void AppendChar(char c) { text_ += c; }
+    CString& operator+=(const CString& text) {
+        text_ += text.text_;
+        return *this;
+    }
+    CString& operator+=(const char* text) {
+        if (text) text_ += text;
+        return *this;
+    }
+    CString& operator+=(char c) {
+        text_ += c;
+        return *this;
+    }
+    void Append(const char* text) {
+        *this += text;
+    }
+    void AppendChar(char c) {
+        text_ += c;
+    }
 
     CString Left(int count) const;
     CString Right(int count) const;
@@ -78,20 +91,50 @@ public:
     // Direct buffer access, as MFC: GetBuffer(n) gives room for n characters
     // and a terminator; ReleaseBuffer(-1) takes the length up to the first zero.
     char* GetBuffer(int minLength);
-    char* GetBuffer() { return GetBuffer(GetLength()); }
+    char* GetBuffer() {
+        return GetBuffer(GetLength());
+    }
     void ReleaseBuffer(int newLength = -1);
 
-    friend bool operator==(const CString& a, const CString& b) { return a.text_ == b.text_; }
-    friend bool operator==(const CString& a, const char* b) { return a.text_ == (b ? b : ""); }
-    friend bool operator==(const char* a, const CString& b) { return b == a; }
-    friend bool operator!=(const CString& a, const CString& b) { return !(a == b); }
-    friend bool operator!=(const CString& a, const char* b) { return !(a == b); }
-    friend bool operator!=(const char* a, const CString& b) { return !(b == a); }
-    friend bool operator<(const CString& a, const CString& b) { return a.text_ < b.text_; }
-    friend CString operator+(const CString& a, const CString& b) { return CString(a.text_ + b.text_); }
-    friend CString operator+(const CString& a, const char* b) { CString r(a); r += b; return r; }
-    friend CString operator+(const char* a, const CString& b) { CString r(a); r += b; return r; }
-    friend CString operator+(const CString& a, char b) { CString r(a); r += b; return r; }
+    friend bool operator==(const CString& a, const CString& b) {
+        return a.text_ == b.text_;
+    }
+    friend bool operator==(const CString& a, const char* b) {
+        return a.text_ == (b ? b : "");
+    }
+    friend bool operator==(const char* a, const CString& b) {
+        return b == a;
+    }
+    friend bool operator!=(const CString& a, const CString& b) {
+        return !(a == b);
+    }
+    friend bool operator!=(const CString& a, const char* b) {
+        return !(a == b);
+    }
+    friend bool operator!=(const char* a, const CString& b) {
+        return !(b == a);
+    }
+    friend bool operator<(const CString& a, const CString& b) {
+        return a.text_ < b.text_;
+    }
+    friend CString operator+(const CString& a, const CString& b) {
+        return CString(a.text_ + b.text_);
+    }
+    friend CString operator+(const CString& a, const char* b) {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(const char* a, const CString& b) {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(const CString& a, char b) {
+        CString r(a);
+        r += b;
+        return r;
+    }
 
 private:
     std::string text_;

@@ -38,9 +38,9 @@ public:
     // a child dialog is hidden.
     void EndDialog(int result);
 
-    virtual BOOL OnInitDialog();   // default: UpdateData(FALSE) (DoDataExchange); TRUE
-    virtual void OnOK();           // default: UpdateData(TRUE), EndDialog(IDOK)
-    virtual void OnCancel();       // default: EndDialog(IDCANCEL)
+    virtual BOOL OnInitDialog();  // default: UpdateData(FALSE) (DoDataExchange); TRUE
+    virtual void OnOK();          // default: UpdateData(TRUE), EndDialog(IDOK)
+    virtual void OnCancel();      // default: EndDialog(IDCANCEL)
 
     // Dialog units of this dialog's font to pixels.
     void MapDialogRect(LPRECT rect) const;

@@ -31,69 +31,65 @@ enum class ControlKind : std::uint8_t {
     Edit,      // edit box, single- or multi-line
     ComboBox,  // DropDown (editable) or DropDownList
     ListBox,
-    ListView,  // report view list control
-    Tab,       // tab control
-    IpAddress, // four-field IP address control
-    Progress,  // progress bar
+    ListView,   // report view list control
+    Tab,        // tab control
+    IpAddress,  // four-field IP address control
+    Progress,   // progress bar
 };
 
 // Control styles; combine with |.
 enum class Style : std::uint32_t {
     NoStyle = 0,
-    Hidden = 1u << 0,         // not visible when created
-    Disabled = 1u << 1,       // disabled when created
+    Hidden = 1u << 0,    // not visible when created
+    Disabled = 1u << 1,  // disabled when created
     TabStop = 1u << 2,
     Border = 1u << 3,
-    ReadOnly = 1u << 4,       // edit
-    MultiLine = 1u << 5,      // edit; for a button: caption wraps
-    AutoHScroll = 1u << 6,    // edit, combo: text scrolls horizontally
-    AutoVScroll = 1u << 7,    // edit
-    VScroll = 1u << 8,        // vertical scroll bar (edit, combo list, list box)
+    ReadOnly = 1u << 4,     // edit
+    MultiLine = 1u << 5,    // edit; for a button: caption wraps
+    AutoHScroll = 1u << 6,  // edit, combo: text scrolls horizontally
+    AutoVScroll = 1u << 7,  // edit
+    VScroll = 1u << 8,      // vertical scroll bar (edit, combo list, list box)
     HScroll = 1u << 9,
-    CenterText = 1u << 10,    // label, edit
-    RightText = 1u << 11,     // label, edit
-    DefaultButton = 1u << 12, // button: the dialog's default push button
-    DropDown = 1u << 13,      // combo: editable drop-down
-    DropDownList = 1u << 14,  // combo: drop-down list without edit field
-    Sort = 1u << 15,          // combo, list box: AddString keeps the items sorted
-    ReportView = 1u << 16,    // list view: report (details) mode
-    SingleSelection = 1u << 17, // list view
-    AlignLeft = 1u << 18,     // list view
-    NoIntegralHeight = 1u << 19, // list box, combo
-    WantReturn = 1u << 20,    // multi-line edit
-    NoNotify = 1u << 21,      // list box without LBS_NOTIFY
-    FixedWidthTabs = 1u << 22, // tab control
+    CenterText = 1u << 10,        // label, edit
+    RightText = 1u << 11,         // label, edit
+    DefaultButton = 1u << 12,     // button: the dialog's default push button
+    DropDown = 1u << 13,          // combo: editable drop-down
+    DropDownList = 1u << 14,      // combo: drop-down list without edit field
+    Sort = 1u << 15,              // combo, list box: AddString keeps the items sorted
+    ReportView = 1u << 16,        // list view: report (details) mode
+    SingleSelection = 1u << 17,   // list view
+    AlignLeft = 1u << 18,         // list view
+    NoIntegralHeight = 1u << 19,  // list box, combo
+    WantReturn = 1u << 20,        // multi-line edit
+    NoNotify = 1u << 21,          // list box without LBS_NOTIFY
+    FixedWidthTabs = 1u << 22,    // tab control
 };
 
-constexpr Style operator|(Style a, Style b)
-{
+constexpr Style operator|(Style a, Style b) {
     return static_cast<Style>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
 }
-constexpr bool HasStyle(Style set, Style flag)
-{
+constexpr bool HasStyle(Style set, Style flag) {
     return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(flag)) != 0;
 }
 
 // Dialog (window) styles; combine with |.
 enum class DialogStyle : std::uint32_t {
     NoStyle = 0,
-    Child = 1u << 0,        // child window (a page inside a tab); otherwise a popup
-    Caption = 1u << 1,      // title bar
+    Child = 1u << 0,    // child window (a page inside a tab); otherwise a popup
+    Caption = 1u << 1,  // title bar
     SystemMenu = 1u << 2,
     MinimizeBox = 1u << 3,
     ModalFrame = 1u << 4,
-    Visible = 1u << 5,      // shown when created (modal dialogs are always shown)
-    AppWindow = 1u << 6,    // shown in the task bar
+    Visible = 1u << 5,    // shown when created (modal dialogs are always shown)
+    AppWindow = 1u << 6,  // shown in the task bar
     CenterOnScreen = 1u << 7,
-    ControlParent = 1u << 8, // tab key moves into child dialogs
+    ControlParent = 1u << 8,  // tab key moves into child dialogs
 };
 
-constexpr DialogStyle operator|(DialogStyle a, DialogStyle b)
-{
+constexpr DialogStyle operator|(DialogStyle a, DialogStyle b) {
     return static_cast<DialogStyle>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
 }
-constexpr bool HasStyle(DialogStyle set, DialogStyle flag)
-{
+constexpr bool HasStyle(DialogStyle set, DialogStyle flag) {
     return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(flag)) != 0;
 }
 
@@ -113,13 +109,11 @@ struct ControlTemplate {
     ControlTemplate() = default;
     ControlTemplate(ControlKind kind_, int id_, std::string text_, DluRect place_, Style style_ = Style::NoStyle,
                     std::vector<std::string> items_ = {})
-        : kind(kind_), id(id_), text(std::move(text_)), place(place_), style(style_), items(std::move(items_))
-    {
-    }
+        : kind(kind_), id(id_), text(std::move(text_)), place(place_), style(style_), items(std::move(items_)) {}
 
     ControlKind kind = ControlKind::Label;
     int id = kNoControlId;
-    std::string text;                // caption or initial text (UTF-8)
+    std::string text;  // caption or initial text (UTF-8)
     DluRect place;
     Style style = Style::NoStyle;
     std::vector<std::string> items;  // initial items of a combo or list box, in order
@@ -127,21 +121,25 @@ struct ControlTemplate {
 
 struct DialogTemplate {
     DialogTemplate() = default;
-    DialogTemplate(int id_, std::string caption_, int width_, int height_, DialogStyle style_,
-                   std::string fontName_, int fontSize_, std::vector<ControlTemplate> controls_)
-        : id(id_), caption(std::move(caption_)), width(width_), height(height_), style(style_),
-          fontName(std::move(fontName_)), fontSize(fontSize_), controls(std::move(controls_))
-    {
-    }
+    DialogTemplate(int id_, std::string caption_, int width_, int height_, DialogStyle style_, std::string fontName_,
+                   int fontSize_, std::vector<ControlTemplate> controls_)
+        : id(id_),
+          caption(std::move(caption_)),
+          width(width_),
+          height(height_),
+          style(style_),
+          fontName(std::move(fontName_)),
+          fontSize(fontSize_),
+          controls(std::move(controls_)) {}
 
-    int id = 0;                      // template (resource) ID
-    std::string caption;             // UTF-8; empty for pages
-    int width = 0;                   // client size in dialog units
+    int id = 0;           // template (resource) ID
+    std::string caption;  // UTF-8; empty for pages
+    int width = 0;        // client size in dialog units
     int height = 0;
     DialogStyle style = DialogStyle::NoStyle;
     std::string fontName = "MS Shell Dlg";
-    int fontSize = 8;                // points
-    std::vector<ControlTemplate> controls; // in creation (tab) order
+    int fontSize = 8;                       // points
+    std::vector<ControlTemplate> controls;  // in creation (tab) order
 };
 
 // The registered template with this ID, or null.
@@ -177,6 +175,6 @@ private:
     std::string text_;
 };
 
-} // namespace dlgkit
+}  // namespace dlgkit
 
 #endif

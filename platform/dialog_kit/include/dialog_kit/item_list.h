@@ -41,7 +41,7 @@ public:
     bool Text(int index, std::string* text) const;
     const std::vector<std::string>& Items() const { return items_; }
 
-    int Selection() const { return selection_; } // -1: none
+    int Selection() const { return selection_; }  // -1: none
     // Selects item `index`; -1 or an index out of range clears the selection
     // and returns -1.
     int Select(int index);
@@ -57,6 +57,6 @@ private:
     bool sorted_ = false;
 };
 
-} // namespace dlgkit
+}  // namespace dlgkit
 
 #endif

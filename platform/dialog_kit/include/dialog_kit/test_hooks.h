@@ -17,6 +17,6 @@ int AttachedThreadCount();
 // they had ended (one still running is let go instead of joined).
 int JoinedThreadCount();
 
-} // namespace dlgkit
+}  // namespace dlgkit
 
 #endif

@@ -33,6 +33,6 @@ std::string SanitizeUtf8(const std::string& text);
 // single-byte code page.
 std::string Latin1ToUtf8(const std::string& bytes);
 
-} // namespace dlgkit
+}  // namespace dlgkit
 
 #endif

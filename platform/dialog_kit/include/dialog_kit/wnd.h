@@ -103,16 +103,16 @@ public:
     int GetDlgItemText(int id, CString& text) const;
 
     // ---- state and geometry (pixels) ----
-    BOOL ShowWindow(int showCommand);   // returns whether it was visible before
-    BOOL IsWindowVisible() const;       // this window and all its ancestors shown
-    BOOL EnableWindow(BOOL enable = TRUE); // returns whether it was disabled before
+    BOOL ShowWindow(int showCommand);       // returns whether it was visible before
+    BOOL IsWindowVisible() const;           // this window and all its ancestors shown
+    BOOL EnableWindow(BOOL enable = TRUE);  // returns whether it was disabled before
     BOOL IsWindowEnabled() const;
     BOOL IsIconic() const;
     BOOL IsWindow() const;
     void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
     void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
-    void GetWindowRect(LPRECT rect) const;   // screen coordinates
-    void GetClientRect(LPRECT rect) const;   // 0,0 based
+    void GetWindowRect(LPRECT rect) const;  // screen coordinates
+    void GetClientRect(LPRECT rect) const;  // 0,0 based
     void ScreenToClient(LPRECT rect) const;
     void ScreenToClient(LPPOINT point) const;
     void ClientToScreen(LPRECT rect) const;
@@ -143,13 +143,13 @@ public:
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
     // ---- message handlers and their default behaviour ----
-    afx_msg void OnTimer(UINT_PTR idEvent);              // default: nothing
-    afx_msg void OnSysCommand(UINT id, LPARAM lParam);    // default: SC_CLOSE closes, others to the toolkit
-    afx_msg void OnPaint();                              // default: the toolkit paints
-    afx_msg HCURSOR OnQueryDragIcon();                   // default: null (the class icon)
-    afx_msg void OnDestroy();                            // default: nothing
-    afx_msg void OnClose();                              // default for a dialog: IDCANCEL
-    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT ctlColor); // default: null (normal colours)
+    afx_msg void OnTimer(UINT_PTR idEvent);             // default: nothing
+    afx_msg void OnSysCommand(UINT id, LPARAM lParam);  // default: SC_CLOSE closes, others to the toolkit
+    afx_msg void OnPaint();                             // default: the toolkit paints
+    afx_msg HCURSOR OnQueryDragIcon();                  // default: null (the class icon)
+    afx_msg void OnDestroy();                           // default: nothing
+    afx_msg void OnClose();                             // default for a dialog: IDCANCEL
+    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT ctlColor);  // default: null (normal colours)
 
     // Runs a window message through the message map (ON_MESSAGE entries, then
     // the kit's defaults for WM_CLOSE, WM_COMMAND, WM_SYSCOMMAND, WM_TIMER,

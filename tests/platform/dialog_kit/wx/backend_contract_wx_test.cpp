@@ -6,8 +6,6 @@
 
 namespace backend_contract {
 
-INSTANTIATE_TEST_SUITE_P(Wx, BackendContract,
-                         ::testing::Values(OwnedBackend("Wx", dlgkit::wx::CreateBackend)),
-                         NameOf);
+INSTANTIATE_TEST_SUITE_P(Wx, BackendContract, ::testing::Values(OwnedBackend("Wx", dlgkit::wx::CreateBackend)), NameOf);
 
-} // namespace backend_contract
+}  // namespace backend_contract

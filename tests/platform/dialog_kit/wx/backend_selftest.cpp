@@ -24,16 +24,14 @@ protected:
     wxdriver::Session session;
 
     // Runs the test application with `configure` and the test's `script`.
-    void RunApp(const std::function<void()>& script, std::function<void(CTestMainDlg&)> configure = {})
-    {
+    void RunApp(const std::function<void()>& script, std::function<void(CTestMainDlg&)> configure = {}) {
         app.configure = std::move(configure);
         session.Run([] { return AfxWinMain(); }, script);
     }
 
     wxdriver::DialogView Main() { return session.Dialog(kMainId); }
 
-    void OnMain(const std::function<void(CTestMainDlg&)>& work)
-    {
+    void OnMain(const std::function<void(CTestMainDlg&)>& work) {
         ASSERT_TRUE(session.OnUi([&] {
             ASSERT_NE(app.dialog, nullptr);
             work(*app.dialog);
@@ -41,8 +39,7 @@ protected:
     }
 };
 
-TEST_F(WxKitTest, ComboInsertsAtPositionsAndSelectionFollowsItsItem)
-{
+TEST_F(WxKitTest, ComboInsertsAtPositionsAndSelectionFollowsItsItem) {
     RunApp([&] {
         auto main = Main();
         EXPECT_EQ(main.Items(kCombo), (std::vector<std::string>{"Charlie", "Alpha", "Bravo"}));
@@ -74,8 +71,7 @@ TEST_F(WxKitTest, ComboInsertsAtPositionsAndSelectionFollowsItsItem)
     });
 }
 
-TEST_F(WxKitTest, SortedDropDownListKeepsItsOrderAndReportsPicks)
-{
+TEST_F(WxKitTest, SortedDropDownListKeepsItsOrderAndReportsPicks) {
     RunApp([&] {
         auto main = Main();
         OnMain([](CTestMainDlg& d) {
@@ -88,8 +84,7 @@ TEST_F(WxKitTest, SortedDropDownListKeepsItsOrderAndReportsPicks)
     });
 }
 
-TEST_F(WxKitTest, ListBoxKeepsLineEndsOfItsItems)
-{
+TEST_F(WxKitTest, ListBoxKeepsLineEndsOfItsItems) {
     RunApp([&] {
         auto main = Main();
         OnMain([](CTestMainDlg& d) {
@@ -101,8 +96,7 @@ TEST_F(WxKitTest, ListBoxKeepsLineEndsOfItsItems)
     });
 }
 
-TEST_F(WxKitTest, ReportViewHoldsColumnsAndCells)
-{
+TEST_F(WxKitTest, ReportViewHoldsColumnsAndCells) {
     RunApp([&] {
         auto main = Main();
         OnMain([](CTestMainDlg& d) {
@@ -129,11 +123,10 @@ TEST_F(WxKitTest, ReportViewHoldsColumnsAndCells)
 struct ReportFitCase {
     const char* name;
     std::function<void(CListCtrl&)> change;
-    const char* fault; // part of the one expected fault; null: none
+    const char* fault;  // part of the one expected fault; null: none
 };
 
-TEST_F(WxKitTest, LayoutCheckFindsReportCellsThatDoNotFitTheirColumns)
-{
+TEST_F(WxKitTest, LayoutCheckFindsReportCellsThatDoNotFitTheirColumns) {
     const std::string tooLong = "a name far too long for a column of one hundred and ten";
     const ReportFitCase cases[] = {
         {"texts that fit", [](CListCtrl& t) { t.SetItemText(t.InsertItem(0, "1"), 1, "short"); }, nullptr},
@@ -171,8 +164,7 @@ TEST_F(WxKitTest, LayoutCheckFindsReportCellsThatDoNotFitTheirColumns)
     });
 }
 
-TEST_F(WxKitTest, ClickOnTabNotifiesAndShowsOnlyItsPage)
-{
+TEST_F(WxKitTest, ClickOnTabNotifiesAndShowsOnlyItsPage) {
     RunApp([&] {
         auto main = Main();
         EXPECT_EQ(main.TabTexts(kTab), (std::vector<std::string>{"One", "Two", "Three"}));
@@ -199,8 +191,7 @@ TEST_F(WxKitTest, ClickOnTabNotifiesAndShowsOnlyItsPage)
     });
 }
 
-TEST_F(WxKitTest, IpAddressReadsAndWritesAsOneNumber)
-{
+TEST_F(WxKitTest, IpAddressReadsAndWritesAsOneNumber) {
     RunApp([&] {
         OnMain([](CTestMainDlg& d) {
             d.m_address.SetAddress(192, 168, 1, 20);
@@ -218,8 +209,7 @@ TEST_F(WxKitTest, IpAddressReadsAndWritesAsOneNumber)
     });
 }
 
-TEST_F(WxKitTest, ProgressPositionStaysInItsRange)
-{
+TEST_F(WxKitTest, ProgressPositionStaysInItsRange) {
     RunApp([&] {
         OnMain([](CTestMainDlg& d) {
             d.m_progress.SetRange(10, 20);
@@ -231,8 +221,7 @@ TEST_F(WxKitTest, ProgressPositionStaysInItsRange)
     });
 }
 
-TEST_F(WxKitTest, TimerTicksUntilKilled)
-{
+TEST_F(WxKitTest, TimerTicksUntilKilled) {
     std::atomic<int> ticks{0};
     RunApp(
         [&] {
@@ -253,27 +242,23 @@ TEST_F(WxKitTest, TimerTicksUntilKilled)
 
 // A window thread that waits in OnDestroy for a worker blocked in a send to
 // it must not deadlock: the send gives up and does not run its work.
-TEST_F(WxKitTest, SendToClosingWindowGivesUpWithoutRunningIt)
-{
+TEST_F(WxKitTest, SendToClosingWindowGivesUpWithoutRunningIt) {
     std::atomic<bool> ran{false};
     std::atomic<int> sendResult{-1};
-    RunApp(
-        [&] { ASSERT_TRUE(Main().Close()); },
-        [&](CTestMainDlg& d) {
-            d.onDestroy = [&](CTestMainDlg& dlg) {
-                HWND window = dlg.m_hWnd;
-                std::thread worker([&, window] {
-                    sendResult = dlgkit::SendToWindowThread(window, [&] { ran = true; }) ? 1 : 0;
-                });
-                worker.join();
-            };
-        });
+    RunApp([&] { ASSERT_TRUE(Main().Close()); },
+           [&](CTestMainDlg& d) {
+               d.onDestroy = [&](CTestMainDlg& dlg) {
+                   HWND window = dlg.m_hWnd;
+                   std::thread worker(
+                       [&, window] { sendResult = dlgkit::SendToWindowThread(window, [&] { ran = true; }) ? 1 : 0; });
+                   worker.join();
+               };
+           });
     EXPECT_EQ(sendResult, 0);
     EXPECT_FALSE(ran);
 }
 
-TEST_F(WxKitTest, PostFromWorkerRunsOnWindowThread)
-{
+TEST_F(WxKitTest, PostFromWorkerRunsOnWindowThread) {
     std::atomic<bool> onUiThread{false};
     RunApp([&] {
         HWND window = nullptr;
@@ -288,8 +273,7 @@ TEST_F(WxKitTest, PostFromWorkerRunsOnWindowThread)
     EXPECT_TRUE(onUiThread);
 }
 
-TEST_F(WxKitTest, MessageBoxesCarryTheApplicationName)
-{
+TEST_F(WxKitTest, MessageBoxesCarryTheApplicationName) {
     RunApp([&] {
         ASSERT_TRUE(Main().Click(kBoxes));
         const auto boxes = session.MessageBoxes();
@@ -306,8 +290,7 @@ TEST_F(WxKitTest, MessageBoxesCarryTheApplicationName)
 
 // Edit positions count bytes of UTF-8, as the ANSI edit messages count
 // characters of their code page; the text keeps the program's line ends.
-TEST_F(WxKitTest, EditSelectionCountsBytesAndKeepsLineEnds)
-{
+TEST_F(WxKitTest, EditSelectionCountsBytesAndKeepsLineEnds) {
     RunApp([&] {
         OnMain([](CTestMainDlg& d) {
             CEdit& edit = d.m_page.m_edit;
@@ -332,8 +315,7 @@ TEST_F(WxKitTest, EditSelectionCountsBytesAndKeepsLineEnds)
 
 // A message box asked for on a worker thread is shown by the window thread;
 // the worker gets the answer.
-TEST_F(WxKitTest, MessageBoxFromWorkerIsShownByTheWindowThread)
-{
+TEST_F(WxKitTest, MessageBoxFromWorkerIsShownByTheWindowThread) {
     RunApp([&] {
         int answer = 0;
         std::thread worker([&] { answer = AfxMessageBox("From a worker", MB_YESNO); });
@@ -345,8 +327,7 @@ TEST_F(WxKitTest, MessageBoxFromWorkerIsShownByTheWindowThread)
     });
 }
 
-TEST_F(WxKitTest, TextColourComesFromTheProgram)
-{
+TEST_F(WxKitTest, TextColourComesFromTheProgram) {
     RunApp([&] {
         auto main = Main();
         EXPECT_EQ(main.TextColour(kNotice), 0xFF0000u) << "OnCtlColor paints the notice red";
@@ -354,8 +335,7 @@ TEST_F(WxKitTest, TextColourComesFromTheProgram)
     });
 }
 
-TEST_F(WxKitTest, DisabledAndHiddenControlsIgnoreTheUser)
-{
+TEST_F(WxKitTest, DisabledAndHiddenControlsIgnoreTheUser) {
     RunApp([&] {
         auto main = Main();
         EXPECT_FALSE(main.IsEnabled(kDisabled));
@@ -367,8 +347,7 @@ TEST_F(WxKitTest, DisabledAndHiddenControlsIgnoreTheUser)
     });
 }
 
-TEST_F(WxKitTest, AboutBoxOpensFromTheWindowMenuModally)
-{
+TEST_F(WxKitTest, AboutBoxOpensFromTheWindowMenuModally) {
     RunApp([&] {
         auto main = Main();
         EXPECT_EQ(main.WindowMenuTexts(), (std::vector<std::string>{"&About kit_test..."}));
@@ -385,8 +364,7 @@ TEST_F(WxKitTest, AboutBoxOpensFromTheWindowMenuModally)
     });
 }
 
-TEST_F(WxKitTest, ControlsCarryTheirLabelsAsAccessibleNames)
-{
+TEST_F(WxKitTest, ControlsCarryTheirLabelsAsAccessibleNames) {
     RunApp([&] {
         auto main = Main();
         EXPECT_EQ(main.AccessibleName(kCount), "Count");
@@ -394,8 +372,7 @@ TEST_F(WxKitTest, ControlsCarryTheirLabelsAsAccessibleNames)
     });
 }
 
-TEST_F(WxKitTest, MainWindowLayoutHasNoOverlapAndNoCutText)
-{
+TEST_F(WxKitTest, MainWindowLayoutHasNoOverlapAndNoCutText) {
     RunApp([&] {
         auto main = Main();
         ExpectWholeLayout(main);
@@ -403,4 +380,4 @@ TEST_F(WxKitTest, MainWindowLayoutHasNoOverlapAndNoCutText)
     });
 }
 
-} // namespace
+}  // namespace

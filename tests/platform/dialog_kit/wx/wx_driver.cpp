@@ -35,15 +35,13 @@ std::atomic<bool> g_uiRunning{false};
 std::mutex g_boxesMutex;
 std::vector<Session::Box> g_boxes;
 
-dlgkit::Backend& Kit()
-{
+dlgkit::Backend& Kit() {
     return *dlgkit::GetBackend();
 }
 
 // What the user can reach: enabled, shown with all its parents, and in a
 // window that no modal dialog has disabled.
-bool Reachable(NativeHandle control)
-{
+bool Reachable(NativeHandle control) {
     wxWindow* window = dlgkit::wx::WindowOf(control);
     if (window == nullptr || !window->IsEnabled() || !Kit().IsShown(control)) {
         return false;
@@ -52,21 +50,18 @@ bool Reachable(NativeHandle control)
     return top != nullptr && top->IsEnabled() && Kit().IsEnabled(dlgkit::wx::HandleOf(top));
 }
 
-std::string Utf8(const wxString& text)
-{
+std::string Utf8(const wxString& text) {
     const wxScopedCharBuffer utf8 = text.utf8_str();
     return std::string(utf8.data(), utf8.length());
 }
 
-int FirstButtonAnswer(std::uint32_t style)
-{
+int FirstButtonAnswer(std::uint32_t style) {
     const std::uint32_t buttons = style & 0xF;
     return (buttons == 3 || buttons == 4) ? 6 /* IDYES */ : 1 /* IDOK */;
 }
 
 // The widest line of `text` in `window`'s font.
-wxSize TextExtent(wxWindow* window, const wxString& text)
-{
+wxSize TextExtent(wxWindow* window, const wxString& text) {
     wxClientDC dc(window);
     dc.SetFont(window->GetFont());
     wxCoord width = 0;
@@ -75,8 +70,7 @@ wxSize TextExtent(wxWindow* window, const wxString& text)
     return wxSize(width, height);
 }
 
-std::string Describe(wxWindow* window)
-{
+std::string Describe(wxWindow* window) {
     const std::string name = Utf8(window->GetName());
     const std::string label = Utf8(window->GetLabel());
     return Utf8(window->GetClassInfo()->GetClassName()) + " \"" + (label.empty() ? name : label) + "\"";
@@ -91,8 +85,7 @@ constexpr int kHeadingMargin = 2 * 6;
 // Each heading and cell of a report list against its column's width, and
 // the columns against the list's own width (a column the list cuts off
 // shows only after a sideways scroll).
-void AddReportFaults(wxListCtrl* list, std::vector<std::string>* faults)
-{
+void AddReportFaults(wxListCtrl* list, std::vector<std::string>* faults) {
     const std::string name = "report list " + std::to_string(Kit().ControlIdOf(dlgkit::wx::HandleOf(list)));
     int left = 0;
     for (int column = 0; column < list->GetColumnCount(); ++column) {
@@ -100,7 +93,8 @@ void AddReportFaults(wxListCtrl* list, std::vector<std::string>* faults)
         wxListItem heading;
         heading.SetMask(wxLIST_MASK_TEXT);
         list->GetColumn(column, heading);
-        const std::string where = name + " column " + std::to_string(column) + " (" + std::to_string(width) + " pixels)";
+        const std::string where =
+            name + " column " + std::to_string(column) + " (" + std::to_string(width) + " pixels)";
         const int headingNeeds = TextExtent(list, heading.GetText()).x + kHeadingMargin;
         if (headingNeeds > width) {
             faults->push_back(where + ": heading \"" + Utf8(heading.GetText()) + "\" needs " +
@@ -117,19 +111,17 @@ void AddReportFaults(wxListCtrl* list, std::vector<std::string>* faults)
             }
         }
         if (left + std::min(width, widest) > list->GetClientSize().x) {
-            faults->push_back(where + " ends beyond the list's " + std::to_string(list->GetClientSize().x) +
-                              " pixels");
+            faults->push_back(where + " ends beyond the list's " + std::to_string(list->GetClientSize().x) + " pixels");
         }
         left += width;
     }
 }
 
-} // namespace
+}  // namespace
 
 // ---- Session ------------------------------------------------------------------------------
 
-int Session::Run(const std::function<int()>& program, const std::function<void()>& script)
-{
+int Session::Run(const std::function<int()>& program, const std::function<void()>& script) {
     {
         std::lock_guard<std::mutex> lock(g_boxesMutex);
         g_boxes.clear();
@@ -147,15 +139,17 @@ int Session::Run(const std::function<int()>& program, const std::function<void()
         script();
         // A window the script left open is closed as the user would.
         for (int attempt = 0; attempt < 20 && g_uiRunning; ++attempt) {
-            OnUi([] {
-                for (wxWindow* top : wxTopLevelWindows) {
-                    auto* dialog = dynamic_cast<wxDialog*>(top);
-                    if (dialog != nullptr && dialog->IsModal() && dialog->IsEnabled()) {
-                        dialog->Close();
-                        return;
+            OnUi(
+                [] {
+                    for (wxWindow* top : wxTopLevelWindows) {
+                        auto* dialog = dynamic_cast<wxDialog*>(top);
+                        if (dialog != nullptr && dialog->IsModal() && dialog->IsEnabled()) {
+                            dialog->Close();
+                            return;
+                        }
                     }
-                }
-            }, 1000);
+                },
+                1000);
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     });
@@ -166,8 +160,7 @@ int Session::Run(const std::function<int()>& program, const std::function<void()
     return result;
 }
 
-bool Session::OnUi(const std::function<void()>& work, int realMs)
-{
+bool Session::OnUi(const std::function<void()>& work, int realMs) {
     if (!g_uiRunning) {
         return false;
     }
@@ -188,8 +181,7 @@ bool Session::OnUi(const std::function<void()>& work, int realMs)
     return done->changed.wait_for(lock, std::chrono::milliseconds(realMs), [&] { return done->reached; });
 }
 
-bool Session::WaitUntil(const std::function<bool()>& condition, int realMs)
-{
+bool Session::WaitUntil(const std::function<bool()>& condition, int realMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
     for (;;) {
         bool holds = false;
@@ -204,59 +196,50 @@ bool Session::WaitUntil(const std::function<bool()>& condition, int realMs)
     }
 }
 
-bool Session::HasLiveDialog(int templateId)
-{
+bool Session::HasLiveDialog(int templateId) {
     bool live = false;
     OnUi([&] { live = dlgkit::wx::FindDialog(templateId) != nullptr; });
     return live;
 }
 
-std::vector<Session::Box> Session::MessageBoxes()
-{
+std::vector<Session::Box> Session::MessageBoxes() {
     std::lock_guard<std::mutex> lock(g_boxesMutex);
     return g_boxes;
 }
 
 // ---- DialogView -----------------------------------------------------------------------------
 
-NativeHandle DialogView::Handle() const
-{
+NativeHandle DialogView::Handle() const {
     return dlgkit::wx::FindDialog(templateId_);
 }
 
-NativeHandle DialogView::Control(int id) const
-{
+NativeHandle DialogView::Control(int id) const {
     return Kit().ControlById(Handle(), id);
 }
 
-bool DialogView::IsAlive() const
-{
+bool DialogView::IsAlive() const {
     bool alive = false;
     session_->OnUi([&] { alive = Handle() != nullptr; });
     return alive;
 }
 
-bool DialogView::WaitGone(int realMs) const
-{
+bool DialogView::WaitGone(int realMs) const {
     return session_->WaitUntil([this] { return Handle() == nullptr; }, realMs);
 }
 
-bool DialogView::IsShown() const
-{
+bool DialogView::IsShown() const {
     bool shown = false;
     session_->OnUi([&] { shown = Kit().IsShown(Handle()); });
     return shown;
 }
 
-std::string DialogView::Caption() const
-{
+std::string DialogView::Caption() const {
     std::string caption;
     session_->OnUi([&] { caption = Kit().Text(Handle()); });
     return caption;
 }
 
-bool DialogView::Click(int id)
-{
+bool DialogView::Click(int id) {
     auto ok = std::make_shared<bool>(false);
     session_->OnUi([this, id, ok] {
         const NativeHandle control = Control(id);
@@ -267,13 +250,12 @@ bool DialogView::Click(int id)
         *ok = true;
         wxCommandEvent click(wxEVT_BUTTON, button->GetId());
         click.SetEventObject(button);
-        button->HandleWindowEvent(click); // may open a modal loop
+        button->HandleWindowEvent(click);  // may open a modal loop
     });
     return *ok;
 }
 
-bool DialogView::PickItem(int id, int index)
-{
+bool DialogView::PickItem(int id, int index) {
     auto ok = std::make_shared<bool>(false);
     session_->OnUi([this, id, index, ok] {
         const NativeHandle control = Control(id);
@@ -298,8 +280,7 @@ bool DialogView::PickItem(int id, int index)
     return *ok;
 }
 
-bool DialogView::TypeText(int id, const std::string& text)
-{
+bool DialogView::TypeText(int id, const std::string& text) {
     auto ok = std::make_shared<bool>(false);
     session_->OnUi([this, id, text, ok] {
         const NativeHandle control = Control(id);
@@ -308,13 +289,12 @@ bool DialogView::TypeText(int id, const std::string& text)
             return;
         }
         *ok = true;
-        entry->SetValue(wxString::FromUTF8(text.c_str())); // raises the text event as typing does
+        entry->SetValue(wxString::FromUTF8(text.c_str()));  // raises the text event as typing does
     });
     return *ok;
 }
 
-bool DialogView::SelectTab(int id, int index)
-{
+bool DialogView::SelectTab(int id, int index) {
     auto ok = std::make_shared<bool>(false);
     session_->OnUi([this, id, index, ok] {
         const NativeHandle control = Control(id);
@@ -327,8 +307,7 @@ bool DialogView::SelectTab(int id, int index)
     return *ok;
 }
 
-bool DialogView::ChooseWindowMenuItem(std::uint32_t command)
-{
+bool DialogView::ChooseWindowMenuItem(std::uint32_t command) {
     auto ok = std::make_shared<bool>(false);
     session_->OnUi([this, command, ok] {
         const NativeHandle dialog = Handle();
@@ -342,14 +321,13 @@ bool DialogView::ChooseWindowMenuItem(std::uint32_t command)
             }
         }
         if (*ok) {
-            dlgkit::wx::ChooseWindowMenuItem(dialog, command); // may open a modal loop
+            dlgkit::wx::ChooseWindowMenuItem(dialog, command);  // may open a modal loop
         }
     });
     return *ok;
 }
 
-bool DialogView::Close()
-{
+bool DialogView::Close() {
     auto ok = std::make_shared<bool>(false);
     session_->OnUi([this, ok] {
         wxWindow* window = dlgkit::wx::WindowOf(Handle());
@@ -357,34 +335,30 @@ bool DialogView::Close()
             return;
         }
         *ok = true;
-        window->Close(); // the title bar's close button
+        window->Close();  // the title bar's close button
     });
     return *ok;
 }
 
-std::string DialogView::Text(int id) const
-{
+std::string DialogView::Text(int id) const {
     std::string text;
     session_->OnUi([&] { text = Kit().Text(Control(id)); });
     return text;
 }
 
-bool DialogView::IsVisible(int id) const
-{
+bool DialogView::IsVisible(int id) const {
     bool visible = false;
     session_->OnUi([&] { visible = Kit().IsShown(Control(id)); });
     return visible;
 }
 
-bool DialogView::IsEnabled(int id) const
-{
+bool DialogView::IsEnabled(int id) const {
     bool enabled = false;
     session_->OnUi([&] { enabled = Kit().IsEnabled(Control(id)); });
     return enabled;
 }
 
-std::vector<std::string> DialogView::Items(int id) const
-{
+std::vector<std::string> DialogView::Items(int id) const {
     std::vector<std::string> items;
     session_->OnUi([&] {
         const NativeHandle control = Control(id);
@@ -400,24 +374,27 @@ std::vector<std::string> DialogView::Items(int id) const
     return items;
 }
 
-int DialogView::Selection(int id) const
-{
+int DialogView::Selection(int id) const {
     int selection = -1;
     session_->OnUi([&] {
         const NativeHandle control = Control(id);
         dlgkit::Backend& kit = Kit();
         switch (kit.KindOf(control)) {
-        case dlgkit::ControlKind::ComboBox:
-        case dlgkit::ControlKind::ListBox: selection = kit.ItemSelection(control); break;
-        case dlgkit::ControlKind::Tab: selection = kit.TabSelection(control); break;
-        default: break;
+            case dlgkit::ControlKind::ComboBox:
+            case dlgkit::ControlKind::ListBox:
+                selection = kit.ItemSelection(control);
+                break;
+            case dlgkit::ControlKind::Tab:
+                selection = kit.TabSelection(control);
+                break;
+            default:
+                break;
         }
     });
     return selection;
 }
 
-std::vector<std::vector<std::string>> DialogView::Rows(int id) const
-{
+std::vector<std::vector<std::string>> DialogView::Rows(int id) const {
     std::vector<std::vector<std::string>> rows;
     session_->OnUi([&] {
         const NativeHandle control = Control(id);
@@ -434,15 +411,13 @@ std::vector<std::vector<std::string>> DialogView::Rows(int id) const
     return rows;
 }
 
-std::vector<std::string> DialogView::TabTexts(int id) const
-{
+std::vector<std::string> DialogView::TabTexts(int id) const {
     std::vector<std::string> texts;
     session_->OnUi([&] { texts = dlgkit::wx::TabTexts(Control(id)); });
     return texts;
 }
 
-std::vector<std::string> DialogView::WindowMenuTexts() const
-{
+std::vector<std::string> DialogView::WindowMenuTexts() const {
     std::vector<std::string> texts;
     session_->OnUi([&] {
         for (const auto& item : dlgkit::wx::WindowMenu(Handle())) {
@@ -454,27 +429,25 @@ std::vector<std::string> DialogView::WindowMenuTexts() const
     return texts;
 }
 
-std::string DialogView::AccessibleName(int id) const
-{
+std::string DialogView::AccessibleName(int id) const {
     std::string name;
     session_->OnUi([&] { name = dlgkit::wx::AccessibleNameOf(Control(id)); });
     return name;
 }
 
-std::uint32_t DialogView::TextColour(int id) const
-{
+std::uint32_t DialogView::TextColour(int id) const {
     std::uint32_t colour = 0;
     session_->OnUi([&] {
         if (wxWindow* window = dlgkit::wx::WindowOf(Control(id))) {
             const wxColour c = window->GetForegroundColour();
-            colour = (static_cast<std::uint32_t>(c.Red()) << 16) | (static_cast<std::uint32_t>(c.Green()) << 8) | c.Blue();
+            colour =
+                (static_cast<std::uint32_t>(c.Red()) << 16) | (static_cast<std::uint32_t>(c.Green()) << 8) | c.Blue();
         }
     });
     return colour;
 }
 
-dlgkit::PixelRect DialogView::Rect(int id) const
-{
+dlgkit::PixelRect DialogView::Rect(int id) const {
     dlgkit::PixelRect rect;
     session_->OnUi([&] {
         if (wxWindow* window = dlgkit::wx::WindowOf(Control(id))) {
@@ -485,8 +458,7 @@ dlgkit::PixelRect DialogView::Rect(int id) const
     return rect;
 }
 
-std::vector<std::string> DialogView::LayoutFaults() const
-{
+std::vector<std::string> DialogView::LayoutFaults() const {
     std::vector<std::string> faults;
     // A window just shown gets its controls' sizes on GTK's next frame.
     session_->OnUi([] {});
@@ -554,8 +526,8 @@ std::vector<std::string> DialogView::LayoutFaults() const
             if (auto* label = dynamic_cast<wxStaticText*>(child)) {
                 const wxSize needed = TextExtent(child, label->GetLabel());
                 if (needed.y > label->GetSize().y) {
-                    faults.push_back(Describe(child) + " needs " + std::to_string(needed.y) + " pixels of height, has " +
-                                     std::to_string(label->GetSize().y));
+                    faults.push_back(Describe(child) + " needs " + std::to_string(needed.y) +
+                                     " pixels of height, has " + std::to_string(label->GetSize().y));
                 }
             }
         }
@@ -563,8 +535,7 @@ std::vector<std::string> DialogView::LayoutFaults() const
     return faults;
 }
 
-bool DialogView::Screenshot(const std::string& name) const
-{
+bool DialogView::Screenshot(const std::string& name) const {
     const char* folder = std::getenv("TQR7300_ARTIFACTS");
     if (folder == nullptr || *folder == '\0') {
         return false;
@@ -590,11 +561,10 @@ bool DialogView::Screenshot(const std::string& name) const
     return std::system(command.c_str()) == 0;
 }
 
-void ExpectWholeLayout(const DialogView& dialog)
-{
+void ExpectWholeLayout(const DialogView& dialog) {
     for (const std::string& fault : dialog.LayoutFaults()) {
         ADD_FAILURE() << "dialog " << dialog.TemplateId() << ": " << fault;
     }
 }
 
-} // namespace wxdriver
+}  // namespace wxdriver

@@ -36,7 +36,7 @@ public:
     int TemplateId() const { return templateId_; }
     bool IsAlive() const;
     std::string Caption() const;
-    bool IsShown() const; // the dialog and every window it lies in
+    bool IsShown() const;  // the dialog and every window it lies in
     // Waits until the dialog is destroyed; false after `realMs`.
     bool WaitGone(int realMs = 5000) const;
 
@@ -45,7 +45,7 @@ public:
     bool Click(int id);
     bool PickItem(int id, int index);
     bool TypeText(int id, const std::string& text);
-    bool SelectTab(int id, int index); // a click on the tab
+    bool SelectTab(int id, int index);  // a click on the tab
     bool ChooseWindowMenuItem(std::uint32_t command);
     bool Close();
 
@@ -54,13 +54,13 @@ public:
     bool IsVisible(int id) const;
     bool IsEnabled(int id) const;
     std::vector<std::string> Items(int id) const;
-    int Selection(int id) const; // combo, list box or tab
+    int Selection(int id) const;  // combo, list box or tab
     std::vector<std::vector<std::string>> Rows(int id) const;
     std::vector<std::string> TabTexts(int id) const;
     std::vector<std::string> WindowMenuTexts() const;
     std::string AccessibleName(int id) const;
-    std::uint32_t TextColour(int id) const; // 0xRRGGBB the control draws its text in
-    dlgkit::PixelRect Rect(int id) const; // in the dialog's client area
+    std::uint32_t TextColour(int id) const;  // 0xRRGGBB the control draws its text in
+    dlgkit::PixelRect Rect(int id) const;    // in the dialog's client area
 
     // What a user would see wrong: overlapping controls, controls outside
     // the window, texts cut (labels, buttons, fields, drop-down items, and
@@ -72,8 +72,8 @@ public:
     bool Screenshot(const std::string& name) const;
 
 private:
-    dlgkit::NativeHandle Handle() const; // UI thread
-    dlgkit::NativeHandle Control(int id) const; // UI thread
+    dlgkit::NativeHandle Handle() const;         // UI thread
+    dlgkit::NativeHandle Control(int id) const;  // UI thread
     Session* session_;
     int templateId_;
 };
@@ -111,4 +111,4 @@ private:
 // Adds a test failure for each of the dialog's LayoutFaults.
 void ExpectWholeLayout(const DialogView& dialog);
 
-} // namespace wxdriver
+}  // namespace wxdriver

@@ -14,10 +14,9 @@ class TestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
 };
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {

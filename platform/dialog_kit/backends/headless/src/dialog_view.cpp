@@ -9,15 +9,13 @@ namespace dlgkit {
 namespace headless {
 namespace {
 
-Node* N(void* node)
-{
+Node* N(void* node) {
     return static_cast<Node*>(node);
 }
 
 // Whether the user can reach a window: it and every ancestor shown and
 // enabled (a modal dialog disables its owner).
-bool Reachable(const Node* node)
-{
+bool Reachable(const Node* node) {
     if (node == nullptr || !node->alive) {
         return false;
     }
@@ -29,24 +27,22 @@ bool Reachable(const Node* node)
     return true;
 }
 
-ColourQuery ColourQueryOf(const Node* control)
-{
+ColourQuery ColourQueryOf(const Node* control) {
     switch (control->kind) {
-    case ControlKind::Edit:
-        return (control->readOnly || !control->enabled) ? ColourQuery::Static : ColourQuery::Edit;
-    case ControlKind::ComboBox:
-        return ColourQuery::Edit;
-    case ControlKind::ListBox:
-        return ColourQuery::ListBox;
-    case ControlKind::Button:
-        return ColourQuery::Button;
-    default:
-        return ColourQuery::Static;
+        case ControlKind::Edit:
+            return (control->readOnly || !control->enabled) ? ColourQuery::Static : ColourQuery::Edit;
+        case ControlKind::ComboBox:
+            return ColourQuery::Edit;
+        case ControlKind::ListBox:
+            return ColourQuery::ListBox;
+        case ControlKind::Button:
+            return ColourQuery::Button;
+        default:
+            return ColourQuery::Static;
     }
 }
 
-Event CommandEvent(const Node* control, int code)
-{
+Event CommandEvent(const Node* control, int code) {
     Event event;
     event.kind = EventKind::Command;
     event.controlId = control->id;
@@ -55,8 +51,7 @@ Event CommandEvent(const Node* control, int code)
     return event;
 }
 
-Event NotifyEvent(const Node* control, int code)
-{
+Event NotifyEvent(const Node* control, int code) {
     Event event = CommandEvent(control, code);
     event.kind = EventKind::Notify;
     return event;
@@ -64,8 +59,7 @@ Event NotifyEvent(const Node* control, int code)
 
 // The command the dialog manager sends for Enter or Escape when no button of
 // the dialog takes the key: as if button `id` had been clicked.
-Event KeyCommand(int id)
-{
+Event KeyCommand(int id) {
     Event event;
     event.kind = EventKind::Command;
     event.controlId = id;
@@ -73,45 +67,39 @@ Event KeyCommand(int id)
     return event;
 }
 
-} // namespace
+}  // namespace
 
 // ---- DialogView: actions ---------------------------------------------------------------
 
-int DialogView::TemplateId() const
-{
+int DialogView::TemplateId() const {
     return N(node_)->id;
 }
 
-bool DialogView::IsAlive() const
-{
+bool DialogView::IsAlive() const {
     bool alive = false;
     harness_->impl_->Run([&] { alive = N(node_)->alive; });
     return alive;
 }
 
-std::string DialogView::Caption() const
-{
+std::string DialogView::Caption() const {
     std::string caption;
     harness_->impl_->Run([&] { caption = N(node_)->text; });
     return caption;
 }
 
-bool DialogView::IsShown() const
-{
+bool DialogView::IsShown() const {
     bool shown = false;
     harness_->impl_->Run([&] { shown = harness_->impl_->backend.IsShown(AsHandle(N(node_))); });
     return shown;
 }
 
-bool DialogView::IsMinimized() const
-{
+bool DialogView::IsMinimized() const {
     bool minimized = false;
     harness_->impl_->Run([&] { minimized = N(node_)->minimized; });
     return minimized;
 }
 
-bool DialogView::Click(int id)
-{
+bool DialogView::Click(int id) {
     Harness::Impl& impl = *harness_->impl_;
     Node* control = impl.Control(N(node_), id);
     auto accepted = std::make_shared<bool>(false);
@@ -125,8 +113,7 @@ bool DialogView::Click(int id)
     return *accepted;
 }
 
-bool DialogView::PickItem(int id, int index)
-{
+bool DialogView::PickItem(int id, int index) {
     Harness::Impl& impl = *harness_->impl_;
     Node* control = impl.Control(N(node_), id);
     auto accepted = std::make_shared<bool>(false);
@@ -142,8 +129,7 @@ bool DialogView::PickItem(int id, int index)
     return *accepted;
 }
 
-bool DialogView::TypeText(int id, const std::string& text)
-{
+bool DialogView::TypeText(int id, const std::string& text) {
     Harness::Impl& impl = *harness_->impl_;
     Node* control = impl.Control(N(node_), id);
     auto accepted = std::make_shared<bool>(false);
@@ -154,7 +140,7 @@ bool DialogView::TypeText(int id, const std::string& text)
         if (control->kind == ControlKind::Edit && !control->readOnly) {
             std::string typed = SanitizeUtf8(text);
             if (control->limit > 0 && static_cast<int>(typed.size()) > control->limit) {
-                typed.resize(static_cast<std::size_t>(control->limit)); // the edit takes no more
+                typed.resize(static_cast<std::size_t>(control->limit));  // the edit takes no more
             }
             *accepted = true;
             control->text = typed;
@@ -171,8 +157,7 @@ bool DialogView::TypeText(int id, const std::string& text)
     return *accepted;
 }
 
-bool DialogView::TypeIpAddress(int id, const std::string& dotted)
-{
+bool DialogView::TypeIpAddress(int id, const std::string& dotted) {
     Harness::Impl& impl = *harness_->impl_;
     Node* control = impl.Control(N(node_), id);
     auto accepted = std::make_shared<bool>(false);
@@ -196,7 +181,7 @@ bool DialogView::TypeIpAddress(int id, const std::string& dotted)
                         value = value * 10 + (c - '0');
                     }
                 }
-                fields[static_cast<std::size_t>(i)] = std::min(value, 255); // the field takes at most 255
+                fields[static_cast<std::size_t>(i)] = std::min(value, 255);  // the field takes at most 255
                 blank[static_cast<std::size_t>(i)] = false;
             }
             start = end + 1;
@@ -209,8 +194,7 @@ bool DialogView::TypeIpAddress(int id, const std::string& dotted)
     return *accepted;
 }
 
-bool DialogView::SelectTab(int id, int index)
-{
+bool DialogView::SelectTab(int id, int index) {
     Harness::Impl& impl = *harness_->impl_;
     Node* control = impl.Control(N(node_), id);
     auto accepted = std::make_shared<bool>(false);
@@ -221,7 +205,7 @@ bool DialogView::SelectTab(int id, int index)
         }
         const EventResult changing = impl.backend.Deliver(control->parent, NotifyEvent(control, kTcnSelChanging));
         if (changing.handled && changing.value != 0) {
-            return; // the dialog refused to let the selection go
+            return;  // the dialog refused to let the selection go
         }
         *accepted = true;
         control->tabSelection = index;
@@ -230,8 +214,7 @@ bool DialogView::SelectTab(int id, int index)
     return *accepted;
 }
 
-bool DialogView::SystemCommand(std::uint32_t command, std::intptr_t lparam)
-{
+bool DialogView::SystemCommand(std::uint32_t command, std::intptr_t lparam) {
     Harness::Impl& impl = *harness_->impl_;
     Node* dialog = N(node_);
     auto accepted = std::make_shared<bool>(false);
@@ -249,13 +232,11 @@ bool DialogView::SystemCommand(std::uint32_t command, std::intptr_t lparam)
     return *accepted;
 }
 
-bool DialogView::Close()
-{
+bool DialogView::Close() {
     return SystemCommand(kScClose);
 }
 
-bool DialogView::PressEnter()
-{
+bool DialogView::PressEnter() {
     Harness::Impl& impl = *harness_->impl_;
     Node* dialog = N(node_);
     auto accepted = std::make_shared<bool>(false);
@@ -280,8 +261,7 @@ bool DialogView::PressEnter()
     return *accepted;
 }
 
-bool DialogView::PressEscape()
-{
+bool DialogView::PressEscape() {
     Harness::Impl& impl = *harness_->impl_;
     Node* dialog = N(node_);
     auto accepted = std::make_shared<bool>(false);
@@ -295,8 +275,7 @@ bool DialogView::PressEscape()
     return *accepted;
 }
 
-std::vector<PaintRecord> DialogView::Paint()
-{
+std::vector<PaintRecord> DialogView::Paint() {
     Harness::Impl& impl = *harness_->impl_;
     Node* dialog = N(node_);
     std::vector<PaintRecord> painted;
@@ -312,8 +291,7 @@ std::vector<PaintRecord> DialogView::Paint()
 
 // ---- DialogView: reads --------------------------------------------------------------------
 
-bool DialogView::HasControl(int id) const
-{
+bool DialogView::HasControl(int id) const {
     bool found = false;
     harness_->impl_->Run([&] {
         for (Node* c : N(node_)->children) {
@@ -323,8 +301,7 @@ bool DialogView::HasControl(int id) const
     return found;
 }
 
-std::vector<int> DialogView::ControlIds() const
-{
+std::vector<int> DialogView::ControlIds() const {
     std::vector<int> ids;
     harness_->impl_->Run([&] {
         for (Node* c : N(node_)->children) {
@@ -336,61 +313,44 @@ std::vector<int> DialogView::ControlIds() const
     return ids;
 }
 
-#define TQR_DIALOG_VIEW_READ(Type, Expression)                        \
-    Type value{};                                                     \
-    Harness::Impl& impl = *harness_->impl_;                           \
-    Node* control = impl.Control(N(node_), id);                       \
-    impl.Run([&] { value = (Expression); });                          \
+#define TQR_DIALOG_VIEW_READ(Type, Expression)  \
+    Type value{};                               \
+    Harness::Impl& impl = *harness_->impl_;     \
+    Node* control = impl.Control(N(node_), id); \
+    impl.Run([&] { value = (Expression); });    \
     return value;
 
-ControlKind DialogView::Kind(int id) const
-{
-    TQR_DIALOG_VIEW_READ(ControlKind, control->kind)
-}
+ControlKind DialogView::Kind(int id) const {TQR_DIALOG_VIEW_READ(ControlKind, control->kind)}
 
-std::string DialogView::Text(int id) const
-{
+std::string DialogView::Text(int id) const {
     TQR_DIALOG_VIEW_READ(std::string, control->text)
 }
 
-bool DialogView::IsShown(int id) const
-{
+bool DialogView::IsShown(int id) const {
     TQR_DIALOG_VIEW_READ(bool, control->visible)
 }
 
-bool DialogView::IsVisible(int id) const
-{
+bool DialogView::IsVisible(int id) const {
     TQR_DIALOG_VIEW_READ(bool, impl.backend.IsShown(AsHandle(control)))
 }
 
-bool DialogView::IsEnabled(int id) const
-{
+bool DialogView::IsEnabled(int id) const {
     TQR_DIALOG_VIEW_READ(bool, control->enabled)
 }
 
-bool DialogView::IsReadOnly(int id) const
-{
-    TQR_DIALOG_VIEW_READ(bool, control->readOnly)
-}
+bool DialogView::IsReadOnly(int id) const {TQR_DIALOG_VIEW_READ(bool, control->readOnly)}
 
-std::vector<std::string> DialogView::Items(int id) const
-{
+std::vector<std::string> DialogView::Items(int id) const {
     TQR_DIALOG_VIEW_READ(std::vector<std::string>, control->items.Items())
 }
 
-int DialogView::Selection(int id) const
-{
-    TQR_DIALOG_VIEW_READ(int, control->kind == ControlKind::Tab ? control->tabSelection
-                                                                : control->items.Selection())
-}
+int DialogView::Selection(int id) const {
+    TQR_DIALOG_VIEW_READ(int, control->kind == ControlKind::Tab ? control->tabSelection : control->items.Selection())}
 
-std::vector<ColumnInfo> DialogView::Columns(int id) const
-{
-    TQR_DIALOG_VIEW_READ(std::vector<ColumnInfo>, control->columns)
-}
+std::vector<ColumnInfo> DialogView::Columns(int id) const {
+    TQR_DIALOG_VIEW_READ(std::vector<ColumnInfo>, control->columns)}
 
-std::vector<std::vector<std::string>> DialogView::Rows(int id) const
-{
+std::vector<std::vector<std::string>> DialogView::Rows(int id) const {
     Harness::Impl& impl = *harness_->impl_;
     Node* control = impl.Control(N(node_), id);
     std::vector<std::vector<std::string>> rows;
@@ -404,24 +364,18 @@ std::vector<std::vector<std::string>> DialogView::Rows(int id) const
     return rows;
 }
 
-std::vector<std::string> DialogView::TabTexts(int id) const
-{
+std::vector<std::string> DialogView::TabTexts(int id) const {
     TQR_DIALOG_VIEW_READ(std::vector<std::string>, control->tabs)
 }
 
-int DialogView::ProgressPos(int id) const
-{
-    TQR_DIALOG_VIEW_READ(int, control->pos)
-}
+int DialogView::ProgressPos(int id) const {TQR_DIALOG_VIEW_READ(int, control->pos)}
 
-std::pair<int, int> DialogView::ProgressRange(int id) const
-{
+std::pair<int, int> DialogView::ProgressRange(int id) const {
     using Range = std::pair<int, int>;
     TQR_DIALOG_VIEW_READ(Range, std::make_pair(control->lower, control->upper))
 }
 
-std::vector<ProgressRecord> DialogView::ProgressHistory(int id) const
-{
+std::vector<ProgressRecord> DialogView::ProgressHistory(int id) const {
     Harness::Impl& impl = *harness_->impl_;
     Node* control = impl.Control(N(node_), id);
     std::vector<ProgressRecord> history;
@@ -433,8 +387,7 @@ std::vector<ProgressRecord> DialogView::ProgressHistory(int id) const
     return history;
 }
 
-IpFields DialogView::IpAddress(int id) const
-{
+IpFields DialogView::IpAddress(int id) const {
     Harness::Impl& impl = *harness_->impl_;
     Node* control = impl.Control(N(node_), id);
     IpFields fields;
@@ -447,13 +400,9 @@ IpFields DialogView::IpAddress(int id) const
     return fields;
 }
 
-PixelRect DialogView::Rect(int id) const
-{
-    TQR_DIALOG_VIEW_READ(PixelRect, control->rect)
-}
+PixelRect DialogView::Rect(int id) const {TQR_DIALOG_VIEW_READ(PixelRect, control->rect)}
 
-std::optional<std::uint32_t> DialogView::TextColour(int id) const
-{
+std::optional<std::uint32_t> DialogView::TextColour(int id) const {
     Harness::Impl& impl = *harness_->impl_;
     Node* control = impl.Control(N(node_), id);
     std::optional<std::uint32_t> colour;
@@ -471,52 +420,42 @@ std::optional<std::uint32_t> DialogView::TextColour(int id) const
     return colour;
 }
 
-int DialogView::UpdateCount(int id) const
-{
+int DialogView::UpdateCount(int id) const {
     TQR_DIALOG_VIEW_READ(int, control->updateCount)
 }
 
-int DialogView::InvalidateCount(int id) const
-{
-    TQR_DIALOG_VIEW_READ(int, control->invalidateCount)
-}
-
+int DialogView::InvalidateCount(int id) const {TQR_DIALOG_VIEW_READ(int, control->invalidateCount)}
 #undef TQR_DIALOG_VIEW_READ
 
-PixelRect DialogView::WindowRect() const
-{
+PixelRect DialogView::WindowRect() const {
     PixelRect rect;
     harness_->impl_->Run([&] { rect = harness_->impl_->backend.WindowRect(AsHandle(N(node_))); });
     return rect;
 }
 
-PixelRect DialogView::ClientRect() const
-{
+PixelRect DialogView::ClientRect() const {
     PixelRect rect;
     harness_->impl_->Run([&] { rect = harness_->impl_->backend.ClientRect(AsHandle(N(node_))); });
     return rect;
 }
 
-std::vector<SystemMenuItem> DialogView::SystemMenu() const
-{
+std::vector<SystemMenuItem> DialogView::SystemMenu() const {
     std::vector<SystemMenuItem> items;
     harness_->impl_->Run([&] { items = N(node_)->systemMenu; });
     return items;
 }
 
-int DialogView::UpdateCount() const
-{
+int DialogView::UpdateCount() const {
     int count = 0;
     harness_->impl_->Run([&] { count = N(node_)->updateCount; });
     return count;
 }
 
-int DialogView::Icon(bool big) const
-{
+int DialogView::Icon(bool big) const {
     int icon = 0;
     harness_->impl_->Run([&] { icon = big ? N(node_)->bigIcon : N(node_)->smallIcon; });
     return icon;
 }
 
-} // namespace headless
-} // namespace dlgkit
+}  // namespace headless
+}  // namespace dlgkit

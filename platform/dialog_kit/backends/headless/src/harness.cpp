@@ -10,13 +10,11 @@ namespace headless {
 
 // ---- Harness ----------------------------------------------------------------------
 
-Harness::Harness() : impl_(std::make_shared<Impl>())
-{
+Harness::Harness() : impl_(std::make_shared<Impl>()) {
     SetBackend(&impl_->backend);
 }
 
-Harness::~Harness()
-{
+Harness::~Harness() {
     Impl& impl = *impl_;
     if (impl.ui.joinable()) {
         // Close whatever modal dialogs are still open, innermost first.
@@ -37,7 +35,7 @@ Harness::~Harness()
         if (impl.backend.WaitFinished(impl.idleTimeoutMs)) {
             impl.ui.join();
         } else {
-            impl.ui.detach(); // it keeps the backend alive through its own reference
+            impl.ui.detach();  // it keeps the backend alive through its own reference
         }
     }
     if (GetBackend() == &impl.backend) {
@@ -45,28 +43,23 @@ Harness::~Harness()
     }
 }
 
-void Harness::SetProgramName(const std::string& name)
-{
+void Harness::SetProgramName(const std::string& name) {
     impl_->backend.SetProgramName(name);
 }
 
-void Harness::SetStartTime(const LocalTime& time)
-{
+void Harness::SetStartTime(const LocalTime& time) {
     impl_->backend.SetStartTime(time);
 }
 
-void Harness::SetMessageBoxAnswer(int answer)
-{
+void Harness::SetMessageBoxAnswer(int answer) {
     impl_->backend.SetMessageBoxAnswer(answer);
 }
 
-void Harness::SetIdleTimeout(int milliseconds)
-{
+void Harness::SetIdleTimeout(int milliseconds) {
     impl_->idleTimeoutMs = milliseconds;
 }
 
-void Harness::Start(std::function<int()> uiMain)
-{
+void Harness::Start(std::function<int()> uiMain) {
     if (impl_->ui.joinable()) {
         if (!impl_->backend.UiFinished()) {
             throw HarnessError("a program is running already");
@@ -93,33 +86,27 @@ void Harness::Start(std::function<int()> uiMain)
     impl_->WaitIdle();
 }
 
-bool Harness::IsRunning() const
-{
+bool Harness::IsRunning() const {
     return !impl_->backend.UiFinished();
 }
 
-bool Harness::WaitForExit(int realMilliseconds)
-{
+bool Harness::WaitForExit(int realMilliseconds) {
     return impl_->backend.WaitFinished(realMilliseconds);
 }
 
-int Harness::ExitCode() const
-{
+int Harness::ExitCode() const {
     return impl_->backend.ExitCode();
 }
 
-void Harness::RunOnUiThread(const std::function<void()>& work)
-{
+void Harness::RunOnUiThread(const std::function<void()>& work) {
     impl_->Run(work);
 }
 
-void Harness::WaitIdle()
-{
+void Harness::WaitIdle() {
     impl_->WaitIdle();
 }
 
-bool Harness::PumpUntil(const std::function<bool()>& condition, int realMilliseconds)
-{
+bool Harness::PumpUntil(const std::function<bool()>& condition, int realMilliseconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMilliseconds);
     for (;;) {
         bool holds = false;
@@ -134,15 +121,14 @@ bool Harness::PumpUntil(const std::function<bool()>& condition, int realMillisec
     }
 }
 
-void Harness::AdvanceTime(std::int64_t milliseconds)
-{
+void Harness::AdvanceTime(std::int64_t milliseconds) {
     HeadlessBackend& backend = impl_->backend;
     const std::int64_t target = backend.Clock() + std::max<std::int64_t>(0, milliseconds);
     for (;;) {
         impl_->WaitIdle();
         const std::optional<std::int64_t> next = backend.NextTimerDue();
         if (next && *next <= target && !backend.UiFinished()) {
-            backend.SetClockAtLeast(*next); // the UI thread runs what is due
+            backend.SetClockAtLeast(*next);  // the UI thread runs what is due
             continue;
         }
         backend.SetClockAtLeast(target);
@@ -151,28 +137,23 @@ void Harness::AdvanceTime(std::int64_t milliseconds)
     }
 }
 
-std::int64_t Harness::Now() const
-{
+std::int64_t Harness::Now() const {
     return impl_->backend.Clock();
 }
 
-std::vector<PauseRecord> Harness::Pauses() const
-{
+std::vector<PauseRecord> Harness::Pauses() const {
     return impl_->backend.Pauses();
 }
 
-void Harness::ClearPauses()
-{
+void Harness::ClearPauses() {
     impl_->backend.ClearPauses();
 }
 
-std::vector<Harness::TimerInfo> Harness::Timers() const
-{
+std::vector<Harness::TimerInfo> Harness::Timers() const {
     return impl_->backend.Timers();
 }
 
-DialogView Harness::Dialog(int templateId)
-{
+DialogView Harness::Dialog(int templateId) {
     Node* node = nullptr;
     impl_->Run([&] { node = impl_->backend.FindDialog(templateId); });
     if (node == nullptr) {
@@ -181,8 +162,7 @@ DialogView Harness::Dialog(int templateId)
     return DialogView(this, node);
 }
 
-bool Harness::HasLiveDialog(int templateId) const
-{
+bool Harness::HasLiveDialog(int templateId) const {
     bool live = false;
     impl_->Run([&] {
         Node* node = impl_->backend.FindDialog(templateId);
@@ -191,8 +171,7 @@ bool Harness::HasLiveDialog(int templateId) const
     return live;
 }
 
-DialogView Harness::Top()
-{
+DialogView Harness::Top() {
     Node* node = impl_->backend.TopModal();
     if (node == nullptr) {
         throw HarnessError("no modal dialog is open");
@@ -200,25 +179,21 @@ DialogView Harness::Top()
     return DialogView(this, node);
 }
 
-std::vector<MessageBoxRecord> Harness::MessageBoxes() const
-{
+std::vector<MessageBoxRecord> Harness::MessageBoxes() const {
     return impl_->backend.MessageBoxes();
 }
 
-void Harness::ClearMessageBoxes()
-{
+void Harness::ClearMessageBoxes() {
     impl_->backend.ClearMessageBoxes();
 }
 
-std::uint32_t Harness::RegisteredControlClasses() const
-{
+std::uint32_t Harness::RegisteredControlClasses() const {
     return impl_->backend.RegisteredClasses();
 }
 
-Backend& Harness::GetBackendObject()
-{
+Backend& Harness::GetBackendObject() {
     return impl_->backend;
 }
 
-} // namespace headless
-} // namespace dlgkit
+}  // namespace headless
+}  // namespace dlgkit

@@ -32,8 +32,7 @@ struct Harness::Impl {
     std::thread ui;
     int idleTimeoutMs = 10000;
 
-    void WaitIdle()
-    {
+    void WaitIdle() {
         if (!backend.WaitIdle(idleTimeoutMs)) {
             throw HarnessError("the UI thread did not become idle within the time limit");
         }
@@ -41,8 +40,7 @@ struct Harness::Impl {
 
     // Runs `work` on the UI thread (directly when none runs) and waits until
     // the UI thread is idle again.
-    void Run(const std::function<void()>& work)
-    {
+    void Run(const std::function<void()>& work) {
         if (backend.UiFinished() || backend.OnUiThread()) {
             work();
             return;
@@ -56,14 +54,13 @@ struct Harness::Impl {
         });
         WaitIdle();
         if (!started->load() && backend.UiFinished()) {
-            work(); // the program ended before it got to the task
+            work();  // the program ended before it got to the task
         }
     }
 
     // The control `id` of `dialog` (a live one before a destroyed one); the
     // lookup runs on the UI thread, which owns the tree.
-    Node* Control(Node* dialog, int id)
-    {
+    Node* Control(Node* dialog, int id) {
         Node* found = nullptr;
         Run([&] {
             for (Node* c : dialog->children) {
@@ -81,7 +78,7 @@ struct Harness::Impl {
     }
 };
 
-} // namespace headless
-} // namespace dlgkit
+}  // namespace headless
+}  // namespace dlgkit
 
 #endif

@@ -10,19 +10,17 @@ namespace headless {
 namespace {
 
 // Windows rounds dialog-unit conversions (MulDiv).
-int MulDivRound(int value, int numerator, int denominator)
-{
+int MulDivRound(int value, int numerator, int denominator) {
     return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
 }
 
-constexpr int kTopLevelOrigin = 100;   // screen position of the first top-level dialog
-constexpr int kFrame = 3;              // border of a framed dialog, pixels
-constexpr int kCaptionHeight = 23;     // title bar
+constexpr int kTopLevelOrigin = 100;  // screen position of the first top-level dialog
+constexpr int kFrame = 3;             // border of a framed dialog, pixels
+constexpr int kCaptionHeight = 23;    // title bar
 
-} // namespace
+}  // namespace
 
-HeadlessBackend::HeadlessBackend()
-{
+HeadlessBackend::HeadlessBackend() {
     startTime_.year = 2024;
     startTime_.month = 5;
     startTime_.day = 17;
@@ -37,20 +35,17 @@ HeadlessBackend::~HeadlessBackend() = default;
 
 // ---- application and dialogs -------------------------------------------------------
 
-std::string HeadlessBackend::ProgramName()
-{
+std::string HeadlessBackend::ProgramName() {
     std::lock_guard<std::mutex> lock(mutex_);
     return programName_;
 }
 
-void HeadlessBackend::RegisterCommonControls(std::uint32_t classes)
-{
+void HeadlessBackend::RegisterCommonControls(std::uint32_t classes) {
     std::lock_guard<std::mutex> lock(mutex_);
     registeredClasses_ |= classes;
 }
 
-Node* HeadlessBackend::NewNode()
-{
+Node* HeadlessBackend::NewNode() {
     std::lock_guard<std::mutex> lock(mutex_);
     nodes_.push_back(std::make_unique<Node>());
     Node* node = nodes_.back().get();
@@ -58,14 +53,12 @@ Node* HeadlessBackend::NewNode()
     return node;
 }
 
-Node* HeadlessBackend::Live(NativeHandle handle) const
-{
+Node* HeadlessBackend::Live(NativeHandle handle) const {
     Node* node = AsNode(handle);
     return (node != nullptr && node->alive) ? node : nullptr;
 }
 
-Node* HeadlessBackend::Build(const DialogTemplate& dialog, Node* parent, Node* owner, bool child)
-{
+Node* HeadlessBackend::Build(const DialogTemplate& dialog, Node* parent, Node* owner, bool child) {
     Node* node = NewNode();
     node->isDialog = true;
     node->id = dialog.id;
@@ -120,8 +113,7 @@ Node* HeadlessBackend::Build(const DialogTemplate& dialog, Node* parent, Node* o
     return node;
 }
 
-int HeadlessBackend::RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, WindowSink* sink)
-{
+int HeadlessBackend::RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, WindowSink* sink) {
     Node* ownerNode = Live(owner);
     // The owner of a modal dialog is the top-level window of the given one.
     while (ownerNode != nullptr && ownerNode->parent != nullptr) {
@@ -167,8 +159,7 @@ int HeadlessBackend::RunModalDialog(const DialogTemplate& dialog, NativeHandle o
     return result;
 }
 
-void HeadlessBackend::EndModalDialog(NativeHandle dialog, int result)
-{
+void HeadlessBackend::EndModalDialog(NativeHandle dialog, int result) {
     Node* node = Live(dialog);
     if (node == nullptr || !node->modal || node->endRequested) {
         return;
@@ -177,8 +168,7 @@ void HeadlessBackend::EndModalDialog(NativeHandle dialog, int result)
     node->modalResult = result;
 }
 
-NativeHandle HeadlessBackend::CreateChildDialog(const DialogTemplate& dialog, NativeHandle parent, WindowSink* sink)
-{
+NativeHandle HeadlessBackend::CreateChildDialog(const DialogTemplate& dialog, NativeHandle parent, WindowSink* sink) {
     Node* parentNode = Live(parent);
     const bool child = HasStyle(dialog.style, DialogStyle::Child) && parentNode != nullptr;
     Node* node = Build(dialog, child ? parentNode : nullptr, child ? nullptr : parentNode, child);
@@ -192,8 +182,7 @@ NativeHandle HeadlessBackend::CreateChildDialog(const DialogTemplate& dialog, Na
     return node->alive ? AsHandle(node) : nullptr;
 }
 
-void HeadlessBackend::DestroyWindowTree(NativeHandle window)
-{
+void HeadlessBackend::DestroyWindowTree(NativeHandle window) {
     Node* root = Live(window);
     if (root == nullptr) {
         return;
@@ -256,8 +245,7 @@ void HeadlessBackend::DestroyWindowTree(NativeHandle window)
     }
 }
 
-PixelRect HeadlessBackend::MapDialogUnits(NativeHandle dialog, const PixelRect& units)
-{
+PixelRect HeadlessBackend::MapDialogUnits(NativeHandle dialog, const PixelRect& units) {
     const Node* node = AsNode(dialog);
     const int bx = node ? node->baseUnitX : 6;
     const int by = node ? node->baseUnitY : 13;
@@ -265,5 +253,5 @@ PixelRect HeadlessBackend::MapDialogUnits(NativeHandle dialog, const PixelRect& 
                      MulDivRound(units.bottom, by, 8)};
 }
 
-} // namespace headless
-} // namespace dlgkit
+}  // namespace headless
+}  // namespace dlgkit

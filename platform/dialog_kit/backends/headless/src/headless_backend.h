@@ -121,8 +121,7 @@ public:
     int ItemSelect(NativeHandle control, int index) override;
     int ItemFindExact(NativeHandle control, int startAfter, const std::string& text) override;
     int ListBoxTopIndex(NativeHandle list) override;
-    int ReportInsertColumn(NativeHandle list, int column, const std::string& heading, int format,
-                           int width) override;
+    int ReportInsertColumn(NativeHandle list, int column, const std::string& heading, int format, int width) override;
     bool ReportSetColumnWidth(NativeHandle list, int column, int width) override;
     int ReportColumnWidth(NativeHandle list, int column) override;
     int ReportColumnCount(NativeHandle list) override;
@@ -172,8 +171,8 @@ private:
     int TabRowHeight(const Node* tab) const;
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;   // the UI thread waits on it
-    std::condition_variable idle_;   // the driver waits on it
+    std::condition_variable wake_;  // the UI thread waits on it
+    std::condition_variable idle_;  // the driver waits on it
     std::deque<std::function<void()>> queue_;
     std::map<TimerKey, Timer> timers_;
     std::uint64_t timerOrder_ = 0;
@@ -197,7 +196,7 @@ private:
     std::uint64_t nextSerial_ = 1;
 };
 
-} // namespace headless
-} // namespace dlgkit
+}  // namespace headless
+}  // namespace dlgkit
 
 #endif

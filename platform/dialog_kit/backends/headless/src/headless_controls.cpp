@@ -9,13 +9,12 @@ namespace dlgkit {
 namespace headless {
 namespace {
 
-constexpr int kTabItemHeight = 20;     // default tab height
+constexpr int kTabItemHeight = 20;  // default tab height
 constexpr int kTabMargin = 2;
-constexpr int kCharWidth = 6;          // average character width of the dialog font
+constexpr int kCharWidth = 6;  // average character width of the dialog font
 
 // Lines of an edit's text, separated by "\r\n".
-std::vector<std::string> SplitLines(const std::string& text)
-{
+std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (;;) {
@@ -30,19 +29,17 @@ std::vector<std::string> SplitLines(const std::string& text)
 }
 
 // Keeps the selection on the same tab when a tab is inserted.
-void ShiftOnInsert(int& selection, int index)
-{
+void ShiftOnInsert(int& selection, int index) {
     if (selection >= 0 && index <= selection) {
         ++selection;
     }
 }
 
-} // namespace
+}  // namespace
 
 // ---- edit -------------------------------------------------------------------------------
 
-void HeadlessBackend::EditSetSelection(NativeHandle edit, int start, int end)
-{
+void HeadlessBackend::EditSetSelection(NativeHandle edit, int start, int end) {
     Node* node = Live(edit);
     if (node == nullptr) {
         return;
@@ -61,14 +58,12 @@ void HeadlessBackend::EditSetSelection(NativeHandle edit, int start, int end)
     node->selEnd = std::max(start, end);
 }
 
-PixelPoint HeadlessBackend::EditSelection(NativeHandle edit)
-{
+PixelPoint HeadlessBackend::EditSelection(NativeHandle edit) {
     Node* node = Live(edit);
     return node ? PixelPoint{node->selStart, node->selEnd} : PixelPoint{};
 }
 
-void HeadlessBackend::EditReplaceSelection(NativeHandle edit, const std::string& text)
-{
+void HeadlessBackend::EditReplaceSelection(NativeHandle edit, const std::string& text) {
     Node* node = Live(edit);
     if (node == nullptr) {
         return;
@@ -80,14 +75,12 @@ void HeadlessBackend::EditReplaceSelection(NativeHandle edit, const std::string&
     node->selStart = node->selEnd = start + static_cast<int>(text.size());
 }
 
-int HeadlessBackend::EditLineCount(NativeHandle edit)
-{
+int HeadlessBackend::EditLineCount(NativeHandle edit) {
     Node* node = Live(edit);
     return node ? static_cast<int>(SplitLines(node->text).size()) : 0;
 }
 
-std::string HeadlessBackend::EditLine(NativeHandle edit, int line)
-{
+std::string HeadlessBackend::EditLine(NativeHandle edit, int line) {
     Node* node = Live(edit);
     if (node == nullptr || line < 0) {
         return std::string();
@@ -96,15 +89,13 @@ std::string HeadlessBackend::EditLine(NativeHandle edit, int line)
     return line < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(line)] : std::string();
 }
 
-void HeadlessBackend::EditSetReadOnly(NativeHandle edit, bool readOnly)
-{
+void HeadlessBackend::EditSetReadOnly(NativeHandle edit, bool readOnly) {
     if (Node* node = Live(edit)) {
         node->readOnly = readOnly;
     }
 }
 
-void HeadlessBackend::EditSetLimit(NativeHandle edit, int maxChars)
-{
+void HeadlessBackend::EditSetLimit(NativeHandle edit, int maxChars) {
     if (Node* node = Live(edit)) {
         node->limit = std::max(0, maxChars);
     }
@@ -112,28 +103,24 @@ void HeadlessBackend::EditSetLimit(NativeHandle edit, int maxChars)
 
 // ---- combo box and list box ---------------------------------------------------------
 
-ItemList* HeadlessBackend::ItemsOf(NativeHandle control) const
-{
+ItemList* HeadlessBackend::ItemsOf(NativeHandle control) const {
     Node* node = Live(control);
     const bool hasItems =
         node != nullptr && (node->kind == ControlKind::ComboBox || node->kind == ControlKind::ListBox);
     return hasItems ? &node->items : nullptr;
 }
 
-int HeadlessBackend::ItemAdd(NativeHandle control, const std::string& text)
-{
+int HeadlessBackend::ItemAdd(NativeHandle control, const std::string& text) {
     ItemList* items = ItemsOf(control);
     return items ? items->Add(text) : -1;
 }
 
-int HeadlessBackend::ItemInsert(NativeHandle control, int index, const std::string& text)
-{
+int HeadlessBackend::ItemInsert(NativeHandle control, int index, const std::string& text) {
     ItemList* items = ItemsOf(control);
     return items ? items->Insert(index, text) : -1;
 }
 
-int HeadlessBackend::ItemDelete(NativeHandle control, int index)
-{
+int HeadlessBackend::ItemDelete(NativeHandle control, int index) {
     ItemList* items = ItemsOf(control);
     if (items == nullptr) {
         return -1;
@@ -144,8 +131,7 @@ int HeadlessBackend::ItemDelete(NativeHandle control, int index)
     return left;
 }
 
-void HeadlessBackend::ItemReset(NativeHandle control)
-{
+void HeadlessBackend::ItemReset(NativeHandle control) {
     if (ItemList* items = ItemsOf(control)) {
         items->Reset();
         Node* node = AsNode(control);
@@ -156,26 +142,22 @@ void HeadlessBackend::ItemReset(NativeHandle control)
     }
 }
 
-int HeadlessBackend::ItemCount(NativeHandle control)
-{
+int HeadlessBackend::ItemCount(NativeHandle control) {
     ItemList* items = ItemsOf(control);
     return items ? items->Count() : -1;
 }
 
-bool HeadlessBackend::ItemText(NativeHandle control, int index, std::string* text)
-{
+bool HeadlessBackend::ItemText(NativeHandle control, int index, std::string* text) {
     ItemList* items = ItemsOf(control);
     return items != nullptr && items->Text(index, text);
 }
 
-int HeadlessBackend::ItemSelection(NativeHandle control)
-{
+int HeadlessBackend::ItemSelection(NativeHandle control) {
     ItemList* items = ItemsOf(control);
     return items ? items->Selection() : -1;
 }
 
-int HeadlessBackend::ItemSelect(NativeHandle control, int index)
-{
+int HeadlessBackend::ItemSelect(NativeHandle control, int index) {
     ItemList* items = ItemsOf(control);
     if (items == nullptr) {
         return -1;
@@ -190,14 +172,12 @@ int HeadlessBackend::ItemSelect(NativeHandle control, int index)
     return selected;
 }
 
-int HeadlessBackend::ItemFindExact(NativeHandle control, int startAfter, const std::string& text)
-{
+int HeadlessBackend::ItemFindExact(NativeHandle control, int startAfter, const std::string& text) {
     ItemList* items = ItemsOf(control);
     return items ? items->FindExact(startAfter, text) : -1;
 }
 
-int HeadlessBackend::ListBoxTopIndex(NativeHandle list)
-{
+int HeadlessBackend::ListBoxTopIndex(NativeHandle list) {
     Node* node = Live(list);
     return (node != nullptr && node->kind == ControlKind::ListBox) ? node->topIndex : -1;
 }
@@ -205,8 +185,7 @@ int HeadlessBackend::ListBoxTopIndex(NativeHandle list)
 // ---- list view --------------------------------------------------------------------------
 
 int HeadlessBackend::ReportInsertColumn(NativeHandle list, int column, const std::string& heading, int format,
-                                        int width)
-{
+                                        int width) {
     Node* node = Live(list);
     if (node == nullptr || column < 0) {
         return -1;
@@ -221,8 +200,7 @@ int HeadlessBackend::ReportInsertColumn(NativeHandle list, int column, const std
     return column;
 }
 
-bool HeadlessBackend::ReportSetColumnWidth(NativeHandle list, int column, int width)
-{
+bool HeadlessBackend::ReportSetColumnWidth(NativeHandle list, int column, int width) {
     Node* node = Live(list);
     if (node == nullptr || column < 0 || column >= static_cast<int>(node->columns.size())) {
         return false;
@@ -231,8 +209,7 @@ bool HeadlessBackend::ReportSetColumnWidth(NativeHandle list, int column, int wi
     return true;
 }
 
-int HeadlessBackend::ReportColumnWidth(NativeHandle list, int column)
-{
+int HeadlessBackend::ReportColumnWidth(NativeHandle list, int column) {
     Node* node = Live(list);
     if (node == nullptr || column < 0 || column >= static_cast<int>(node->columns.size())) {
         return 0;
@@ -240,14 +217,12 @@ int HeadlessBackend::ReportColumnWidth(NativeHandle list, int column)
     return node->columns[static_cast<std::size_t>(column)].width;
 }
 
-int HeadlessBackend::ReportColumnCount(NativeHandle list)
-{
+int HeadlessBackend::ReportColumnCount(NativeHandle list) {
     Node* node = Live(list);
     return node ? static_cast<int>(node->columns.size()) : 0;
 }
 
-int HeadlessBackend::ReportInsertItem(NativeHandle list, int index, const std::string& text)
-{
+int HeadlessBackend::ReportInsertItem(NativeHandle list, int index, const std::string& text) {
     Node* node = Live(list);
     if (node == nullptr || index < 0) {
         return -1;
@@ -259,8 +234,7 @@ int HeadlessBackend::ReportInsertItem(NativeHandle list, int index, const std::s
     return index;
 }
 
-bool HeadlessBackend::ReportSetItemText(NativeHandle list, int item, int subItem, const std::string& text)
-{
+bool HeadlessBackend::ReportSetItemText(NativeHandle list, int item, int subItem, const std::string& text) {
     Node* node = Live(list);
     if (node == nullptr || item < 0 || item >= static_cast<int>(node->rows.size()) || subItem < 0 ||
         subItem >= static_cast<int>(std::max<std::size_t>(1, node->columns.size()))) {
@@ -274,8 +248,7 @@ bool HeadlessBackend::ReportSetItemText(NativeHandle list, int item, int subItem
     return true;
 }
 
-std::string HeadlessBackend::ReportItemText(NativeHandle list, int item, int subItem)
-{
+std::string HeadlessBackend::ReportItemText(NativeHandle list, int item, int subItem) {
     Node* node = Live(list);
     if (node == nullptr || item < 0 || item >= static_cast<int>(node->rows.size()) || subItem < 0) {
         return std::string();
@@ -284,8 +257,7 @@ std::string HeadlessBackend::ReportItemText(NativeHandle list, int item, int sub
     return subItem < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(subItem)] : std::string();
 }
 
-bool HeadlessBackend::ReportDeleteItem(NativeHandle list, int item)
-{
+bool HeadlessBackend::ReportDeleteItem(NativeHandle list, int item) {
     Node* node = Live(list);
     if (node == nullptr || item < 0 || item >= static_cast<int>(node->rows.size())) {
         return false;
@@ -294,8 +266,7 @@ bool HeadlessBackend::ReportDeleteItem(NativeHandle list, int item)
     return true;
 }
 
-bool HeadlessBackend::ReportDeleteAll(NativeHandle list)
-{
+bool HeadlessBackend::ReportDeleteAll(NativeHandle list) {
     Node* node = Live(list);
     if (node == nullptr) {
         return false;
@@ -304,21 +275,18 @@ bool HeadlessBackend::ReportDeleteAll(NativeHandle list)
     return true;
 }
 
-int HeadlessBackend::ReportItemCount(NativeHandle list)
-{
+int HeadlessBackend::ReportItemCount(NativeHandle list) {
     Node* node = Live(list);
     return node ? static_cast<int>(node->rows.size()) : 0;
 }
 
 // ---- tab control -------------------------------------------------------------------------
 
-int HeadlessBackend::TabRowHeight(const Node* tab) const
-{
+int HeadlessBackend::TabRowHeight(const Node* tab) const {
     return (tab != nullptr && tab->tabItemSize.cy > 0) ? tab->tabItemSize.cy : kTabItemHeight;
 }
 
-int HeadlessBackend::TabInsert(NativeHandle tab, int index, const std::string& text)
-{
+int HeadlessBackend::TabInsert(NativeHandle tab, int index, const std::string& text) {
     Node* node = Live(tab);
     if (node == nullptr || index < 0) {
         return -1;
@@ -326,27 +294,24 @@ int HeadlessBackend::TabInsert(NativeHandle tab, int index, const std::string& t
     index = std::min(index, static_cast<int>(node->tabs.size()));
     node->tabs.insert(node->tabs.begin() + index, SanitizeUtf8(text));
     if (node->tabSelection < 0) {
-        node->tabSelection = 0; // the first tab inserted becomes the selected one
+        node->tabSelection = 0;  // the first tab inserted becomes the selected one
     } else {
         ShiftOnInsert(node->tabSelection, index);
     }
     return index;
 }
 
-int HeadlessBackend::TabCount(NativeHandle tab)
-{
+int HeadlessBackend::TabCount(NativeHandle tab) {
     Node* node = Live(tab);
     return node ? static_cast<int>(node->tabs.size()) : 0;
 }
 
-int HeadlessBackend::TabSelection(NativeHandle tab)
-{
+int HeadlessBackend::TabSelection(NativeHandle tab) {
     Node* node = Live(tab);
     return node ? node->tabSelection : -1;
 }
 
-int HeadlessBackend::TabSelect(NativeHandle tab, int index)
-{
+int HeadlessBackend::TabSelect(NativeHandle tab, int index) {
     Node* node = Live(tab);
     if (node == nullptr || index < 0 || index >= static_cast<int>(node->tabs.size())) {
         return -1;
@@ -356,8 +321,7 @@ int HeadlessBackend::TabSelect(NativeHandle tab, int index)
     return previous;
 }
 
-bool HeadlessBackend::TabItemRect(NativeHandle tab, int index, PixelRect* rect)
-{
+bool HeadlessBackend::TabItemRect(NativeHandle tab, int index, PixelRect* rect) {
     Node* node = Live(tab);
     if (node == nullptr || rect == nullptr || index < 0 || index >= static_cast<int>(node->tabs.size())) {
         return false;
@@ -375,8 +339,7 @@ bool HeadlessBackend::TabItemRect(NativeHandle tab, int index, PixelRect* rect)
     return true;
 }
 
-PixelSize HeadlessBackend::TabSetItemSize(NativeHandle tab, PixelSize size)
-{
+PixelSize HeadlessBackend::TabSetItemSize(NativeHandle tab, PixelSize size) {
     Node* node = Live(tab);
     if (node == nullptr) {
         return PixelSize{};
@@ -389,8 +352,7 @@ PixelSize HeadlessBackend::TabSetItemSize(NativeHandle tab, PixelSize size)
     return previous;
 }
 
-void HeadlessBackend::TabAdjustRect(NativeHandle tab, bool larger, PixelRect* rect)
-{
+void HeadlessBackend::TabAdjustRect(NativeHandle tab, bool larger, PixelRect* rect) {
     Node* node = Live(tab);
     if (node == nullptr || rect == nullptr) {
         return;
@@ -406,8 +368,7 @@ void HeadlessBackend::TabAdjustRect(NativeHandle tab, bool larger, PixelRect* re
 
 // ---- IP address control -----------------------------------------------------------------
 
-void HeadlessBackend::IpSetAddress(NativeHandle ip, std::uint32_t address)
-{
+void HeadlessBackend::IpSetAddress(NativeHandle ip, std::uint32_t address) {
     if (Node* node = Live(ip)) {
         for (int i = 0; i < 4; ++i) {
             node->ipFields[static_cast<std::size_t>(i)] = static_cast<int>((address >> (24 - 8 * i)) & 0xFF);
@@ -416,8 +377,7 @@ void HeadlessBackend::IpSetAddress(NativeHandle ip, std::uint32_t address)
     }
 }
 
-int HeadlessBackend::IpAddress(NativeHandle ip, std::uint32_t* address)
-{
+int HeadlessBackend::IpAddress(NativeHandle ip, std::uint32_t* address) {
     Node* node = Live(ip);
     if (address != nullptr) {
         *address = 0;
@@ -440,25 +400,21 @@ int HeadlessBackend::IpAddress(NativeHandle ip, std::uint32_t* address)
     return filled;
 }
 
-void HeadlessBackend::IpClear(NativeHandle ip)
-{
+void HeadlessBackend::IpClear(NativeHandle ip) {
     if (Node* node = Live(ip)) {
         node->ipFields.fill(0);
         node->ipBlank.fill(true);
     }
 }
 
-bool HeadlessBackend::IpIsBlank(NativeHandle ip)
-{
+bool HeadlessBackend::IpIsBlank(NativeHandle ip) {
     Node* node = Live(ip);
-    return node == nullptr ||
-           std::all_of(node->ipBlank.begin(), node->ipBlank.end(), [](bool blank) { return blank; });
+    return node == nullptr || std::all_of(node->ipBlank.begin(), node->ipBlank.end(), [](bool blank) { return blank; });
 }
 
 // ---- progress bar -----------------------------------------------------------------------
 
-void HeadlessBackend::ProgressSetRange(NativeHandle bar, int lower, int upper)
-{
+void HeadlessBackend::ProgressSetRange(NativeHandle bar, int lower, int upper) {
     if (Node* node = Live(bar)) {
         node->lower = lower;
         node->upper = upper;
@@ -466,14 +422,12 @@ void HeadlessBackend::ProgressSetRange(NativeHandle bar, int lower, int upper)
     }
 }
 
-PixelPoint HeadlessBackend::ProgressRange(NativeHandle bar)
-{
+PixelPoint HeadlessBackend::ProgressRange(NativeHandle bar) {
     Node* node = Live(bar);
     return node ? PixelPoint{node->lower, node->upper} : PixelPoint{};
 }
 
-int HeadlessBackend::ProgressSetPos(NativeHandle bar, int pos)
-{
+int HeadlessBackend::ProgressSetPos(NativeHandle bar, int pos) {
     Node* node = Live(bar);
     if (node == nullptr) {
         return 0;
@@ -484,11 +438,10 @@ int HeadlessBackend::ProgressSetPos(NativeHandle bar, int pos)
     return previous;
 }
 
-int HeadlessBackend::ProgressPos(NativeHandle bar)
-{
+int HeadlessBackend::ProgressPos(NativeHandle bar) {
     Node* node = Live(bar);
     return node ? node->pos : 0;
 }
 
-} // namespace headless
-} // namespace dlgkit
+}  // namespace headless
+}  // namespace dlgkit

@@ -11,8 +11,7 @@ namespace headless {
 namespace {
 
 // Days since 1970-01-01 from a civil date, and back (proleptic Gregorian).
-std::int64_t DaysFromCivil(int y, int m, int d)
-{
+std::int64_t DaysFromCivil(int y, int m, int d) {
     y -= m <= 2;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
     const int yoe = static_cast<int>(y - era * 400);
@@ -21,8 +20,7 @@ std::int64_t DaysFromCivil(int y, int m, int d)
     return era * 146097 + doe - 719468;
 }
 
-void CivilFromDays(std::int64_t z, int& y, int& m, int& d)
-{
+void CivilFromDays(std::int64_t z, int& y, int& m, int& d) {
     z += 719468;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const int doe = static_cast<int>(z - era * 146097);
@@ -34,85 +32,73 @@ void CivilFromDays(std::int64_t z, int& y, int& m, int& d)
     y = static_cast<int>(yoe + era * 400) + (m <= 2);
 }
 
-} // namespace
+}  // namespace
 
 // ---- driver side ------------------------------------------------------------------
 
-void HeadlessBackend::SetProgramName(const std::string& name)
-{
+void HeadlessBackend::SetProgramName(const std::string& name) {
     std::lock_guard<std::mutex> lock(mutex_);
     programName_ = name;
 }
 
-void HeadlessBackend::SetStartTime(const LocalTime& time)
-{
+void HeadlessBackend::SetStartTime(const LocalTime& time) {
     std::lock_guard<std::mutex> lock(mutex_);
     startTime_ = time;
 }
 
-void HeadlessBackend::SetMessageBoxAnswer(int answer)
-{
+void HeadlessBackend::SetMessageBoxAnswer(int answer) {
     std::lock_guard<std::mutex> lock(mutex_);
     messageBoxAnswer_ = answer;
 }
 
-void HeadlessBackend::SetUiThread(std::thread::id id)
-{
+void HeadlessBackend::SetUiThread(std::thread::id id) {
     std::lock_guard<std::mutex> lock(mutex_);
     uiThread_ = id;
     uiStarted_ = true;
     uiFinished_ = false;
 }
 
-bool HeadlessBackend::OnUiThread() const
-{
+bool HeadlessBackend::OnUiThread() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return !uiStarted_ || uiFinished_ || uiThread_ == std::this_thread::get_id();
 }
 
-void HeadlessBackend::MarkUiFinished(int exitCode)
-{
+void HeadlessBackend::MarkUiFinished(int exitCode) {
     std::lock_guard<std::mutex> lock(mutex_);
     uiFinished_ = true;
     exitCode_ = exitCode;
     idle_.notify_all();
 }
 
-bool HeadlessBackend::UiFinished() const
-{
+bool HeadlessBackend::UiFinished() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return !uiStarted_ || uiFinished_;
 }
 
-int HeadlessBackend::ExitCode() const
-{
+int HeadlessBackend::ExitCode() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return exitCode_;
 }
 
-bool HeadlessBackend::IdleLocked() const
-{
+bool HeadlessBackend::IdleLocked() const {
     if (!uiStarted_ || uiFinished_) {
         return true;
     }
     return uiWaiting_ && queue_.empty() && DueTimerLocked() == nullptr;
 }
 
-bool HeadlessBackend::WaitIdle(int realMilliseconds)
-{
+bool HeadlessBackend::WaitIdle(int realMilliseconds) {
     std::unique_lock<std::mutex> lock(mutex_);
     return idle_.wait_for(lock, std::chrono::milliseconds(realMilliseconds), [&] { return IdleLocked(); });
 }
 
-bool HeadlessBackend::WaitFinished(int realMilliseconds)
-{
+bool HeadlessBackend::WaitFinished(int realMilliseconds) {
     std::unique_lock<std::mutex> lock(mutex_);
     return idle_.wait_for(lock, std::chrono::milliseconds(realMilliseconds),
                           [&] { return !uiStarted_ || uiFinished_; });
 }
 
-void HeadlessBackend::SetClockAtLeast(std::int64_t time)
-{
+void HeadlessBackend::SetClockAtLeast(std::int64_t time) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (time > clock_) {
         clock_ = time;
@@ -120,8 +106,7 @@ void HeadlessBackend::SetClockAtLeast(std::int64_t time)
     wake_.notify_all();
 }
 
-std::optional<std::int64_t> HeadlessBackend::NextTimerDue() const
-{
+std::optional<std::int64_t> HeadlessBackend::NextTimerDue() const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::optional<std::int64_t> next;
     for (const auto& timer : timers_) {
@@ -132,45 +117,38 @@ std::optional<std::int64_t> HeadlessBackend::NextTimerDue() const
     return next;
 }
 
-std::int64_t HeadlessBackend::Clock() const
-{
+std::int64_t HeadlessBackend::Clock() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return clock_;
 }
 
-void HeadlessBackend::Abort()
-{
+void HeadlessBackend::Abort() {
     std::lock_guard<std::mutex> lock(mutex_);
     abort_ = true;
     wake_.notify_all();
 }
 
-std::vector<MessageBoxRecord> HeadlessBackend::MessageBoxes() const
-{
+std::vector<MessageBoxRecord> HeadlessBackend::MessageBoxes() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return messageBoxes_;
 }
 
-void HeadlessBackend::ClearMessageBoxes()
-{
+void HeadlessBackend::ClearMessageBoxes() {
     std::lock_guard<std::mutex> lock(mutex_);
     messageBoxes_.clear();
 }
 
-std::vector<PauseRecord> HeadlessBackend::Pauses() const
-{
+std::vector<PauseRecord> HeadlessBackend::Pauses() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return pauses_;
 }
 
-void HeadlessBackend::ClearPauses()
-{
+void HeadlessBackend::ClearPauses() {
     std::lock_guard<std::mutex> lock(mutex_);
     pauses_.clear();
 }
 
-std::vector<Harness::TimerInfo> HeadlessBackend::Timers() const
-{
+std::vector<Harness::TimerInfo> HeadlessBackend::Timers() const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<Harness::TimerInfo> list;
     for (const auto& timer : timers_) {
@@ -180,14 +158,12 @@ std::vector<Harness::TimerInfo> HeadlessBackend::Timers() const
     return list;
 }
 
-std::uint32_t HeadlessBackend::RegisteredClasses() const
-{
+std::uint32_t HeadlessBackend::RegisteredClasses() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return registeredClasses_;
 }
 
-Node* HeadlessBackend::FindDialog(int templateId) const
-{
+Node* HeadlessBackend::FindDialog(int templateId) const {
     std::lock_guard<std::mutex> lock(mutex_);
     Node* newest = nullptr;
     Node* newestLive = nullptr;
@@ -203,14 +179,12 @@ Node* HeadlessBackend::FindDialog(int templateId) const
     return newestLive ? newestLive : newest;
 }
 
-Node* HeadlessBackend::TopModal() const
-{
+Node* HeadlessBackend::TopModal() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return modalStack_.empty() ? nullptr : modalStack_.back();
 }
 
-EventResult HeadlessBackend::Deliver(Node* dialog, const Event& event)
-{
+EventResult HeadlessBackend::Deliver(Node* dialog, const Event& event) {
     if (dialog == nullptr || !dialog->isDialog || dialog->sink == nullptr) {
         return EventResult();
     }
@@ -223,8 +197,7 @@ EventResult HeadlessBackend::Deliver(Node* dialog, const Event& event)
 
 // ---- message loop ------------------------------------------------------------------
 
-const std::pair<const HeadlessBackend::TimerKey, HeadlessBackend::Timer>* HeadlessBackend::DueTimerLocked() const
-{
+const std::pair<const HeadlessBackend::TimerKey, HeadlessBackend::Timer>* HeadlessBackend::DueTimerLocked() const {
     const std::pair<const TimerKey, Timer>* best = nullptr;
     for (const auto& timer : timers_) {
         if (timer.second.due > clock_) {
@@ -238,8 +211,7 @@ const std::pair<const HeadlessBackend::TimerKey, HeadlessBackend::Timer>* Headle
     return best;
 }
 
-bool HeadlessBackend::RunOne()
-{
+bool HeadlessBackend::RunOne() {
     std::function<void()> task;
     {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -280,8 +252,7 @@ bool HeadlessBackend::RunOne()
 
 // ---- timers -------------------------------------------------------------------------
 
-bool HeadlessBackend::StartTimer(NativeHandle window, std::uintptr_t timerId, std::uint32_t elapseMs)
-{
+bool HeadlessBackend::StartTimer(NativeHandle window, std::uintptr_t timerId, std::uint32_t elapseMs) {
     Node* node = Live(window);
     if (node == nullptr) {
         return false;
@@ -295,8 +266,7 @@ bool HeadlessBackend::StartTimer(NativeHandle window, std::uintptr_t timerId, st
     return true;
 }
 
-bool HeadlessBackend::StopTimer(NativeHandle window, std::uintptr_t timerId)
-{
+bool HeadlessBackend::StopTimer(NativeHandle window, std::uintptr_t timerId) {
     Node* node = Live(window);
     if (node == nullptr) {
         return false;
@@ -305,8 +275,7 @@ bool HeadlessBackend::StopTimer(NativeHandle window, std::uintptr_t timerId)
     return timers_.erase(TimerKey(node, timerId)) > 0;
 }
 
-void HeadlessBackend::StopTimersOf(Node* node)
-{
+void HeadlessBackend::StopTimersOf(Node* node) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto it = timers_.begin(); it != timers_.end();) {
         it = (it->first.first == node) ? timers_.erase(it) : std::next(it);
@@ -316,8 +285,7 @@ void HeadlessBackend::StopTimersOf(Node* node)
 // ---- message boxes, tasks, time ------------------------------------------------------
 
 int HeadlessBackend::ShowMessageBox(NativeHandle owner, const std::string& text, const std::string& caption,
-                                    std::uint32_t style)
-{
+                                    std::uint32_t style) {
     int ownerTemplateId = 0;
     for (Node* node = AsNode(owner); node != nullptr; node = node->parent) {
         if (node->isDialog) {
@@ -330,27 +298,33 @@ int HeadlessBackend::ShowMessageBox(NativeHandle owner, const std::string& text,
     if (answer == 0) {
         // The first button of the box.
         switch (style & 0x0Fu) {
-        case 2: answer = 3; break;  // abort, retry, ignore
-        case 3:                     // yes, no, cancel
-        case 4: answer = 6; break;  // yes, no
-        case 5: answer = 4; break;  // retry, cancel
-        default: answer = 1; break; // OK, OK/cancel
+            case 2:
+                answer = 3;
+                break;  // abort, retry, ignore
+            case 3:     // yes, no, cancel
+            case 4:
+                answer = 6;
+                break;  // yes, no
+            case 5:
+                answer = 4;
+                break;  // retry, cancel
+            default:
+                answer = 1;
+                break;  // OK, OK/cancel
         }
     }
-    messageBoxes_.push_back(MessageBoxRecord{SanitizeUtf8(text), SanitizeUtf8(caption), style, ownerTemplateId,
-                                             clock_, answer});
+    messageBoxes_.push_back(
+        MessageBoxRecord{SanitizeUtf8(text), SanitizeUtf8(caption), style, ownerTemplateId, clock_, answer});
     return answer;
 }
 
-void HeadlessBackend::PostTask(std::function<void()> task)
-{
+void HeadlessBackend::PostTask(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(std::move(task));
     wake_.notify_all();
 }
 
-void HeadlessBackend::Pause(std::uint32_t milliseconds)
-{
+void HeadlessBackend::Pause(std::uint32_t milliseconds) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         const bool uiThread = uiStarted_ && !uiFinished_ && uiThread_ == std::this_thread::get_id();
@@ -364,8 +338,7 @@ void HeadlessBackend::Pause(std::uint32_t milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-LocalTime HeadlessBackend::Now()
-{
+LocalTime HeadlessBackend::Now() {
     LocalTime start;
     std::int64_t clock;
     {
@@ -380,7 +353,7 @@ LocalTime HeadlessBackend::Now()
     std::int64_t rest = totalMs % 86400000;
     LocalTime now;
     CivilFromDays(days, now.year, now.month, now.day);
-    now.dayOfWeek = static_cast<int>(((days % 7) + 11) % 7); // 1970-01-01 was a Thursday
+    now.dayOfWeek = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
     now.hour = static_cast<int>(rest / 3600000);
     rest %= 3600000;
     now.minute = static_cast<int>(rest / 60000);
@@ -390,11 +363,10 @@ LocalTime HeadlessBackend::Now()
     return now;
 }
 
-std::uint32_t HeadlessBackend::TickCount()
-{
+std::uint32_t HeadlessBackend::TickCount() {
     std::lock_guard<std::mutex> lock(mutex_);
     return static_cast<std::uint32_t>(clock_);
 }
 
-} // namespace headless
-} // namespace dlgkit
+}  // namespace headless
+}  // namespace dlgkit

@@ -9,8 +9,7 @@ namespace headless {
 
 // ---- any window ---------------------------------------------------------------------
 
-NativeHandle HeadlessBackend::ControlById(NativeHandle dialog, int id)
-{
+NativeHandle HeadlessBackend::ControlById(NativeHandle dialog, int id) {
     Node* node = Live(dialog);
     if (node == nullptr) {
         return nullptr;
@@ -23,76 +22,67 @@ NativeHandle HeadlessBackend::ControlById(NativeHandle dialog, int id)
     return nullptr;
 }
 
-int HeadlessBackend::ControlIdOf(NativeHandle window)
-{
+int HeadlessBackend::ControlIdOf(NativeHandle window) {
     Node* node = Live(window);
     return (node && !node->isDialog) ? node->id : 0;
 }
 
-ControlKind HeadlessBackend::KindOf(NativeHandle control)
-{
+ControlKind HeadlessBackend::KindOf(NativeHandle control) {
     Node* node = Live(control);
     return node ? node->kind : ControlKind::Label;
 }
 
-bool HeadlessBackend::IsDialog(NativeHandle window)
-{
+bool HeadlessBackend::IsDialog(NativeHandle window) {
     Node* node = Live(window);
     return node != nullptr && node->isDialog;
 }
 
-NativeHandle HeadlessBackend::ParentOf(NativeHandle window)
-{
+NativeHandle HeadlessBackend::ParentOf(NativeHandle window) {
     Node* node = Live(window);
     return node ? AsHandle(node->parent) : nullptr;
 }
 
-bool HeadlessBackend::IsAlive(NativeHandle window)
-{
+bool HeadlessBackend::IsAlive(NativeHandle window) {
     return Live(window) != nullptr;
 }
 
-void HeadlessBackend::SetText(NativeHandle window, const std::string& utf8)
-{
+void HeadlessBackend::SetText(NativeHandle window, const std::string& utf8) {
     if (Node* node = Live(window)) {
         node->text = SanitizeUtf8(utf8);
     }
 }
 
-std::string HeadlessBackend::Text(NativeHandle window)
-{
+std::string HeadlessBackend::Text(NativeHandle window) {
     Node* node = Live(window);
     return node ? node->text : std::string();
 }
 
-bool HeadlessBackend::ShowState(NativeHandle window, ShowCommand command)
-{
+bool HeadlessBackend::ShowState(NativeHandle window, ShowCommand command) {
     Node* node = Live(window);
     if (node == nullptr) {
         return false;
     }
     const bool wasVisible = node->visible;
     switch (command) {
-    case ShowCommand::Hide:
-        node->visible = false;
-        break;
-    case ShowCommand::Show:
-        node->visible = true;
-        break;
-    case ShowCommand::Minimize:
-        node->visible = true;
-        node->minimized = true;
-        break;
-    case ShowCommand::Restore:
-        node->visible = true;
-        node->minimized = false;
-        break;
+        case ShowCommand::Hide:
+            node->visible = false;
+            break;
+        case ShowCommand::Show:
+            node->visible = true;
+            break;
+        case ShowCommand::Minimize:
+            node->visible = true;
+            node->minimized = true;
+            break;
+        case ShowCommand::Restore:
+            node->visible = true;
+            node->minimized = false;
+            break;
     }
     return wasVisible;
 }
 
-bool HeadlessBackend::IsShown(NativeHandle window)
-{
+bool HeadlessBackend::IsShown(NativeHandle window) {
     for (Node* node = Live(window); node != nullptr; node = node->parent) {
         if (!node->visible) {
             return false;
@@ -104,14 +94,12 @@ bool HeadlessBackend::IsShown(NativeHandle window)
     return false;
 }
 
-bool HeadlessBackend::IsMinimized(NativeHandle window)
-{
+bool HeadlessBackend::IsMinimized(NativeHandle window) {
     Node* node = Live(window);
     return node != nullptr && node->minimized;
 }
 
-bool HeadlessBackend::SetEnabled(NativeHandle window, bool enabled)
-{
+bool HeadlessBackend::SetEnabled(NativeHandle window, bool enabled) {
     Node* node = Live(window);
     if (node == nullptr) {
         return false;
@@ -121,14 +109,12 @@ bool HeadlessBackend::SetEnabled(NativeHandle window, bool enabled)
     return wasDisabled;
 }
 
-bool HeadlessBackend::IsEnabled(NativeHandle window)
-{
+bool HeadlessBackend::IsEnabled(NativeHandle window) {
     Node* node = Live(window);
     return node != nullptr && node->enabled;
 }
 
-void HeadlessBackend::Move(NativeHandle window, const PixelRect& rect, bool repaint)
-{
+void HeadlessBackend::Move(NativeHandle window, const PixelRect& rect, bool repaint) {
     if (Node* node = Live(window)) {
         node->rect = rect;
         if (repaint) {
@@ -137,8 +123,7 @@ void HeadlessBackend::Move(NativeHandle window, const PixelRect& rect, bool repa
     }
 }
 
-PixelPoint HeadlessBackend::ScreenOrigin(const Node* node) const
-{
+PixelPoint HeadlessBackend::ScreenOrigin(const Node* node) const {
     // Screen position of the node's client area.
     if (node == nullptr) {
         return PixelPoint{};
@@ -150,8 +135,7 @@ PixelPoint HeadlessBackend::ScreenOrigin(const Node* node) const
     return PixelPoint{parent.x + node->rect.left + node->frame.left, parent.y + node->rect.top + node->frame.top};
 }
 
-PixelRect HeadlessBackend::WindowRect(NativeHandle window)
-{
+PixelRect HeadlessBackend::WindowRect(NativeHandle window) {
     Node* node = Live(window);
     if (node == nullptr) {
         return PixelRect{};
@@ -164,8 +148,7 @@ PixelRect HeadlessBackend::WindowRect(NativeHandle window)
                      parent.y + node->rect.bottom};
 }
 
-PixelRect HeadlessBackend::ClientRect(NativeHandle window)
-{
+PixelRect HeadlessBackend::ClientRect(NativeHandle window) {
     Node* node = Live(window);
     if (node == nullptr) {
         return PixelRect{};
@@ -175,93 +158,82 @@ PixelRect HeadlessBackend::ClientRect(NativeHandle window)
     return PixelRect{0, 0, std::max(0, width), std::max(0, height)};
 }
 
-PixelPoint HeadlessBackend::ClientOrigin(NativeHandle window)
-{
+PixelPoint HeadlessBackend::ClientOrigin(NativeHandle window) {
     Node* node = Live(window);
     return node ? ScreenOrigin(node) : PixelPoint{};
 }
 
-void HeadlessBackend::Invalidate(NativeHandle window)
-{
+void HeadlessBackend::Invalidate(NativeHandle window) {
     if (Node* node = Live(window)) {
         ++node->invalidateCount;
     }
 }
 
-void HeadlessBackend::UpdateNow(NativeHandle window)
-{
+void HeadlessBackend::UpdateNow(NativeHandle window) {
     if (Node* node = Live(window)) {
         ++node->updateCount;
     }
 }
 
-void HeadlessBackend::SetIcon(NativeHandle window, int iconId, bool big)
-{
+void HeadlessBackend::SetIcon(NativeHandle window, int iconId, bool big) {
     if (Node* node = Live(window)) {
         (big ? node->bigIcon : node->smallIcon) = iconId;
     }
 }
 
 void HeadlessBackend::AppendSystemMenuItem(NativeHandle window, bool separator, std::uint32_t commandId,
-                                           const std::string& text)
-{
+                                           const std::string& text) {
     if (Node* node = Live(window)) {
         node->systemMenu.push_back(SystemMenuItem{separator, separator ? 0u : commandId, separator ? "" : text});
     }
 }
 
-void HeadlessBackend::DefaultSysCommand(NativeHandle window, std::uint32_t command, std::intptr_t)
-{
+void HeadlessBackend::DefaultSysCommand(NativeHandle window, std::uint32_t command, std::intptr_t) {
     Node* node = Live(window);
     if (node == nullptr) {
         return;
     }
     switch (command & 0xFFF0u) {
-    case 0xF020: // SC_MINIMIZE
-        node->minimized = true;
-        break;
-    case 0xF120: // SC_RESTORE
-        node->minimized = false;
-        break;
-    default:
-        break; // moving, sizing, ...: nothing to model
+        case 0xF020:  // SC_MINIMIZE
+            node->minimized = true;
+            break;
+        case 0xF120:  // SC_RESTORE
+            node->minimized = false;
+            break;
+        default:
+            break;  // moving, sizing, ...: nothing to model
     }
 }
 
 // ---- painting -----------------------------------------------------------------------
 
-PaintHandle HeadlessBackend::BeginPaint(NativeHandle window)
-{
+PaintHandle HeadlessBackend::BeginPaint(NativeHandle window) {
     return reinterpret_cast<PaintHandle>(Live(window));
 }
 
 void HeadlessBackend::EndPaint(NativeHandle, PaintHandle) {}
 
-void HeadlessBackend::DefaultPaint(NativeHandle window)
-{
+void HeadlessBackend::DefaultPaint(NativeHandle window) {
     if (Node* node = Live(window)) {
         node->paintLog.push_back(PaintRecord{"DefaultPaint", 0, 0, 0});
     }
 }
 
-void HeadlessBackend::EraseIconBackground(NativeHandle window, PaintHandle)
-{
+void HeadlessBackend::EraseIconBackground(NativeHandle window, PaintHandle) {
     if (Node* node = Live(window)) {
         node->paintLog.push_back(PaintRecord{"EraseIconBackground", 0, 0, 0});
     }
 }
 
-void HeadlessBackend::DrawIcon(PaintHandle paint, int x, int y, int iconId)
-{
+void HeadlessBackend::DrawIcon(PaintHandle paint, int x, int y, int iconId) {
     if (Node* node = Live(reinterpret_cast<NativeHandle>(paint))) {
         node->paintLog.push_back(PaintRecord{"DrawIcon", x, y, iconId});
     }
 }
 
-int HeadlessBackend::SystemMetric(Metric)
-{
-    return 32; // icon width and height
+int HeadlessBackend::SystemMetric(Metric) {
+    return 32;  // icon width and height
 }
 
-} // namespace headless
-} // namespace dlgkit
+}  // namespace headless
+}  // namespace dlgkit

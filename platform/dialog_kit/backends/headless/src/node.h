@@ -20,19 +20,19 @@ struct Node {
     // destroyed window stays safe to look at (alive is then false).
     bool isDialog = false;
     ControlKind kind = ControlKind::Label;
-    int id = 0;                    // control ID; template ID for a dialog
+    int id = 0;  // control ID; template ID for a dialog
     Style style = Style::NoStyle;
     DialogStyle dialogStyle = DialogStyle::NoStyle;
-    Node* parent = nullptr;        // null for a top-level window
-    Node* owner = nullptr;         // top-level: owner window
+    Node* parent = nullptr;  // null for a top-level window
+    Node* owner = nullptr;   // top-level: owner window
     std::vector<Node*> children;
     bool alive = true;
-    std::uint64_t serial = 0;      // creation order
+    std::uint64_t serial = 0;  // creation order
 
     // Window state.
     std::string text;
-    PixelRect rect;                // relative to the parent's client area; screen for top-level
-    PixelRect frame;               // non-client insets of a top-level dialog
+    PixelRect rect;   // relative to the parent's client area; screen for top-level
+    PixelRect frame;  // non-client insets of a top-level dialog
     bool visible = true;
     bool enabled = true;
     bool minimized = false;
@@ -44,7 +44,7 @@ struct Node {
     bool modal = false;
     bool endRequested = false;
     int modalResult = 0;
-    int baseUnitX = 6;             // dialog base units of the font, pixels
+    int baseUnitX = 6;  // dialog base units of the font, pixels
     int baseUnitY = 13;
     std::vector<SystemMenuItem> systemMenu;
     int bigIcon = 0;
@@ -53,7 +53,7 @@ struct Node {
 
     // Combo and list box.
     ItemList items;
-    int topIndex = 0;              // list box
+    int topIndex = 0;  // list box
 
     // Edit.
     bool readOnly = false;
@@ -82,17 +82,15 @@ struct Node {
     std::vector<std::pair<std::int64_t, int>> posHistory;
 };
 
-inline Node* AsNode(NativeHandle handle)
-{
+inline Node* AsNode(NativeHandle handle) {
     return reinterpret_cast<Node*>(handle);
 }
 
-inline NativeHandle AsHandle(Node* node)
-{
+inline NativeHandle AsHandle(Node* node) {
     return reinterpret_cast<NativeHandle>(node);
 }
 
-} // namespace headless
-} // namespace dlgkit
+}  // namespace headless
+}  // namespace dlgkit
 
 #endif

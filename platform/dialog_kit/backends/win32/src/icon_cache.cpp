@@ -6,8 +6,7 @@
 namespace dlgkit {
 namespace win32 {
 
-HICON MakeIcon(const IconPicture& picture, int size)
-{
+HICON MakeIcon(const IconPicture& picture, int size) {
     if (size <= 0 || picture.size <= 0 || picture.rows.empty()) {
         return nullptr;
     }
@@ -62,8 +61,7 @@ HICON MakeIcon(const IconPicture& picture, int size)
     return icon;
 }
 
-IconCache::~IconCache()
-{
+IconCache::~IconCache() {
     for (auto& entry : icons_) {
         if (entry.second != nullptr) {
             DestroyIcon(entry.second);
@@ -71,8 +69,7 @@ IconCache::~IconCache()
     }
 }
 
-HICON IconCache::Get(int iconId, int size)
-{
+HICON IconCache::Get(int iconId, int size) {
     if (iconId <= 0 || size <= 0) {
         return nullptr;
     }
@@ -84,12 +81,12 @@ HICON IconCache::Get(int iconId, int size)
     }
     const IconPicture* picture = FindIconResource(static_cast<unsigned>(iconId));
     if (picture == nullptr) {
-        return nullptr; // not cached: the icon may be registered later
+        return nullptr;  // not cached: the icon may be registered later
     }
     HICON icon = MakeIcon(*picture, size);
     icons_[key] = icon;
     return icon;
 }
 
-} // namespace win32
-} // namespace dlgkit
+}  // namespace win32
+}  // namespace dlgkit

@@ -34,7 +34,7 @@ private:
     std::map<std::pair<int, int>, HICON> icons_;
 };
 
-} // namespace win32
-} // namespace dlgkit
+}  // namespace win32
+}  // namespace dlgkit
 
 #endif

@@ -7,18 +7,16 @@ namespace {
 constexpr wchar_t kClassName[] = L"TQR7300DialogKitTasks";
 constexpr UINT kRunTask = WM_APP + 0x3A1;
 
-} // namespace
+}  // namespace
 
-TaskQueue::~TaskQueue()
-{
+TaskQueue::~TaskQueue() {
     if (window_ != nullptr) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
     }
 }
 
-bool TaskQueue::AttachToThisThread()
-{
+bool TaskQueue::AttachToThisThread() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (window_ != nullptr) {
@@ -30,9 +28,9 @@ bool TaskQueue::AttachToThisThread()
     windowClass.lpfnWndProc = &TaskQueue::WindowProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = kClassName;
-    RegisterClassExW(&windowClass); // fails harmlessly when registered already
-    HWND window = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+    RegisterClassExW(&windowClass);  // fails harmlessly when registered already
+    HWND window =
+        CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) {
         return false;
     }
@@ -43,8 +41,7 @@ bool TaskQueue::AttachToThisThread()
     return true;
 }
 
-void TaskQueue::Post(std::function<void()> task)
-{
+void TaskQueue::Post(std::function<void()> task) {
     if (!task) {
         return;
     }
@@ -53,8 +50,7 @@ void TaskQueue::Post(std::function<void()> task)
     AnnounceLocked();
 }
 
-void TaskQueue::AnnounceLocked()
-{
+void TaskQueue::AnnounceLocked() {
     // A full message queue refuses the post; the task then waits for the
     // next announcement that gets through (see RunOne), so none is lost.
     while (window_ != nullptr && announced_ < tasks_.size()) {
@@ -65,8 +61,7 @@ void TaskQueue::AnnounceLocked()
     }
 }
 
-void TaskQueue::RunOne()
-{
+void TaskQueue::RunOne() {
     std::function<void()> task;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -83,8 +78,7 @@ void TaskQueue::RunOne()
     task();
 }
 
-LRESULT CALLBACK TaskQueue::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK TaskQueue::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kRunTask) {
         if (auto* queue = reinterpret_cast<TaskQueue*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
             queue->RunOne();
@@ -94,5 +88,5 @@ LRESULT CALLBACK TaskQueue::WindowProc(HWND window, UINT message, WPARAM wParam,
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-} // namespace win32
-} // namespace dlgkit
+}  // namespace win32
+}  // namespace dlgkit

@@ -38,11 +38,11 @@ private:
 
     std::mutex mutex_;
     std::deque<std::function<void()>> tasks_;
-    std::size_t announced_ = 0; // messages in flight
+    std::size_t announced_ = 0;  // messages in flight
     HWND window_ = nullptr;
 };
 
-} // namespace win32
-} // namespace dlgkit
+}  // namespace win32
+}  // namespace dlgkit
 
 #endif

@@ -38,7 +38,7 @@ DWORD CommonControlClassesOf(const DialogTemplate& dialog);
 // backend adds them once the dialog exists.
 std::vector<std::uint32_t> BuildDialogTemplate(const DialogTemplate& dialog, bool asChild);
 
-} // namespace win32
-} // namespace dlgkit
+}  // namespace win32
+}  // namespace dlgkit
 
 #endif

@@ -20,13 +20,11 @@ namespace {
 // The one backend of the process (the dialog procedure is a plain function).
 Win32Backend* g_instance = nullptr;
 
-ColourQuery ColourQueryOf(UINT message)
-{
+ColourQuery ColourQueryOf(UINT message) {
     return static_cast<ColourQuery>(message - WM_CTLCOLORMSGBOX);
 }
 
-bool EndsWithNoCase(const std::wstring& text, const std::wstring& suffix)
-{
+bool EndsWithNoCase(const std::wstring& text, const std::wstring& suffix) {
     if (text.size() < suffix.size()) {
         return false;
     }
@@ -34,10 +32,9 @@ bool EndsWithNoCase(const std::wstring& text, const std::wstring& suffix)
                                 suffix.c_str(), static_cast<int>(suffix.size()), TRUE) == CSTR_EQUAL;
 }
 
-} // namespace
+}  // namespace
 
-std::string WindowTextUtf8(HWND window)
-{
+std::string WindowTextUtf8(HWND window) {
     if (window == nullptr) {
         return std::string();
     }
@@ -51,19 +48,16 @@ std::string WindowTextUtf8(HWND window)
     return WideToUtf8(text.c_str());
 }
 
-std::unique_ptr<Backend> CreateBackend()
-{
+std::unique_ptr<Backend> CreateBackend() {
     return std::make_unique<Win32Backend>();
 }
 
-Win32Backend::Win32Backend()
-{
+Win32Backend::Win32Backend() {
     g_instance = this;
     tasks_.AttachToThisThread();
 }
 
-Win32Backend::~Win32Backend()
-{
+Win32Backend::~Win32Backend() {
     if (g_instance == this) {
         g_instance = nullptr;
     }
@@ -71,8 +65,7 @@ Win32Backend::~Win32Backend()
 
 // ---- application ------------------------------------------------------------------
 
-std::string Win32Backend::ProgramName()
-{
+std::string Win32Backend::ProgramName() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
@@ -93,8 +86,7 @@ std::string Win32Backend::ProgramName()
     return WideToUtf8(name.c_str());
 }
 
-void Win32Backend::RegisterCommonControls(std::uint32_t classes)
-{
+void Win32Backend::RegisterCommonControls(std::uint32_t classes) {
     INITCOMMONCONTROLSEX icc{};
     icc.dwSize = sizeof icc;
     icc.dwICC = classes;
@@ -105,8 +97,7 @@ void Win32Backend::RegisterCommonControls(std::uint32_t classes)
 
 // ---- dialogs -------------------------------------------------------------------------
 
-int Win32Backend::RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, WindowSink* sink)
-{
+int Win32Backend::RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, WindowSink* sink) {
     tasks_.AttachToThisThread();
     // A dialog whose common controls are not registered cannot be created;
     // register what the template needs, as MFC does before it runs one.
@@ -127,17 +118,16 @@ int Win32Backend::RunModalDialog(const DialogTemplate& dialog, NativeHandle owne
     state->templateId = dialog.id;
     state->modal = true;
     creating_.push_back(state);
-    DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(layout.data()),
-                            ownerWindow, &Win32Backend::DialogProc, reinterpret_cast<LPARAM>(state.get()));
+    DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(layout.data()), ownerWindow,
+                            &Win32Backend::DialogProc, reinterpret_cast<LPARAM>(state.get()));
     creating_.erase(std::remove(creating_.begin(), creating_.end(), state), creating_.end());
     if (state->window == nullptr) {
-        return -1; // never created
+        return -1;  // never created
     }
     return state->ended ? state->result : -1;
 }
 
-void Win32Backend::EndModalDialog(NativeHandle dialog, int result)
-{
+void Win32Backend::EndModalDialog(NativeHandle dialog, int result) {
     HWND window = LiveWindow(dialog);
     const std::shared_ptr<DialogState> state = StateOf(window);
     if (state == nullptr || !state->modal || state->ended) {
@@ -148,8 +138,7 @@ void Win32Backend::EndModalDialog(NativeHandle dialog, int result)
     ::EndDialog(window, result);
 }
 
-NativeHandle Win32Backend::CreateChildDialog(const DialogTemplate& dialog, NativeHandle parent, WindowSink* sink)
-{
+NativeHandle Win32Backend::CreateChildDialog(const DialogTemplate& dialog, NativeHandle parent, WindowSink* sink) {
     tasks_.AttachToThisThread();
     const DWORD needed = CommonControlClassesOf(dialog) & ~registeredClasses_;
     if (needed != 0) {
@@ -166,16 +155,14 @@ NativeHandle Win32Backend::CreateChildDialog(const DialogTemplate& dialog, Nativ
     state->owner = owner;
     state->templateId = dialog.id;
     creating_.push_back(state);
-    HWND window = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
-                                             reinterpret_cast<LPCDLGTEMPLATEW>(layout.data()),
-                                             asChild ? parentWindow : owner, &Win32Backend::DialogProc,
-                                             reinterpret_cast<LPARAM>(state.get()));
+    HWND window = CreateDialogIndirectParamW(
+        GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(layout.data()), asChild ? parentWindow : owner,
+        &Win32Backend::DialogProc, reinterpret_cast<LPARAM>(state.get()));
     creating_.erase(std::remove(creating_.begin(), creating_.end(), state), creating_.end());
     return (window != nullptr && IsWindow(window)) ? AsHandle(window) : nullptr;
 }
 
-void Win32Backend::DestroyWindowTree(NativeHandle window)
-{
+void Win32Backend::DestroyWindowTree(NativeHandle window) {
     HWND target = LiveWindow(window);
     if (target == nullptr) {
         return;
@@ -189,8 +176,7 @@ void Win32Backend::DestroyWindowTree(NativeHandle window)
     DestroyWindow(target);
 }
 
-PixelRect Win32Backend::MapDialogUnits(NativeHandle dialog, const PixelRect& units)
-{
+PixelRect Win32Backend::MapDialogUnits(NativeHandle dialog, const PixelRect& units) {
     HWND window = LiveWindow(dialog);
     while (window != nullptr && StateOf(window) == nullptr) {
         window = (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr;
@@ -211,8 +197,7 @@ PixelRect Win32Backend::MapDialogUnits(NativeHandle dialog, const PixelRect& uni
 
 // ---- the dialog procedure -------------------------------------------------------------
 
-std::shared_ptr<Win32Backend::DialogState> Win32Backend::StateOf(HWND window) const
-{
+std::shared_ptr<Win32Backend::DialogState> Win32Backend::StateOf(HWND window) const {
     if (window == nullptr) {
         return nullptr;
     }
@@ -220,22 +205,19 @@ std::shared_ptr<Win32Backend::DialogState> Win32Backend::StateOf(HWND window) co
     return found == dialogs_.end() ? nullptr : found->second;
 }
 
-EventResult Win32Backend::Deliver(const std::shared_ptr<DialogState>& state, const Event& event)
-{
+EventResult Win32Backend::Deliver(const std::shared_ptr<DialogState>& state, const Event& event) {
     if (state == nullptr || state->sink == nullptr) {
         return EventResult();
     }
     return state->sink->HandleEvent(AsHandle(state->window), event);
 }
 
-HICON Win32Backend::IconFor(int iconId, bool big)
-{
+HICON Win32Backend::IconFor(int iconId, bool big) {
     const int size = GetSystemMetrics(big ? SM_CXICON : SM_CXSMICON);
     return icons_.Get(iconId, size > 0 ? size : (big ? 32 : 16));
 }
 
-void Win32Backend::FillControls(HWND window, const DialogTemplate& dialog)
-{
+void Win32Backend::FillControls(HWND window, const DialogTemplate& dialog) {
     // Controls are matched to their templates in creation order, so that
     // several controls with the same ID (labels) are told apart.
     HWND control = GetWindow(window, GW_CHILD);
@@ -244,37 +226,36 @@ void Win32Backend::FillControls(HWND window, const DialogTemplate& dialog)
             break;
         }
         switch (item.kind) {
-        case ControlKind::ComboBox:
-            for (const std::string& text : item.items) {
-                SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToWide(text).c_str()));
+            case ControlKind::ComboBox:
+                for (const std::string& text : item.items) {
+                    SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToWide(text).c_str()));
+                }
+                if (!item.text.empty()) {
+                    SetWindowTextW(control, Utf8ToWide(item.text).c_str());
+                }
+                break;
+            case ControlKind::ListBox:
+                for (const std::string& text : item.items) {
+                    SendMessageW(control, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToWide(text).c_str()));
+                }
+                break;
+            case ControlKind::Icon: {
+                char* end = nullptr;
+                const long iconId = std::strtol(item.text.c_str(), &end, 10);
+                if (end != item.text.c_str() && iconId > 0) {
+                    SendMessageW(control, STM_SETICON,
+                                 reinterpret_cast<WPARAM>(IconFor(static_cast<int>(iconId), true)), 0);
+                }
+                break;
             }
-            if (!item.text.empty()) {
-                SetWindowTextW(control, Utf8ToWide(item.text).c_str());
-            }
-            break;
-        case ControlKind::ListBox:
-            for (const std::string& text : item.items) {
-                SendMessageW(control, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToWide(text).c_str()));
-            }
-            break;
-        case ControlKind::Icon: {
-            char* end = nullptr;
-            const long iconId = std::strtol(item.text.c_str(), &end, 10);
-            if (end != item.text.c_str() && iconId > 0) {
-                SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(IconFor(static_cast<int>(iconId), true)),
-                             0);
-            }
-            break;
-        }
-        default:
-            break;
+            default:
+                break;
         }
         control = GetWindow(control, GW_HWNDNEXT);
     }
 }
 
-void Win32Backend::CenterOverOwner(HWND window, HWND owner)
-{
+void Win32Backend::CenterOverOwner(HWND window, HWND owner) {
     RECT area{};
     if (owner != nullptr && IsWindowVisible(owner) && !IsIconic(owner)) {
         GetWindowRect(owner, &area);
@@ -295,8 +276,7 @@ void Win32Backend::CenterOverOwner(HWND window, HWND owner)
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-INT_PTR Win32Backend::InitDialog(HWND window, DialogState* creating)
-{
+INT_PTR Win32Backend::InitDialog(HWND window, DialogState* creating) {
     std::shared_ptr<DialogState> state;
     for (const auto& candidate : creating_) {
         if (candidate.get() == creating) {
@@ -338,8 +318,7 @@ INT_PTR Win32Backend::InitDialog(HWND window, DialogState* creating)
     return (!result.handled || result.value != 0) ? TRUE : FALSE;
 }
 
-INT_PTR CALLBACK Win32Backend::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+INT_PTR CALLBACK Win32Backend::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Win32Backend* backend = g_instance;
     if (backend == nullptr) {
         return FALSE;
@@ -349,115 +328,114 @@ INT_PTR CALLBACK Win32Backend::DialogProc(HWND window, UINT message, WPARAM wPar
     }
     const std::shared_ptr<DialogState> state = backend->StateOf(window);
     if (state == nullptr) {
-        return FALSE; // messages before WM_INITDIALOG (WM_SETFONT, ...)
+        return FALSE;  // messages before WM_INITDIALOG (WM_SETFONT, ...)
     }
     return backend->HandleDialogMessage(state, message, wParam, lParam);
 }
 
 INT_PTR Win32Backend::HandleDialogMessage(const std::shared_ptr<DialogState>& state, UINT message, WPARAM wParam,
-                                          LPARAM lParam)
-{
+                                          LPARAM lParam) {
     HWND window = state->window;
     Event event;
     switch (message) {
-    case WM_COMMAND: {
-        event.kind = EventKind::Command;
-        event.controlId = static_cast<int>(LOWORD(wParam));
-        event.code = static_cast<int>(HIWORD(wParam));
-        event.control = AsHandle(reinterpret_cast<HWND>(lParam));
-        return Deliver(state, event).handled ? TRUE : FALSE;
-    }
-    case WM_NOTIFY: {
-        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header == nullptr) {
+        case WM_COMMAND: {
+            event.kind = EventKind::Command;
+            event.controlId = static_cast<int>(LOWORD(wParam));
+            event.code = static_cast<int>(HIWORD(wParam));
+            event.control = AsHandle(reinterpret_cast<HWND>(lParam));
+            return Deliver(state, event).handled ? TRUE : FALSE;
+        }
+        case WM_NOTIFY: {
+            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (header == nullptr) {
+                return FALSE;
+            }
+            event.kind = EventKind::Notify;
+            event.controlId = static_cast<int>(header->idFrom);
+            event.code = static_cast<int>(header->code);
+            event.control = AsHandle(header->hwndFrom);
+            const EventResult result = Deliver(state, event);
+            if (!result.handled) {
+                return FALSE;
+            }
+            if (IsWindow(window)) {
+                SetWindowLongPtrW(window, DWLP_MSGRESULT, static_cast<LONG_PTR>(result.value));
+            }
+            return TRUE;
+        }
+        case WM_TIMER:
+            event.kind = EventKind::Timer;
+            event.timerId = static_cast<std::uintptr_t>(wParam);
+            return Deliver(state, event).handled ? TRUE : FALSE;
+        case WM_SYSCOMMAND: {
+            event.kind = EventKind::SysCommand;
+            event.sysCommand = static_cast<std::uint32_t>(wParam);
+            event.lparam = static_cast<std::intptr_t>(lParam);
+            if (!Deliver(state, event).handled) {
+                return FALSE;
+            }
+            if (IsWindow(window)) {
+                SetWindowLongPtrW(window, DWLP_MSGRESULT, 0);
+            }
+            return TRUE;
+        }
+        case WM_PAINT: {
+            event.kind = EventKind::Paint;
+            const bool handled = Deliver(state, event).handled;
+            // A handler that painted nothing must not leave the window invalid,
+            // or WM_PAINT would come back for ever.
+            if (handled && IsWindow(window) && GetUpdateRect(window, nullptr, FALSE)) {
+                ValidateRect(window, nullptr);
+            }
+            return handled ? TRUE : FALSE;
+        }
+        case WM_QUERYDRAGICON: {
+            event.kind = EventKind::QueryDragIcon;
+            const EventResult result = Deliver(state, event);
+            if (!result.handled || result.value == 0) {
+                return FALSE;
+            }
+            return reinterpret_cast<INT_PTR>(IconFor(static_cast<int>(result.value), true));
+        }
+        case WM_CLOSE:
+            // The core answers a close request itself (a dialog cancels); the
+            // dialog manager's own answer (an IDCANCEL command) must not follow.
+            event.kind = EventKind::Close;
+            Deliver(state, event);
+            return TRUE;
+        case WM_DESTROY:
+            event.kind = EventKind::Destroy;
+            Deliver(state, event);
             return FALSE;
-        }
-        event.kind = EventKind::Notify;
-        event.controlId = static_cast<int>(header->idFrom);
-        event.code = static_cast<int>(header->code);
-        event.control = AsHandle(header->hwndFrom);
-        const EventResult result = Deliver(state, event);
-        if (!result.handled) {
+        case WM_NCDESTROY:
+            event.kind = EventKind::FinalDestroy;
+            Deliver(state, event);
+            state->sink = nullptr;
+            RemovePropW(window, kTemplateIdProperty);
+            dialogs_.erase(window);
             return FALSE;
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORSTATIC: {
+            HWND control = reinterpret_cast<HWND>(lParam);
+            event.kind = EventKind::QueryTextColour;
+            event.control = AsHandle(control);
+            event.controlId = control != nullptr ? GetDlgCtrlID(control) : 0;
+            event.colourQuery = ColourQueryOf(message);
+            const EventResult result = Deliver(state, event);
+            if (!result.handled || !result.hasTextColour) {
+                return FALSE;
+            }
+            // The normal colours and brush, then the program's text colour.
+            const LRESULT brush = DefWindowProcW(window, message, wParam, lParam);
+            SetTextColor(reinterpret_cast<HDC>(wParam), static_cast<COLORREF>(result.textColour));
+            return static_cast<INT_PTR>(brush);
         }
-        if (IsWindow(window)) {
-            SetWindowLongPtrW(window, DWLP_MSGRESULT, static_cast<LONG_PTR>(result.value));
-        }
-        return TRUE;
-    }
-    case WM_TIMER:
-        event.kind = EventKind::Timer;
-        event.timerId = static_cast<std::uintptr_t>(wParam);
-        return Deliver(state, event).handled ? TRUE : FALSE;
-    case WM_SYSCOMMAND: {
-        event.kind = EventKind::SysCommand;
-        event.sysCommand = static_cast<std::uint32_t>(wParam);
-        event.lparam = static_cast<std::intptr_t>(lParam);
-        if (!Deliver(state, event).handled) {
+        default:
             return FALSE;
-        }
-        if (IsWindow(window)) {
-            SetWindowLongPtrW(window, DWLP_MSGRESULT, 0);
-        }
-        return TRUE;
-    }
-    case WM_PAINT: {
-        event.kind = EventKind::Paint;
-        const bool handled = Deliver(state, event).handled;
-        // A handler that painted nothing must not leave the window invalid,
-        // or WM_PAINT would come back for ever.
-        if (handled && IsWindow(window) && GetUpdateRect(window, nullptr, FALSE)) {
-            ValidateRect(window, nullptr);
-        }
-        return handled ? TRUE : FALSE;
-    }
-    case WM_QUERYDRAGICON: {
-        event.kind = EventKind::QueryDragIcon;
-        const EventResult result = Deliver(state, event);
-        if (!result.handled || result.value == 0) {
-            return FALSE;
-        }
-        return reinterpret_cast<INT_PTR>(IconFor(static_cast<int>(result.value), true));
-    }
-    case WM_CLOSE:
-        // The core answers a close request itself (a dialog cancels); the
-        // dialog manager's own answer (an IDCANCEL command) must not follow.
-        event.kind = EventKind::Close;
-        Deliver(state, event);
-        return TRUE;
-    case WM_DESTROY:
-        event.kind = EventKind::Destroy;
-        Deliver(state, event);
-        return FALSE;
-    case WM_NCDESTROY:
-        event.kind = EventKind::FinalDestroy;
-        Deliver(state, event);
-        state->sink = nullptr;
-        RemovePropW(window, kTemplateIdProperty);
-        dialogs_.erase(window);
-        return FALSE;
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSTATIC: {
-        HWND control = reinterpret_cast<HWND>(lParam);
-        event.kind = EventKind::QueryTextColour;
-        event.control = AsHandle(control);
-        event.controlId = control != nullptr ? GetDlgCtrlID(control) : 0;
-        event.colourQuery = ColourQueryOf(message);
-        const EventResult result = Deliver(state, event);
-        if (!result.handled || !result.hasTextColour) {
-            return FALSE;
-        }
-        // The normal colours and brush, then the program's text colour.
-        const LRESULT brush = DefWindowProcW(window, message, wParam, lParam);
-        SetTextColor(reinterpret_cast<HDC>(wParam), static_cast<COLORREF>(result.textColour));
-        return static_cast<INT_PTR>(brush);
-    }
-    default:
-        return FALSE;
     }
 }
 
-} // namespace win32
-} // namespace dlgkit
+}  // namespace win32
+}  // namespace dlgkit

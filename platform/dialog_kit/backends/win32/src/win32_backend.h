@@ -88,8 +88,7 @@ public:
     int ItemSelect(NativeHandle control, int index) override;
     int ItemFindExact(NativeHandle control, int startAfter, const std::string& text) override;
     int ListBoxTopIndex(NativeHandle list) override;
-    int ReportInsertColumn(NativeHandle list, int column, const std::string& heading, int format,
-                           int width) override;
+    int ReportInsertColumn(NativeHandle list, int column, const std::string& heading, int format, int width) override;
     bool ReportSetColumnWidth(NativeHandle list, int column, int width) override;
     int ReportColumnWidth(NativeHandle list, int column) override;
     int ReportColumnCount(NativeHandle list) override;
@@ -120,19 +119,18 @@ private:
     // WM_NCDESTROY.
     struct DialogState {
         Win32Backend* backend = nullptr;
-        const DialogTemplate* layout = nullptr; // valid during creation only
+        const DialogTemplate* layout = nullptr;  // valid during creation only
         WindowSink* sink = nullptr;
         HWND window = nullptr;
         HWND owner = nullptr;
         int templateId = 0;
         bool modal = false;
-        bool ended = false; // EndModalDialog was called
+        bool ended = false;  // EndModalDialog was called
         int result = -1;
     };
 
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    INT_PTR HandleDialogMessage(const std::shared_ptr<DialogState>& state, UINT message, WPARAM wParam,
-                                LPARAM lParam);
+    INT_PTR HandleDialogMessage(const std::shared_ptr<DialogState>& state, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR InitDialog(HWND window, DialogState* creating);
     // Fills combo and list boxes with their template items and sets the
     // icons of icon controls.
@@ -144,28 +142,26 @@ private:
 
     TaskQueue tasks_;
     IconCache icons_;
-    std::map<HWND, std::shared_ptr<DialogState>> dialogs_; // UI thread
+    std::map<HWND, std::shared_ptr<DialogState>> dialogs_;  // UI thread
     // Dialogs being created, found by the pointer WM_INITDIALOG brings.
     std::vector<std::shared_ptr<DialogState>> creating_;
     DWORD registeredClasses_ = 0;
 };
 
 // A live window's HWND, or null (null and destroyed handles are neutral).
-inline HWND LiveWindow(NativeHandle handle)
-{
+inline HWND LiveWindow(NativeHandle handle) {
     HWND window = reinterpret_cast<HWND>(handle);
     return (window != nullptr && IsWindow(window)) ? window : nullptr;
 }
 
-inline NativeHandle AsHandle(HWND window)
-{
+inline NativeHandle AsHandle(HWND window) {
     return reinterpret_cast<NativeHandle>(window);
 }
 
 // Window text as UTF-8 (WM_GETTEXT with the W functions).
 std::string WindowTextUtf8(HWND window);
 
-} // namespace win32
-} // namespace dlgkit
+}  // namespace win32
+}  // namespace dlgkit
 
 #endif

@@ -16,22 +16,19 @@ struct Win32Paint {
     PAINTSTRUCT paint{};
 };
 
-Win32Paint* AsPaint(PaintHandle paint)
-{
+Win32Paint* AsPaint(PaintHandle paint) {
     return reinterpret_cast<Win32Paint*>(paint);
 }
 
-bool ClassIs(const wchar_t* actual, const wchar_t* expected)
-{
+bool ClassIs(const wchar_t* actual, const wchar_t* expected) {
     return CompareStringOrdinal(actual, -1, expected, -1, TRUE) == CSTR_EQUAL;
 }
 
-} // namespace
+}  // namespace
 
 // ---- identity and tree -------------------------------------------------------------
 
-NativeHandle Win32Backend::ControlById(NativeHandle dialog, int id)
-{
+NativeHandle Win32Backend::ControlById(NativeHandle dialog, int id) {
     HWND window = LiveWindow(dialog);
     if (window == nullptr) {
         return nullptr;
@@ -41,8 +38,7 @@ NativeHandle Win32Backend::ControlById(NativeHandle dialog, int id)
     return (control != nullptr && StateOf(control) == nullptr) ? AsHandle(control) : nullptr;
 }
 
-int Win32Backend::ControlIdOf(NativeHandle window)
-{
+int Win32Backend::ControlIdOf(NativeHandle window) {
     HWND w = LiveWindow(window);
     if (w == nullptr || StateOf(w) != nullptr) {
         return 0;
@@ -50,8 +46,7 @@ int Win32Backend::ControlIdOf(NativeHandle window)
     return GetDlgCtrlID(w);
 }
 
-ControlKind Win32Backend::KindOf(NativeHandle control)
-{
+ControlKind Win32Backend::KindOf(NativeHandle control) {
     HWND w = LiveWindow(control);
     if (w == nullptr) {
         return ControlKind::Label;
@@ -89,97 +84,85 @@ ControlKind Win32Backend::KindOf(NativeHandle control)
     return ControlKind::Label;
 }
 
-bool Win32Backend::IsDialog(NativeHandle window)
-{
+bool Win32Backend::IsDialog(NativeHandle window) {
     HWND w = LiveWindow(window);
     return w != nullptr && StateOf(w) != nullptr;
 }
 
-NativeHandle Win32Backend::ParentOf(NativeHandle window)
-{
+NativeHandle Win32Backend::ParentOf(NativeHandle window) {
     HWND w = LiveWindow(window);
     if (w == nullptr || (GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD) == 0) {
-        return nullptr; // GetParent of a top-level window would give its owner
+        return nullptr;  // GetParent of a top-level window would give its owner
     }
     return AsHandle(GetParent(w));
 }
 
-bool Win32Backend::IsAlive(NativeHandle window)
-{
+bool Win32Backend::IsAlive(NativeHandle window) {
     return LiveWindow(window) != nullptr;
 }
 
 // ---- text, state, geometry ------------------------------------------------------------
 
-void Win32Backend::SetText(NativeHandle window, const std::string& utf8)
-{
+void Win32Backend::SetText(NativeHandle window, const std::string& utf8) {
     if (HWND w = LiveWindow(window)) {
         SetWindowTextW(w, Utf8ToWide(utf8).c_str());
     }
 }
 
-std::string Win32Backend::Text(NativeHandle window)
-{
+std::string Win32Backend::Text(NativeHandle window) {
     return WindowTextUtf8(LiveWindow(window));
 }
 
-bool Win32Backend::ShowState(NativeHandle window, ShowCommand command)
-{
+bool Win32Backend::ShowState(NativeHandle window, ShowCommand command) {
     HWND w = LiveWindow(window);
     if (w == nullptr) {
         return false;
     }
     int show = SW_SHOW;
     switch (command) {
-    case ShowCommand::Hide:
-        show = SW_HIDE;
-        break;
-    case ShowCommand::Show:
-        show = SW_SHOW;
-        break;
-    case ShowCommand::Minimize:
-        show = SW_MINIMIZE;
-        break;
-    case ShowCommand::Restore:
-        show = SW_RESTORE;
-        break;
+        case ShowCommand::Hide:
+            show = SW_HIDE;
+            break;
+        case ShowCommand::Show:
+            show = SW_SHOW;
+            break;
+        case ShowCommand::Minimize:
+            show = SW_MINIMIZE;
+            break;
+        case ShowCommand::Restore:
+            show = SW_RESTORE;
+            break;
     }
     return ShowWindow(w, show) != FALSE;
 }
 
-bool Win32Backend::IsShown(NativeHandle window)
-{
+bool Win32Backend::IsShown(NativeHandle window) {
     HWND w = LiveWindow(window);
     return w != nullptr && IsWindowVisible(w) != FALSE;
 }
 
-bool Win32Backend::IsMinimized(NativeHandle window)
-{
+bool Win32Backend::IsMinimized(NativeHandle window) {
     HWND w = LiveWindow(window);
     return w != nullptr && IsIconic(w) != FALSE;
 }
 
-bool Win32Backend::SetEnabled(NativeHandle window, bool enabled)
-{
+bool Win32Backend::SetEnabled(NativeHandle window, bool enabled) {
     HWND w = LiveWindow(window);
     return w != nullptr && EnableWindow(w, enabled ? TRUE : FALSE) != FALSE;
 }
 
-bool Win32Backend::IsEnabled(NativeHandle window)
-{
+bool Win32Backend::IsEnabled(NativeHandle window) {
     HWND w = LiveWindow(window);
     return w != nullptr && IsWindowEnabled(w) != FALSE;
 }
 
-void Win32Backend::Move(NativeHandle window, const PixelRect& rect, bool repaint)
-{
+void Win32Backend::Move(NativeHandle window, const PixelRect& rect, bool repaint) {
     if (HWND w = LiveWindow(window)) {
         MoveWindow(w, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, repaint ? TRUE : FALSE);
     }
 }
 
-PixelRect Win32Backend::WindowRect(NativeHandle window)
-{
+PixelRect Win32Backend::WindowRect(NativeHandle window) {
     RECT r{};
     if (HWND w = LiveWindow(window)) {
         GetWindowRect(w, &r);
@@ -187,8 +170,7 @@ PixelRect Win32Backend::WindowRect(NativeHandle window)
     return PixelRect{r.left, r.top, r.right, r.bottom};
 }
 
-PixelRect Win32Backend::ClientRect(NativeHandle window)
-{
+PixelRect Win32Backend::ClientRect(NativeHandle window) {
     RECT r{};
     if (HWND w = LiveWindow(window)) {
         GetClientRect(w, &r);
@@ -196,8 +178,7 @@ PixelRect Win32Backend::ClientRect(NativeHandle window)
     return PixelRect{r.left, r.top, r.right, r.bottom};
 }
 
-PixelPoint Win32Backend::ClientOrigin(NativeHandle window)
-{
+PixelPoint Win32Backend::ClientOrigin(NativeHandle window) {
     POINT p{0, 0};
     if (HWND w = LiveWindow(window)) {
         ClientToScreen(w, &p);
@@ -205,15 +186,13 @@ PixelPoint Win32Backend::ClientOrigin(NativeHandle window)
     return PixelPoint{p.x, p.y};
 }
 
-void Win32Backend::Invalidate(NativeHandle window)
-{
+void Win32Backend::Invalidate(NativeHandle window) {
     if (HWND w = LiveWindow(window)) {
         InvalidateRect(w, nullptr, TRUE);
     }
 }
 
-void Win32Backend::UpdateNow(NativeHandle window)
-{
+void Win32Backend::UpdateNow(NativeHandle window) {
     if (HWND w = LiveWindow(window)) {
         UpdateWindow(w);
     }
@@ -221,16 +200,14 @@ void Win32Backend::UpdateNow(NativeHandle window)
 
 // ---- icons and the system menu ----------------------------------------------------------
 
-void Win32Backend::SetIcon(NativeHandle window, int iconId, bool big)
-{
+void Win32Backend::SetIcon(NativeHandle window, int iconId, bool big) {
     if (HWND w = LiveWindow(window)) {
         SendMessageW(w, WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(IconFor(iconId, big)));
     }
 }
 
 void Win32Backend::AppendSystemMenuItem(NativeHandle window, bool separator, std::uint32_t commandId,
-                                        const std::string& text)
-{
+                                        const std::string& text) {
     HWND w = LiveWindow(window);
     HMENU menu = w != nullptr ? GetSystemMenu(w, FALSE) : nullptr;
     if (menu == nullptr) {
@@ -243,8 +220,7 @@ void Win32Backend::AppendSystemMenuItem(NativeHandle window, bool separator, std
     }
 }
 
-void Win32Backend::DefaultSysCommand(NativeHandle window, std::uint32_t command, std::intptr_t lparam)
-{
+void Win32Backend::DefaultSysCommand(NativeHandle window, std::uint32_t command, std::intptr_t lparam) {
     if (HWND w = LiveWindow(window)) {
         DefWindowProcW(w, WM_SYSCOMMAND, static_cast<WPARAM>(command), static_cast<LPARAM>(lparam));
     }
@@ -252,8 +228,7 @@ void Win32Backend::DefaultSysCommand(NativeHandle window, std::uint32_t command,
 
 // ---- painting ----------------------------------------------------------------------------
 
-PaintHandle Win32Backend::BeginPaint(NativeHandle window)
-{
+PaintHandle Win32Backend::BeginPaint(NativeHandle window) {
     HWND w = LiveWindow(window);
     if (w == nullptr) {
         return nullptr;
@@ -267,8 +242,7 @@ PaintHandle Win32Backend::BeginPaint(NativeHandle window)
     return reinterpret_cast<PaintHandle>(session);
 }
 
-void Win32Backend::EndPaint(NativeHandle, PaintHandle paint)
-{
+void Win32Backend::EndPaint(NativeHandle, PaintHandle paint) {
     Win32Paint* session = AsPaint(paint);
     if (session == nullptr) {
         return;
@@ -277,15 +251,13 @@ void Win32Backend::EndPaint(NativeHandle, PaintHandle paint)
     delete session;
 }
 
-void Win32Backend::DefaultPaint(NativeHandle window)
-{
+void Win32Backend::DefaultPaint(NativeHandle window) {
     if (HWND w = LiveWindow(window)) {
         DefWindowProcW(w, WM_PAINT, 0, 0);
     }
 }
 
-void Win32Backend::EraseIconBackground(NativeHandle window, PaintHandle paint)
-{
+void Win32Backend::EraseIconBackground(NativeHandle window, PaintHandle paint) {
     HWND w = LiveWindow(window);
     Win32Paint* session = AsPaint(paint);
     if (w != nullptr && session != nullptr) {
@@ -293,8 +265,7 @@ void Win32Backend::EraseIconBackground(NativeHandle window, PaintHandle paint)
     }
 }
 
-void Win32Backend::DrawIcon(PaintHandle paint, int x, int y, int iconId)
-{
+void Win32Backend::DrawIcon(PaintHandle paint, int x, int y, int iconId) {
     Win32Paint* session = AsPaint(paint);
     HICON icon = IconFor(iconId, true);
     if (session != nullptr && icon != nullptr) {
@@ -302,21 +273,18 @@ void Win32Backend::DrawIcon(PaintHandle paint, int x, int y, int iconId)
     }
 }
 
-int Win32Backend::SystemMetric(Metric metric)
-{
+int Win32Backend::SystemMetric(Metric metric) {
     return GetSystemMetrics(metric == Metric::IconWidth ? SM_CXICON : SM_CYICON);
 }
 
 // ---- timers --------------------------------------------------------------------------------
 
-bool Win32Backend::StartTimer(NativeHandle window, std::uintptr_t timerId, std::uint32_t elapseMs)
-{
+bool Win32Backend::StartTimer(NativeHandle window, std::uintptr_t timerId, std::uint32_t elapseMs) {
     HWND w = LiveWindow(window);
     return w != nullptr && SetTimer(w, static_cast<UINT_PTR>(timerId), elapseMs, nullptr) != 0;
 }
 
-bool Win32Backend::StopTimer(NativeHandle window, std::uintptr_t timerId)
-{
+bool Win32Backend::StopTimer(NativeHandle window, std::uintptr_t timerId) {
     HWND w = LiveWindow(window);
     return w != nullptr && KillTimer(w, static_cast<UINT_PTR>(timerId)) != FALSE;
 }
@@ -324,8 +292,7 @@ bool Win32Backend::StopTimer(NativeHandle window, std::uintptr_t timerId)
 // ---- message boxes, tasks, time -------------------------------------------------------------
 
 int Win32Backend::ShowMessageBox(NativeHandle owner, const std::string& text, const std::string& caption,
-                                 std::uint32_t style)
-{
+                                 std::uint32_t style) {
     HWND ownerWindow = LiveWindow(owner);
     if (ownerWindow != nullptr) {
         ownerWindow = GetAncestor(ownerWindow, GA_ROOT);
@@ -333,18 +300,15 @@ int Win32Backend::ShowMessageBox(NativeHandle owner, const std::string& text, co
     return MessageBoxW(ownerWindow, Utf8ToWide(text).c_str(), Utf8ToWide(caption).c_str(), style);
 }
 
-void Win32Backend::PostTask(std::function<void()> task)
-{
+void Win32Backend::PostTask(std::function<void()> task) {
     tasks_.Post(std::move(task));
 }
 
-void Win32Backend::Pause(std::uint32_t milliseconds)
-{
+void Win32Backend::Pause(std::uint32_t milliseconds) {
     ::Sleep(milliseconds);
 }
 
-LocalTime Win32Backend::Now()
-{
+LocalTime Win32Backend::Now() {
     SYSTEMTIME st{};
     GetLocalTime(&st);
     LocalTime now;
@@ -359,10 +323,9 @@ LocalTime Win32Backend::Now()
     return now;
 }
 
-std::uint32_t Win32Backend::TickCount()
-{
+std::uint32_t Win32Backend::TickCount() {
     return GetTickCount();
 }
 
-} // namespace win32
-} // namespace dlgkit
+}  // namespace win32
+}  // namespace dlgkit

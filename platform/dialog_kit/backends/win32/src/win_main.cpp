@@ -4,8 +4,7 @@
 
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
-{
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // The backend lives until the process ends: a worker thread that has not
     // ended by the time the application returns (one whose wait timed out at
     // shutdown) may still hand work to it.

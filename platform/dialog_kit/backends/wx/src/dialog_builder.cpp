@@ -28,17 +28,16 @@ namespace wx {
 namespace {
 
 // Notification codes as the kit's message maps know them.
-constexpr int kButtonClicked = 0;   // BN_CLICKED
-constexpr int kSelectionChange = 1; // CBN_SELCHANGE, LBN_SELCHANGE
-constexpr int kComboEditChange = 5; // CBN_EDITCHANGE
-constexpr int kEditChange = 0x300;  // EN_CHANGE
-constexpr int kTabChanging = -552;  // TCN_SELCHANGING
-constexpr int kTabChange = -551;    // TCN_SELCHANGE
+constexpr int kButtonClicked = 0;    // BN_CLICKED
+constexpr int kSelectionChange = 1;  // CBN_SELCHANGE, LBN_SELCHANGE
+constexpr int kComboEditChange = 5;  // CBN_EDITCHANGE
+constexpr int kEditChange = 0x300;   // EN_CHANGE
+constexpr int kTabChanging = -552;   // TCN_SELCHANGING
+constexpr int kTabChange = -551;     // TCN_SELCHANGE
 
 // The desktop's dialog font; a template asking for another size than the
 // usual 8 points gets the desktop font scaled by the same ratio.
-wxFont DialogFont(const DialogTemplate& dialog)
-{
+wxFont DialogFont(const DialogTemplate& dialog) {
     wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     if (dialog.fontSize > 0 && dialog.fontSize != 8) {
         font.SetFractionalPointSize(font.GetFractionalPointSize() * dialog.fontSize / 8.0);
@@ -48,8 +47,7 @@ wxFont DialogFont(const DialogTemplate& dialog)
 
 // Dialog base units the way Windows derives them from a font: the average
 // width of the 52 letters and the character height.
-void MeasureBaseUnits(wxWindow* window, Node* node)
-{
+void MeasureBaseUnits(wxWindow* window, Node* node) {
     wxClientDC dc(window);
     dc.SetFont(window->GetFont());
     wxCoord width = 0;
@@ -59,8 +57,7 @@ void MeasureBaseUnits(wxWindow* window, Node* node)
     node->baseUnitY = std::max(1, static_cast<int>(window->GetCharHeight()));
 }
 
-long EditFlags(Style style)
-{
+long EditFlags(Style style) {
     long flags = 0;
     if (HasStyle(style, Style::MultiLine)) {
         flags |= wxTE_MULTILINE;
@@ -82,8 +79,7 @@ long EditFlags(Style style)
     return flags;
 }
 
-long LabelFlags(Style style)
-{
+long LabelFlags(Style style) {
     long flags = wxST_NO_AUTORESIZE;
     if (HasStyle(style, Style::CenterText)) {
         flags |= wxALIGN_CENTRE_HORIZONTAL;
@@ -93,10 +89,9 @@ long LabelFlags(Style style)
     return flags;
 }
 
-} // namespace
+}  // namespace
 
-Node* WxBackend::BuildDialog(const DialogTemplate& dialog, Node* parent, Node* owner, bool child)
-{
+Node* WxBackend::BuildDialog(const DialogTemplate& dialog, Node* parent, Node* owner, bool child) {
     Node* node = NewNode();
     node->isDialog = true;
     node->id = dialog.id;
@@ -105,8 +100,8 @@ Node* WxBackend::BuildDialog(const DialogTemplate& dialog, Node* parent, Node* o
     node->owner = child ? nullptr : owner;
     wxWindow* window = nullptr;
     if (child) {
-        window = new wxPanel(parent->window, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                             wxTAB_TRAVERSAL | wxBORDER_NONE);
+        window =
+            new wxPanel(parent->window, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
         window->Hide();
         parent->children.push_back(node);
     } else {
@@ -118,8 +113,8 @@ Node* WxBackend::BuildDialog(const DialogTemplate& dialog, Node* parent, Node* o
             style |= wxMINIMIZE_BOX;
         }
         wxWindow* ownerWindow = owner != nullptr ? owner->window : nullptr;
-        window = new wxDialog(ownerWindow, wxID_ANY, ToWx(dialog.caption), wxDefaultPosition, wxDefaultSize,
-                              style, "dialog" + std::to_string(dialog.id));
+        window = new wxDialog(ownerWindow, wxID_ANY, ToWx(dialog.caption), wxDefaultPosition, wxDefaultSize, style,
+                              "dialog" + std::to_string(dialog.id));
     }
     node->window = window;
     window->SetFont(DialogFont(dialog));
@@ -157,8 +152,7 @@ Node* WxBackend::BuildDialog(const DialogTemplate& dialog, Node* parent, Node* o
     return node;
 }
 
-void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control)
-{
+void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control) {
     Node* node = NewNode();
     node->kind = control.kind;
     node->id = control.id;
@@ -168,106 +162,107 @@ void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control)
     dialog->children.push_back(node);
     const std::uintptr_t handle = node->handle;
     wxWindow* parent = dialog->window;
-    const PixelRect px = MapDialogUnits(AsHandle(dialog), PixelRect{control.place.x, control.place.y,
-                                                                    control.place.x + control.place.width,
-                                                                    control.place.y + control.place.height});
+    const PixelRect px = MapDialogUnits(
+        AsHandle(dialog), PixelRect{control.place.x, control.place.y, control.place.x + control.place.width,
+                                    control.place.y + control.place.height});
     const wxRect mapped(px.left, px.top, px.right - px.left, px.bottom - px.top);
     const wxString text = ToWx(control.text);
     const Style style = control.style;
     wxWindow* window = nullptr;
     switch (control.kind) {
-    case ControlKind::Label:
-        window = new wxStaticText(parent, wxID_ANY, text, mapped.GetPosition(), mapped.GetSize(), LabelFlags(style));
-        break;
-    case ControlKind::Icon: {
-        const int size = SystemMetric(Metric::IconWidth);
-        window = new wxStaticBitmap(parent, wxID_ANY, IconBitmap(std::atoi(control.text.c_str()), size),
-                                    mapped.GetPosition(), wxSize(size, size));
-        break;
-    }
-    case ControlKind::GroupBox:
-        window = new wxStaticBox(parent, wxID_ANY, text, mapped.GetPosition(), mapped.GetSize());
-        break;
-    case ControlKind::Button: {
-        auto* button = new wxButton(parent, wxID_ANY, text, mapped.GetPosition(), mapped.GetSize());
-        if (HasStyle(style, Style::DefaultButton)) {
-            button->SetDefault();
+        case ControlKind::Label:
+            window =
+                new wxStaticText(parent, wxID_ANY, text, mapped.GetPosition(), mapped.GetSize(), LabelFlags(style));
+            break;
+        case ControlKind::Icon: {
+            const int size = SystemMetric(Metric::IconWidth);
+            window = new wxStaticBitmap(parent, wxID_ANY, IconBitmap(std::atoi(control.text.c_str()), size),
+                                        mapped.GetPosition(), wxSize(size, size));
+            break;
         }
-        button->Bind(wxEVT_BUTTON, [this, handle](wxCommandEvent&) { DeliverCommand(handle, kButtonClicked); });
-        window = button;
-        break;
-    }
-    case ControlKind::Edit: {
-        auto* edit = new wxTextCtrl(parent, wxID_ANY, wxString(), mapped.GetPosition(), mapped.GetSize(),
-                                    EditFlags(style));
-        edit->Bind(wxEVT_TEXT, [this, handle](wxCommandEvent&) {
-            if (!Quiet()) {
-                DeliverCommand(handle, kEditChange);
+        case ControlKind::GroupBox:
+            window = new wxStaticBox(parent, wxID_ANY, text, mapped.GetPosition(), mapped.GetSize());
+            break;
+        case ControlKind::Button: {
+            auto* button = new wxButton(parent, wxID_ANY, text, mapped.GetPosition(), mapped.GetSize());
+            if (HasStyle(style, Style::DefaultButton)) {
+                button->SetDefault();
             }
-        });
-        window = edit;
-        break;
-    }
-    case ControlKind::ComboBox:
-        if (HasStyle(style, Style::DropDownList)) {
-            auto* choice = new wxChoice(parent, wxID_ANY, mapped.GetPosition(), wxSize(mapped.width, -1));
-            choice->Bind(wxEVT_CHOICE, [this, handle](wxCommandEvent&) {
-                if (!Quiet()) {
-                    DeliverCommand(handle, kSelectionChange);
-                }
-            });
-            window = choice;
-        } else {
-            auto* combo = new wxComboBox(parent, wxID_ANY, wxString(), mapped.GetPosition(),
-                                         wxSize(mapped.width, -1), 0, nullptr, wxCB_DROPDOWN);
-            combo->Bind(wxEVT_COMBOBOX, [this, handle](wxCommandEvent&) {
-                if (!Quiet()) {
-                    DeliverCommand(handle, kSelectionChange);
-                }
-            });
-            combo->Bind(wxEVT_TEXT, [this, handle](wxCommandEvent&) {
-                if (!Quiet()) {
-                    DeliverCommand(handle, kComboEditChange);
-                }
-            });
-            window = combo;
+            button->Bind(wxEVT_BUTTON, [this, handle](wxCommandEvent&) { DeliverCommand(handle, kButtonClicked); });
+            window = button;
+            break;
         }
-        break;
-    case ControlKind::ListBox: {
-        auto* list = new wxListBox(parent, wxID_ANY, mapped.GetPosition(), mapped.GetSize(), 0, nullptr,
-                                   wxLB_SINGLE | (HasStyle(style, Style::HScroll) ? wxLB_HSCROLL : 0));
-        CompactListRows(list);
-        if (!HasStyle(style, Style::NoNotify)) {
-            list->Bind(wxEVT_LISTBOX, [this, handle](wxCommandEvent&) {
+        case ControlKind::Edit: {
+            auto* edit =
+                new wxTextCtrl(parent, wxID_ANY, wxString(), mapped.GetPosition(), mapped.GetSize(), EditFlags(style));
+            edit->Bind(wxEVT_TEXT, [this, handle](wxCommandEvent&) {
                 if (!Quiet()) {
-                    DeliverCommand(handle, kSelectionChange);
+                    DeliverCommand(handle, kEditChange);
                 }
             });
+            window = edit;
+            break;
         }
-        window = list;
-        break;
-    }
-    case ControlKind::ListView:
-        window = new wxListCtrl(parent, wxID_ANY, mapped.GetPosition(), mapped.GetSize(),
-                                wxLC_REPORT | (HasStyle(style, Style::SingleSelection) ? wxLC_SINGLE_SEL : 0) |
-                                    wxBORDER_THEME);
-        break;
-    case ControlKind::Tab:
-        window = new TabStrip(
-            parent, mapped,
-            [this, handle](int) {
-                const EventResult result = DeliverFromControl(handle, EventKind::Notify, kTabChanging);
-                return !(result.handled && result.value != 0);
-            },
-            [this, handle](int) { DeliverNotify(handle, kTabChange); });
-        break;
-    case ControlKind::IpAddress:
-        window = new IpAddressField(parent, mapped);
-        break;
-    case ControlKind::Progress:
-        window = new wxGauge(parent, wxID_ANY, 100, mapped.GetPosition(), mapped.GetSize(),
-                             wxGA_HORIZONTAL | wxGA_SMOOTH);
-        break;
+        case ControlKind::ComboBox:
+            if (HasStyle(style, Style::DropDownList)) {
+                auto* choice = new wxChoice(parent, wxID_ANY, mapped.GetPosition(), wxSize(mapped.width, -1));
+                choice->Bind(wxEVT_CHOICE, [this, handle](wxCommandEvent&) {
+                    if (!Quiet()) {
+                        DeliverCommand(handle, kSelectionChange);
+                    }
+                });
+                window = choice;
+            } else {
+                auto* combo = new wxComboBox(parent, wxID_ANY, wxString(), mapped.GetPosition(),
+                                             wxSize(mapped.width, -1), 0, nullptr, wxCB_DROPDOWN);
+                combo->Bind(wxEVT_COMBOBOX, [this, handle](wxCommandEvent&) {
+                    if (!Quiet()) {
+                        DeliverCommand(handle, kSelectionChange);
+                    }
+                });
+                combo->Bind(wxEVT_TEXT, [this, handle](wxCommandEvent&) {
+                    if (!Quiet()) {
+                        DeliverCommand(handle, kComboEditChange);
+                    }
+                });
+                window = combo;
+            }
+            break;
+        case ControlKind::ListBox: {
+            auto* list = new wxListBox(parent, wxID_ANY, mapped.GetPosition(), mapped.GetSize(), 0, nullptr,
+                                       wxLB_SINGLE | (HasStyle(style, Style::HScroll) ? wxLB_HSCROLL : 0));
+            CompactListRows(list);
+            if (!HasStyle(style, Style::NoNotify)) {
+                list->Bind(wxEVT_LISTBOX, [this, handle](wxCommandEvent&) {
+                    if (!Quiet()) {
+                        DeliverCommand(handle, kSelectionChange);
+                    }
+                });
+            }
+            window = list;
+            break;
+        }
+        case ControlKind::ListView:
+            window = new wxListCtrl(
+                parent, wxID_ANY, mapped.GetPosition(), mapped.GetSize(),
+                wxLC_REPORT | (HasStyle(style, Style::SingleSelection) ? wxLC_SINGLE_SEL : 0) | wxBORDER_THEME);
+            break;
+        case ControlKind::Tab:
+            window = new TabStrip(
+                parent, mapped,
+                [this, handle](int) {
+                    const EventResult result = DeliverFromControl(handle, EventKind::Notify, kTabChanging);
+                    return !(result.handled && result.value != 0);
+                },
+                [this, handle](int) { DeliverNotify(handle, kTabChange); });
+            break;
+        case ControlKind::IpAddress:
+            window = new IpAddressField(parent, mapped);
+            break;
+        case ControlKind::Progress:
+            window = new wxGauge(parent, wxID_ANY, 100, mapped.GetPosition(), mapped.GetSize(),
+                                 wxGA_HORIZONTAL | wxGA_SMOOTH);
+            break;
     }
     node->window = window;
     window->Bind(wxEVT_DESTROY, [this, handle, window](wxWindowDestroyEvent& event) {
@@ -296,8 +291,7 @@ void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control)
     }
 }
 
-void WxBackend::BindDialogEvents(Node* dialog)
-{
+void WxBackend::BindDialogEvents(Node* dialog) {
     const std::uintptr_t handle = dialog->handle;
     wxWindow* window = dialog->window;
     if (!dialog->parent) {
@@ -328,7 +322,7 @@ void WxBackend::BindDialogEvents(Node* dialog)
             if (n != nullptr && event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
                 Event cancel;
                 cancel.kind = EventKind::Command;
-                cancel.controlId = 2; // IDCANCEL
+                cancel.controlId = 2;  // IDCANCEL
                 cancel.code = kButtonClicked;
                 Deliver(n, cancel);
                 return;
@@ -366,5 +360,5 @@ void WxBackend::BindDialogEvents(Node* dialog)
     });
 }
 
-} // namespace wx
-} // namespace dlgkit
+}  // namespace wx
+}  // namespace dlgkit

@@ -21,15 +21,13 @@ const char* const kCompactCss =
     "progressbar trough, progressbar progress { min-height: 6px; }\n"
     "treeview.view { -GtkTreeView-vertical-separator: 0; }\n";
 
-GtkWidget* WidgetOf(wxWindow* window)
-{
+GtkWidget* WidgetOf(wxWindow* window) {
     return window != nullptr ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
 }
 
-} // namespace
+}  // namespace
 
-void InstallCompactStyle()
-{
+void InstallCompactStyle() {
     static bool installed = false;
     GdkScreen* screen = gdk_screen_get_default();
     if (installed || screen == nullptr) {
@@ -43,8 +41,7 @@ void InstallCompactStyle()
     g_object_unref(provider);
 }
 
-void SetAccessibleName(wxWindow* window, const std::string& name)
-{
+void SetAccessibleName(wxWindow* window, const std::string& name) {
     if (window == nullptr || name.empty()) {
         return;
     }
@@ -56,8 +53,7 @@ void SetAccessibleName(wxWindow* window, const std::string& name)
     }
 }
 
-std::string AccessibleName(wxWindow* window)
-{
+std::string AccessibleName(wxWindow* window) {
     GtkWidget* widget = WidgetOf(window);
     if (widget == nullptr) {
         return std::string();
@@ -69,8 +65,7 @@ std::string AccessibleName(wxWindow* window)
 
 namespace {
 
-GtkWidget* FindDescendant(GtkWidget* widget, GType type)
-{
+GtkWidget* FindDescendant(GtkWidget* widget, GType type) {
     if (widget == nullptr) {
         return nullptr;
     }
@@ -89,10 +84,9 @@ GtkWidget* FindDescendant(GtkWidget* widget, GType type)
     return found;
 }
 
-} // namespace
+}  // namespace
 
-void CompactListRows(wxWindow* listBox)
-{
+void CompactListRows(wxWindow* listBox) {
     GtkWidget* tree = FindDescendant(WidgetOf(listBox), GTK_TYPE_TREE_VIEW);
     if (tree == nullptr) {
         return;
@@ -107,8 +101,7 @@ void CompactListRows(wxWindow* listBox)
     }
 }
 
-int TextRoomOf(wxWindow* window)
-{
+int TextRoomOf(wxWindow* window) {
     GtkWidget* widget = WidgetOf(window);
     if (widget == nullptr) {
         return -1;
@@ -128,5 +121,5 @@ int TextRoomOf(wxWindow* window)
     return -1;
 }
 
-} // namespace wx
-} // namespace dlgkit
+}  // namespace wx
+}  // namespace dlgkit

@@ -28,5 +28,5 @@ std::string AccessibleName(wxWindow* window);
 // of a button; -1 when there is no such part.
 int TextRoomOf(wxWindow* window);
 
-} // namespace wx
-} // namespace dlgkit
+}  // namespace wx
+}  // namespace dlgkit

@@ -8,8 +8,7 @@
 namespace dlgkit {
 namespace wx {
 
-wxBitmap IconBitmap(int iconId, int size)
-{
+wxBitmap IconBitmap(int iconId, int size) {
     const IconPicture* picture = iconId > 0 ? FindIconResource(static_cast<unsigned>(iconId)) : nullptr;
     if (picture == nullptr || picture->size <= 0) {
         return wxArtProvider::GetBitmap(wxART_EXECUTABLE_FILE, wxART_OTHER, wxSize(size, size));
@@ -30,5 +29,5 @@ wxBitmap IconBitmap(int iconId, int size)
     return wxBitmap(image);
 }
 
-} // namespace wx
-} // namespace dlgkit
+}  // namespace wx
+}  // namespace dlgkit

@@ -10,5 +10,5 @@ namespace wx {
 // application icon when the program registered none.
 wxBitmap IconBitmap(int iconId, int size);
 
-} // namespace wx
-} // namespace dlgkit
+}  // namespace wx
+}  // namespace dlgkit

@@ -11,8 +11,7 @@ namespace dlgkit {
 namespace wx {
 
 IpAddressField::IpAddressField(wxWindow* parent, const wxRect& rect)
-    : wxPanel(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxBORDER_THEME | wxTAB_TRAVERSAL)
-{
+    : wxPanel(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxBORDER_THEME | wxTAB_TRAVERSAL) {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     wxTextValidator digits(wxFILTER_DIGITS);
     for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -32,8 +31,7 @@ IpAddressField::IpAddressField(wxWindow* parent, const wxRect& rect)
 
 // Fields share the width equally, each dot between two fields gets the width
 // of a dot and a little air.
-void IpAddressField::Arrange()
-{
+void IpAddressField::Arrange() {
     const wxSize client = GetClientSize();
     const int dotWidth = GetTextExtent(".").x + 4;
     const int fieldWidth = std::max(1, (client.x - 3 * dotWidth) / 4);
@@ -47,16 +45,14 @@ void IpAddressField::Arrange()
     }
 }
 
-void IpAddressField::SetAddress(std::uint32_t address)
-{
+void IpAddressField::SetAddress(std::uint32_t address) {
     for (int i = 0; i < 4; ++i) {
         const unsigned value = (address >> (24 - 8 * i)) & 0xFFu;
         fields_[static_cast<std::size_t>(i)]->ChangeValue(wxString::Format("%u", value));
     }
 }
 
-int IpAddressField::Address(std::uint32_t* address) const
-{
+int IpAddressField::Address(std::uint32_t* address) const {
     int filled = 0;
     std::uint32_t value = 0;
     for (int i = 0; i < 4; ++i) {
@@ -75,17 +71,15 @@ int IpAddressField::Address(std::uint32_t* address) const
     return filled;
 }
 
-void IpAddressField::Clear()
-{
+void IpAddressField::Clear() {
     for (wxTextCtrl* field : fields_) {
         field->ChangeValue(wxString());
     }
 }
 
-bool IpAddressField::IsBlank() const
-{
+bool IpAddressField::IsBlank() const {
     return std::all_of(fields_.begin(), fields_.end(), [](wxTextCtrl* f) { return f->GetValue().empty(); });
 }
 
-} // namespace wx
-} // namespace dlgkit
+}  // namespace wx
+}  // namespace dlgkit

@@ -17,8 +17,8 @@ class IpAddressField : public wxPanel {
 public:
     IpAddressField(wxWindow* parent, const wxRect& rect);
 
-    void SetAddress(std::uint32_t address); // first field in the top byte
-    int Address(std::uint32_t* address) const; // number of non-blank fields
+    void SetAddress(std::uint32_t address);     // first field in the top byte
+    int Address(std::uint32_t* address) const;  // number of non-blank fields
     void Clear();
     bool IsBlank() const;
     wxTextCtrl* Field(int index) const { return fields_[static_cast<std::size_t>(index)]; }
@@ -28,5 +28,5 @@ private:
     std::array<wxTextCtrl*, 4> fields_{};
 };
 
-} // namespace wx
-} // namespace dlgkit
+}  // namespace wx
+}  // namespace dlgkit

@@ -19,5 +19,5 @@ wxRect PlaceByKind(ControlKind kind, Style style, const wxRect& mapped, const wx
 // label on its left on the same line, else the label just above it.
 std::string AccessibleNameFor(const DialogTemplate& dialog, std::size_t index);
 
-} // namespace wx
-} // namespace dlgkit
+}  // namespace wx
+}  // namespace dlgkit

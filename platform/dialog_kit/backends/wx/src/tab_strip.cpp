@@ -15,20 +15,19 @@ constexpr int kFrame = 2;
 constexpr int kTextPadding = 8;
 // Space above and below a tab's text: two lines of the frame and one of air.
 constexpr int kTextVerticalPadding = 2;
-} // namespace
+}  // namespace
 
 TabStrip::TabStrip(wxWindow* parent, const wxRect& rect, std::function<bool(int)> changing,
                    std::function<void(int)> changed)
     : wxPanel(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxTAB_TRAVERSAL | wxBORDER_NONE),
-      changing_(std::move(changing)), changed_(std::move(changed))
-{
+      changing_(std::move(changing)),
+      changed_(std::move(changed)) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &TabStrip::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &TabStrip::OnLeftDown, this);
 }
 
-int TabStrip::Insert(int index, const wxString& text)
-{
+int TabStrip::Insert(int index, const wxString& text) {
     if (index < 0) {
         return -1;
     }
@@ -43,15 +42,13 @@ int TabStrip::Insert(int index, const wxString& text)
     return index;
 }
 
-void TabStrip::DeleteAll()
-{
+void TabStrip::DeleteAll() {
     texts_.clear();
     selection_ = -1;
     Refresh();
 }
 
-int TabStrip::Select(int index)
-{
+int TabStrip::Select(int index) {
     if (index < 0 || index >= Count()) {
         return -1;
     }
@@ -63,18 +60,15 @@ int TabStrip::Select(int index)
 
 // The tab's text height plus a little air; the rows start at the top edge so
 // that a program that makes the tabs taller still finds its pages below them.
-int TabStrip::NaturalItemHeight() const
-{
+int TabStrip::NaturalItemHeight() const {
     return GetCharHeight() + 2 * kTextVerticalPadding;
 }
 
-int TabStrip::RowHeight() const
-{
+int TabStrip::RowHeight() const {
     return itemSize_.y > 0 ? itemSize_.y : NaturalItemHeight();
 }
 
-bool TabStrip::ItemRect(int index, wxRect* rect) const
-{
+bool TabStrip::ItemRect(int index, wxRect* rect) const {
     if (index < 0 || index >= Count() || rect == nullptr) {
         return false;
     }
@@ -88,8 +82,7 @@ bool TabStrip::ItemRect(int index, wxRect* rect) const
     return true;
 }
 
-wxSize TabStrip::SetItemSize(const wxSize& size)
-{
+wxSize TabStrip::SetItemSize(const wxSize& size) {
     wxRect first;
     const wxSize previous = ItemRect(0, &first) ? first.GetSize() : wxSize(itemSize_.x, RowHeight());
     itemSize_ = size;
@@ -97,14 +90,12 @@ wxSize TabStrip::SetItemSize(const wxSize& size)
     return previous;
 }
 
-wxRect TabStrip::DisplayArea(const wxRect& window) const
-{
+wxRect TabStrip::DisplayArea(const wxRect& window) const {
     return wxRect(window.x + kFrame, window.y + RowHeight() + kFrame, window.width - 2 * kFrame,
                   window.height - RowHeight() - 2 * kFrame);
 }
 
-void TabStrip::OnPaint(wxPaintEvent&)
-{
+void TabStrip::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
     const wxColour shadow = wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW);
@@ -141,8 +132,7 @@ void TabStrip::OnPaint(wxPaintEvent&)
     }
 }
 
-void TabStrip::OnLeftDown(wxMouseEvent& event)
-{
+void TabStrip::OnLeftDown(wxMouseEvent& event) {
     for (int i = 0; i < Count(); ++i) {
         wxRect r;
         if (ItemRect(i, &r) && r.Contains(event.GetPosition())) {
@@ -157,5 +147,5 @@ void TabStrip::OnLeftDown(wxMouseEvent& event)
     event.Skip();
 }
 
-} // namespace wx
-} // namespace dlgkit
+}  // namespace wx
+}  // namespace dlgkit

@@ -17,16 +17,15 @@ class TabStrip : public wxPanel {
 public:
     // `changing(index)` returns false to keep the current tab; `changed`
     // follows an accepted click.
-    TabStrip(wxWindow* parent, const wxRect& rect, std::function<bool(int)> changing,
-             std::function<void(int)> changed);
+    TabStrip(wxWindow* parent, const wxRect& rect, std::function<bool(int)> changing, std::function<void(int)> changed);
 
     int Insert(int index, const wxString& text);
     void DeleteAll();
     int Count() const { return static_cast<int>(texts_.size()); }
     int Selection() const { return selection_; }
-    int Select(int index); // previous selection; no notification
+    int Select(int index);  // previous selection; no notification
     bool ItemRect(int index, wxRect* rect) const;
-    wxSize SetItemSize(const wxSize& size); // previous size of the first item
+    wxSize SetItemSize(const wxSize& size);  // previous size of the first item
     // The display area inside the frame below the row of tabs.
     wxRect DisplayArea(const wxRect& window) const;
     int RowHeight() const;
@@ -39,10 +38,10 @@ private:
 
     std::vector<wxString> texts_;
     int selection_ = -1;
-    wxSize itemSize_; // 0: natural
+    wxSize itemSize_;  // 0: natural
     std::function<bool(int)> changing_;
     std::function<void(int)> changed_;
 };
 
-} // namespace wx
-} // namespace dlgkit
+}  // namespace wx
+}  // namespace dlgkit

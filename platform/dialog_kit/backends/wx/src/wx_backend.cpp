@@ -30,50 +30,42 @@ constexpr int kIdCancel = 2;
 constexpr int kIdYes = 6;
 constexpr int kIdNo = 7;
 
-MessageBoxHook& Hook()
-{
+MessageBoxHook& Hook() {
     static MessageBoxHook hook;
     return hook;
 }
 
-} // namespace
+}  // namespace
 
-wxString ToWx(const std::string& utf8)
-{
+wxString ToWx(const std::string& utf8) {
     return wxString::FromUTF8(utf8.data(), utf8.size());
 }
 
-std::string FromWx(const wxString& text)
-{
+std::string FromWx(const wxString& text) {
     const wxScopedCharBuffer utf8 = text.utf8_str();
     return std::string(utf8.data(), utf8.length());
 }
 
-void KitTimer::Notify()
-{
+void KitTimer::Notify() {
     backend_->DeliverTimer(window_, id_);
 }
 
-WxBackend::WxBackend()
-{
+WxBackend::WxBackend() {
     g_running = this;
     InstallCompactStyle();
 }
 
-WxBackend::~WxBackend()
-{
+WxBackend::~WxBackend() {
     if (g_running == this) {
         g_running = nullptr;
     }
 }
 
-WxBackend* WxBackend::Running()
-{
+WxBackend* WxBackend::Running() {
     return g_running;
 }
 
-Node* WxBackend::NewNode()
-{
+Node* WxBackend::NewNode() {
     auto node = std::make_unique<Node>();
     node->handle = nextHandle_++;
     Node* raw = node.get();
@@ -81,45 +73,38 @@ Node* WxBackend::NewNode()
     return raw;
 }
 
-Node* WxBackend::LiveId(std::uintptr_t handle) const
-{
+Node* WxBackend::LiveId(std::uintptr_t handle) const {
     const auto found = nodes_.find(handle);
     return found != nodes_.end() ? found->second.get() : nullptr;
 }
 
-Node* WxBackend::Live(NativeHandle handle) const
-{
+Node* WxBackend::Live(NativeHandle handle) const {
     return LiveId(reinterpret_cast<std::uintptr_t>(handle));
 }
 
-Node* WxBackend::DialogOf(Node* node) const
-{
+Node* WxBackend::DialogOf(Node* node) const {
     while (node != nullptr && !node->isDialog) {
         node = node->parent;
     }
     return node;
 }
 
-EventResult WxBackend::Deliver(Node* dialog, const Event& event)
-{
+EventResult WxBackend::Deliver(Node* dialog, const Event& event) {
     if (dialog == nullptr || dialog->sink == nullptr) {
         return EventResult{};
     }
     return dialog->sink->HandleEvent(AsHandle(dialog), event);
 }
 
-void WxBackend::DeliverCommand(std::uintptr_t control, int code)
-{
+void WxBackend::DeliverCommand(std::uintptr_t control, int code) {
     DeliverFromControl(control, EventKind::Command, code);
 }
 
-void WxBackend::DeliverNotify(std::uintptr_t control, int code)
-{
+void WxBackend::DeliverNotify(std::uintptr_t control, int code) {
     DeliverFromControl(control, EventKind::Notify, code);
 }
 
-EventResult WxBackend::DeliverFromControl(std::uintptr_t control, EventKind kind, int code)
-{
+EventResult WxBackend::DeliverFromControl(std::uintptr_t control, EventKind kind, int code) {
     Node* node = LiveId(control);
     Node* dialog = node ? DialogOf(node->parent) : nullptr;
     if (dialog == nullptr || node->closing) {
@@ -133,8 +118,7 @@ EventResult WxBackend::DeliverFromControl(std::uintptr_t control, EventKind kind
     return Deliver(dialog, event);
 }
 
-void WxBackend::DeliverTimer(std::uintptr_t window, std::uintptr_t timerId)
-{
+void WxBackend::DeliverTimer(std::uintptr_t window, std::uintptr_t timerId) {
     Node* node = LiveId(window);
     Node* dialog = DialogOf(node);
     if (dialog == nullptr || dialog->closing) {
@@ -146,8 +130,7 @@ void WxBackend::DeliverTimer(std::uintptr_t window, std::uintptr_t timerId)
     Deliver(dialog, event);
 }
 
-void WxBackend::RefreshTextColour(Node* control)
-{
+void WxBackend::RefreshTextColour(Node* control) {
     if (control == nullptr || control->isDialog || control->window == nullptr) {
         return;
     }
@@ -157,38 +140,36 @@ void WxBackend::RefreshTextColour(Node* control)
     query.controlId = control->id;
     query.control = AsHandle(control);
     switch (control->kind) {
-    case ControlKind::Edit:
-        query.colourQuery = HasStyle(control->style, Style::ReadOnly) ? ColourQuery::Static : ColourQuery::Edit;
-        break;
-    case ControlKind::ComboBox:
-        query.colourQuery = ColourQuery::Edit;
-        break;
-    case ControlKind::ListBox:
-        query.colourQuery = ColourQuery::ListBox;
-        break;
-    case ControlKind::Button:
-        query.colourQuery = ColourQuery::Button;
-        break;
-    default:
-        query.colourQuery = ColourQuery::Static;
-        break;
+        case ControlKind::Edit:
+            query.colourQuery = HasStyle(control->style, Style::ReadOnly) ? ColourQuery::Static : ColourQuery::Edit;
+            break;
+        case ControlKind::ComboBox:
+            query.colourQuery = ColourQuery::Edit;
+            break;
+        case ControlKind::ListBox:
+            query.colourQuery = ColourQuery::ListBox;
+            break;
+        case ControlKind::Button:
+            query.colourQuery = ColourQuery::Button;
+            break;
+        default:
+            query.colourQuery = ColourQuery::Static;
+            break;
     }
     const EventResult result = Deliver(dialog, query);
     if (control->window == nullptr) {
         return;
     }
-    const wxColour wanted = result.hasTextColour
-                                ? wxColour(result.textColour & 0xFF, (result.textColour >> 8) & 0xFF,
-                                           (result.textColour >> 16) & 0xFF)
-                                : control->window->GetDefaultAttributes().colFg;
+    const wxColour wanted = result.hasTextColour ? wxColour(result.textColour & 0xFF, (result.textColour >> 8) & 0xFF,
+                                                            (result.textColour >> 16) & 0xFF)
+                                                 : control->window->GetDefaultAttributes().colFg;
     if (control->window->GetForegroundColour() != wanted) {
         control->window->SetForegroundColour(wanted);
         control->window->Refresh();
     }
 }
 
-void WxBackend::RefreshTextColours(Node* dialog)
-{
+void WxBackend::RefreshTextColours(Node* dialog) {
     if (dialog == nullptr) {
         return;
     }
@@ -202,8 +183,7 @@ void WxBackend::RefreshTextColours(Node* dialog)
 
 // ---- application ----------------------------------------------------------------------
 
-std::string WxBackend::ProgramName()
-{
+std::string WxBackend::ProgramName() {
     char path[4096];
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0) {
@@ -218,8 +198,7 @@ void WxBackend::RegisterCommonControls(std::uint32_t) {}
 
 // ---- dialogs ------------------------------------------------------------------------------
 
-int WxBackend::RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, WindowSink* sink)
-{
+int WxBackend::RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, WindowSink* sink) {
     Node* ownerNode = Live(owner);
     while (ownerNode != nullptr && ownerNode->parent != nullptr) {
         ownerNode = ownerNode->parent;
@@ -280,8 +259,7 @@ int WxBackend::RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, 
     return result;
 }
 
-void WxBackend::EndModalDialog(NativeHandle dialog, int result)
-{
+void WxBackend::EndModalDialog(NativeHandle dialog, int result) {
     Node* node = Live(dialog);
     if (node == nullptr || !node->modal || node->ended) {
         return;
@@ -293,8 +271,7 @@ void WxBackend::EndModalDialog(NativeHandle dialog, int result)
     }
 }
 
-NativeHandle WxBackend::CreateChildDialog(const DialogTemplate& dialog, NativeHandle parent, WindowSink* sink)
-{
+NativeHandle WxBackend::CreateChildDialog(const DialogTemplate& dialog, NativeHandle parent, WindowSink* sink) {
     // Without a parent a dialog is a top-level window owned by nobody, as a
     // modeless dialog on Windows may be; only a child page needs one.
     Node* parentNode = Live(parent);
@@ -328,8 +305,7 @@ NativeHandle WxBackend::CreateChildDialog(const DialogTemplate& dialog, NativeHa
     return AsHandle(node);
 }
 
-void WxBackend::RetireTimers(Node* node)
-{
+void WxBackend::RetireTimers(Node* node) {
     for (auto& entry : node->timers) {
         entry.second->Stop();
         // Freed later: this may run inside one of the timers' own ticks.
@@ -338,14 +314,12 @@ void WxBackend::RetireTimers(Node* node)
     node->timers.clear();
 }
 
-void WxBackend::Forget(Node* node)
-{
+void WxBackend::Forget(Node* node) {
     RetireTimers(node);
     nodes_.erase(node->handle);
 }
 
-void WxBackend::DestroyWindowTree(NativeHandle window)
-{
+void WxBackend::DestroyWindowTree(NativeHandle window) {
     Node* root = Live(window);
     if (root == nullptr) {
         return;
@@ -407,8 +381,7 @@ void WxBackend::DestroyWindowTree(NativeHandle window)
     }
 }
 
-PixelRect WxBackend::MapDialogUnits(NativeHandle dialog, const PixelRect& units)
-{
+PixelRect WxBackend::MapDialogUnits(NativeHandle dialog, const PixelRect& units) {
     const Node* node = Live(dialog);
     const int bx = node ? node->baseUnitX : 6;
     const int by = node ? node->baseUnitY : 13;
@@ -421,8 +394,7 @@ PixelRect WxBackend::MapDialogUnits(NativeHandle dialog, const PixelRect& units)
 
 // ---- timers ----------------------------------------------------------------------------------
 
-bool WxBackend::StartTimer(NativeHandle window, std::uintptr_t timerId, std::uint32_t elapseMs)
-{
+bool WxBackend::StartTimer(NativeHandle window, std::uintptr_t timerId, std::uint32_t elapseMs) {
     Node* node = Live(window);
     if (node == nullptr || node->closing) {
         return false;
@@ -434,8 +406,7 @@ bool WxBackend::StartTimer(NativeHandle window, std::uintptr_t timerId, std::uin
     return timer->Start(static_cast<int>(elapseMs), wxTIMER_CONTINUOUS);
 }
 
-bool WxBackend::StopTimer(NativeHandle window, std::uintptr_t timerId)
-{
+bool WxBackend::StopTimer(NativeHandle window, std::uintptr_t timerId) {
     Node* node = Live(window);
     if (node == nullptr) {
         return false;
@@ -453,14 +424,12 @@ bool WxBackend::StopTimer(NativeHandle window, std::uintptr_t timerId)
 
 // ---- message boxes, tasks, time -----------------------------------------------------------
 
-void SetMessageBoxHook(MessageBoxHook hook)
-{
+void SetMessageBoxHook(MessageBoxHook hook) {
     Hook() = std::move(hook);
 }
 
 int WxBackend::ShowMessageBox(NativeHandle owner, const std::string& text, const std::string& caption,
-                              std::uint32_t style)
-{
+                              std::uint32_t style) {
     if (!wxThread::IsMain()) {
         // Only the window thread may show windows: hand the box over and wait.
         std::mutex mutex;
@@ -487,42 +456,60 @@ int WxBackend::ShowMessageBox(NativeHandle owner, const std::string& text, const
     }
     long flags = wxCENTRE;
     switch (style & 0xF) {
-    case 1: flags |= wxOK | wxCANCEL; break;
-    case 3: flags |= wxYES_NO | wxCANCEL; break;
-    case 4: flags |= wxYES_NO; break;
-    default: flags |= wxOK; break;
+        case 1:
+            flags |= wxOK | wxCANCEL;
+            break;
+        case 3:
+            flags |= wxYES_NO | wxCANCEL;
+            break;
+        case 4:
+            flags |= wxYES_NO;
+            break;
+        default:
+            flags |= wxOK;
+            break;
     }
     switch (style & 0xF0) {
-    case 0x10: flags |= wxICON_ERROR; break;
-    case 0x20: flags |= wxICON_QUESTION; break;
-    case 0x30: flags |= wxICON_WARNING; break;
-    case 0x40: flags |= wxICON_INFORMATION; break;
-    default: break;
+        case 0x10:
+            flags |= wxICON_ERROR;
+            break;
+        case 0x20:
+            flags |= wxICON_QUESTION;
+            break;
+        case 0x30:
+            flags |= wxICON_WARNING;
+            break;
+        case 0x40:
+            flags |= wxICON_INFORMATION;
+            break;
+        default:
+            break;
     }
     wxWindow* parent = ownerNode != nullptr ? ownerNode->window : nullptr;
     wxMessageDialog box(parent, ToWx(text), ToWx(caption), flags);
     switch (box.ShowModal()) {
-    case wxID_OK: return kIdOk;
-    case wxID_YES: return kIdYes;
-    case wxID_NO: return kIdNo;
-    default: return kIdCancel;
+        case wxID_OK:
+            return kIdOk;
+        case wxID_YES:
+            return kIdYes;
+        case wxID_NO:
+            return kIdNo;
+        default:
+            return kIdCancel;
     }
 }
 
-void WxBackend::PostTask(std::function<void()> task)
-{
+void WxBackend::PostTask(std::function<void()> task) {
     if (wxTheApp != nullptr) {
         wxTheApp->CallAfter([task = std::move(task)] { task(); });
     }
 }
 
-void WxBackend::Pause(std::uint32_t milliseconds)
-{
+void WxBackend::Pause(std::uint32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-LocalTime WxBackend::Now()
-{
+LocalTime WxBackend::Now() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
@@ -535,22 +522,20 @@ LocalTime WxBackend::Now()
     t.hour = local.tm_hour;
     t.minute = local.tm_min;
     t.second = local.tm_sec;
-    t.millisecond = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    t.millisecond =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     return t;
 }
 
-std::uint32_t WxBackend::TickCount()
-{
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
+std::uint32_t WxBackend::TickCount() {
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 // ---- the window menu (the system menu's place on a GTK desktop) -------------------------
 
-void WxBackend::ShowSystemMenu(Node* dialog)
-{
+void WxBackend::ShowSystemMenu(Node* dialog) {
     wxMenu menu;
     for (const SystemMenuItem& item : dialog->systemMenu) {
         if (item.separator) {
@@ -569,16 +554,14 @@ void WxBackend::ShowSystemMenu(Node* dialog)
     }
 }
 
-void WxBackend::ChooseSystemMenuItem(Node* dialog, std::uint32_t commandId)
-{
+void WxBackend::ChooseSystemMenuItem(Node* dialog, std::uint32_t commandId) {
     Event command;
     command.kind = EventKind::SysCommand;
     command.sysCommand = commandId;
     Deliver(dialog, command);
 }
 
-NativeHandle WxBackend::HandleOfWindow(wxWindow* window) const
-{
+NativeHandle WxBackend::HandleOfWindow(wxWindow* window) const {
     for (const auto& entry : nodes_) {
         if (entry.second->window == window) {
             return AsHandle(entry.second.get());
@@ -587,8 +570,7 @@ NativeHandle WxBackend::HandleOfWindow(wxWindow* window) const
     return nullptr;
 }
 
-NativeHandle WxBackend::FindDialogNode(int templateId) const
-{
+NativeHandle WxBackend::FindDialogNode(int templateId) const {
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
         if (it->second->isDialog && it->second->id == templateId && !it->second->closing) {
             return AsHandle(it->second.get());
@@ -597,32 +579,27 @@ NativeHandle WxBackend::FindDialogNode(int templateId) const
     return nullptr;
 }
 
-std::unique_ptr<Backend> CreateBackend()
-{
+std::unique_ptr<Backend> CreateBackend() {
     return std::make_unique<WxBackend>();
 }
 
-wxWindow* WindowOf(NativeHandle handle)
-{
+wxWindow* WindowOf(NativeHandle handle) {
     WxBackend* backend = WxBackend::Running();
     Node* node = backend ? backend->Live(handle) : nullptr;
     return node ? node->window : nullptr;
 }
 
-NativeHandle HandleOf(wxWindow* window)
-{
+NativeHandle HandleOf(wxWindow* window) {
     WxBackend* backend = WxBackend::Running();
     return backend && window ? backend->HandleOfWindow(window) : nullptr;
 }
 
-NativeHandle FindDialog(int templateId)
-{
+NativeHandle FindDialog(int templateId) {
     WxBackend* backend = WxBackend::Running();
     return backend ? backend->FindDialogNode(templateId) : nullptr;
 }
 
-std::vector<WindowMenuItem> WindowMenu(NativeHandle dialog)
-{
+std::vector<WindowMenuItem> WindowMenu(NativeHandle dialog) {
     std::vector<WindowMenuItem> items;
     WxBackend* backend = WxBackend::Running();
     if (Node* node = backend ? backend->Live(dialog) : nullptr) {
@@ -633,8 +610,7 @@ std::vector<WindowMenuItem> WindowMenu(NativeHandle dialog)
     return items;
 }
 
-bool ChooseWindowMenuItem(NativeHandle dialog, std::uint32_t commandId)
-{
+bool ChooseWindowMenuItem(NativeHandle dialog, std::uint32_t commandId) {
     WxBackend* backend = WxBackend::Running();
     Node* node = backend ? backend->Live(dialog) : nullptr;
     if (node == nullptr) {
@@ -649,8 +625,7 @@ bool ChooseWindowMenuItem(NativeHandle dialog, std::uint32_t commandId)
     return false;
 }
 
-bool ClickTab(NativeHandle tab, int index)
-{
+bool ClickTab(NativeHandle tab, int index) {
     auto* strip = dynamic_cast<TabStrip*>(WindowOf(tab));
     wxRect item;
     if (strip == nullptr || !strip->ItemRect(index, &item)) {
@@ -663,8 +638,7 @@ bool ClickTab(NativeHandle tab, int index)
     return true;
 }
 
-std::vector<std::string> TabTexts(NativeHandle tab)
-{
+std::vector<std::string> TabTexts(NativeHandle tab) {
     std::vector<std::string> texts;
     if (auto* strip = dynamic_cast<TabStrip*>(WindowOf(tab))) {
         for (const wxString& text : strip->Texts()) {
@@ -674,15 +648,13 @@ std::vector<std::string> TabTexts(NativeHandle tab)
     return texts;
 }
 
-int TextRoom(NativeHandle control)
-{
+int TextRoom(NativeHandle control) {
     return TextRoomOf(WindowOf(control));
 }
 
-std::string AccessibleNameOf(NativeHandle handle)
-{
+std::string AccessibleNameOf(NativeHandle handle) {
     return AccessibleName(WindowOf(handle));
 }
 
-} // namespace wx
-} // namespace dlgkit
+}  // namespace wx
+}  // namespace dlgkit

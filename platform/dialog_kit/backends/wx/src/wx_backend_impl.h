@@ -27,7 +27,8 @@ class WxBackend;
 // A window timer: its ticks go to the dialog that owns the window.
 class KitTimer : public wxTimer {
 public:
-    KitTimer(WxBackend* backend, std::uintptr_t window, std::uintptr_t id) : backend_(backend), window_(window), id_(id) {}
+    KitTimer(WxBackend* backend, std::uintptr_t window, std::uintptr_t id)
+        : backend_(backend), window_(window), id_(id) {}
     void Notify() override;
 
 private:
@@ -44,23 +45,23 @@ struct SystemMenuItem {
 
 struct Node {
     std::uintptr_t handle = 0;
-    wxWindow* window = nullptr; // null once wx has destroyed it
+    wxWindow* window = nullptr;  // null once wx has destroyed it
     bool isDialog = false;
     ControlKind kind = ControlKind::Label;
     int id = kNoControlId;
     Style style = Style::NoStyle;
     DialogStyle dialogStyle = DialogStyle::NoStyle;
-    Node* parent = nullptr;        // the dialog of a control; the parent window of a page
-    Node* owner = nullptr;         // top-level dialogs: the owner's top-level dialog
-    std::vector<Node*> children;   // controls and pages, in creation order
+    Node* parent = nullptr;       // the dialog of a control; the parent window of a page
+    Node* owner = nullptr;        // top-level dialogs: the owner's top-level dialog
+    std::vector<Node*> children;  // controls and pages, in creation order
     WindowSink* sink = nullptr;
-    bool closing = false;          // Destroy delivered
+    bool closing = false;  // Destroy delivered
     bool modal = false;
     bool inModalLoop = false;
     bool ended = false;
     int result = -1;
     bool movedByProgram = false;
-    int modalChildren = 0;         // modal dialogs open over this top-level one
+    int modalChildren = 0;  // modal dialogs open over this top-level one
     // Dialog units of this dialog's font (pixels per 4 horizontal / 8 vertical units).
     int baseUnitX = 6;
     int baseUnitY = 13;
@@ -89,8 +90,7 @@ public:
     static WxBackend* Running();
     Node* Live(NativeHandle handle) const;
     Node* LiveId(std::uintptr_t handle) const;
-    static NativeHandle AsHandle(const Node* node)
-    {
+    static NativeHandle AsHandle(const Node* node) {
         return node ? reinterpret_cast<NativeHandle>(node->handle) : nullptr;
     }
     // The dialog whose sink hears about this window (itself for a dialog).
@@ -180,8 +180,7 @@ public:
     int ItemSelect(NativeHandle control, int index) override;
     int ItemFindExact(NativeHandle control, int startAfter, const std::string& text) override;
     int ListBoxTopIndex(NativeHandle list) override;
-    int ReportInsertColumn(NativeHandle list, int column, const std::string& heading, int format,
-                           int width) override;
+    int ReportInsertColumn(NativeHandle list, int column, const std::string& heading, int format, int width) override;
     bool ReportSetColumnWidth(NativeHandle list, int column, int width) override;
     int ReportColumnWidth(NativeHandle list, int column) override;
     int ReportColumnCount(NativeHandle list) override;
@@ -217,7 +216,7 @@ private:
     void Forget(Node* node);
     void RetireTimers(Node* node);
 
-    std::map<std::uintptr_t, std::unique_ptr<Node>> nodes_; // UI thread only
+    std::map<std::uintptr_t, std::unique_ptr<Node>> nodes_;  // UI thread only
     std::uintptr_t nextHandle_ = 0x1000;
     int quiet_ = 0;
     // The paint event being delivered; null once the program began painting.
@@ -228,5 +227,5 @@ private:
 wxString ToWx(const std::string& utf8);
 std::string FromWx(const wxString& text);
 
-} // namespace wx
-} // namespace dlgkit
+}  // namespace wx
+}  // namespace dlgkit

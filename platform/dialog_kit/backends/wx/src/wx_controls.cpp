@@ -23,8 +23,7 @@ namespace wx {
 namespace {
 
 template <typename T>
-T* As(Node* node, ControlKind kind)
-{
+T* As(Node* node, ControlKind kind) {
     if (node == nullptr || node->window == nullptr || node->kind != kind || node->isDialog) {
         return nullptr;
     }
@@ -34,18 +33,15 @@ T* As(Node* node, ControlKind kind)
 // The program counts selection offsets in bytes of its own text, whose line
 // ends are "\r\n"; the field counts characters of what it shows, where the
 // '\r' (and in a single-line field the line end too) is not there.
-bool NotShown(char c, bool multiLine)
-{
+bool NotShown(char c, bool multiLine) {
     return c == '\r' || (c == '\n' && !multiLine);
 }
 
-bool StartsCharacter(char c)
-{
+bool StartsCharacter(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
 }
 
-long ShownIndex(const std::string& text, int byteOffset, bool multiLine)
-{
+long ShownIndex(const std::string& text, int byteOffset, bool multiLine) {
     long chars = 0;
     const std::size_t end = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, byteOffset)), text.size());
     for (std::size_t i = 0; i < end; ++i) {
@@ -56,8 +52,7 @@ long ShownIndex(const std::string& text, int byteOffset, bool multiLine)
     return chars;
 }
 
-int ProgramOffset(const std::string& text, long shownIndex, bool multiLine)
-{
+int ProgramOffset(const std::string& text, long shownIndex, bool multiLine) {
     long chars = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (!StartsCharacter(text[i])) {
@@ -73,8 +68,7 @@ int ProgramOffset(const std::string& text, long shownIndex, bool multiLine)
     return static_cast<int>(text.size());
 }
 
-wxString ShownItem(const std::string& text)
-{
+wxString ShownItem(const std::string& text) {
     std::string shown;
     for (char c : text) {
         if (c != '\r' && c != '\n') {
@@ -84,12 +78,11 @@ wxString ShownItem(const std::string& text)
     return ToWx(shown);
 }
 
-} // namespace
+}  // namespace
 
 // ---- edit -------------------------------------------------------------------------------
 
-void WxBackend::EditSetSelection(NativeHandle edit, int start, int end)
-{
+void WxBackend::EditSetSelection(NativeHandle edit, int start, int end) {
     auto* field = As<wxTextCtrl>(Live(edit), ControlKind::Edit);
     if (field == nullptr) {
         return;
@@ -110,8 +103,7 @@ void WxBackend::EditSetSelection(NativeHandle edit, int start, int end)
                         ShownIndex(text, std::max(start, end), multiLine));
 }
 
-PixelPoint WxBackend::EditSelection(NativeHandle edit)
-{
+PixelPoint WxBackend::EditSelection(NativeHandle edit) {
     auto* field = As<wxTextCtrl>(Live(edit), ControlKind::Edit);
     if (field == nullptr) {
         return PixelPoint{};
@@ -124,8 +116,7 @@ PixelPoint WxBackend::EditSelection(NativeHandle edit)
     return PixelPoint{ProgramOffset(text, from, multiLine), ProgramOffset(text, to, multiLine)};
 }
 
-void WxBackend::EditReplaceSelection(NativeHandle edit, const std::string& text)
-{
+void WxBackend::EditReplaceSelection(NativeHandle edit, const std::string& text) {
     auto* field = As<wxTextCtrl>(Live(edit), ControlKind::Edit);
     if (field == nullptr) {
         return;
@@ -134,14 +125,12 @@ void WxBackend::EditReplaceSelection(NativeHandle edit, const std::string& text)
     field->WriteText(ToWx(SanitizeUtf8(text)));
 }
 
-int WxBackend::EditLineCount(NativeHandle edit)
-{
+int WxBackend::EditLineCount(NativeHandle edit) {
     auto* field = As<wxTextCtrl>(Live(edit), ControlKind::Edit);
     return field ? std::max(1, field->GetNumberOfLines()) : 0;
 }
 
-std::string WxBackend::EditLine(NativeHandle edit, int line)
-{
+std::string WxBackend::EditLine(NativeHandle edit, int line) {
     auto* field = As<wxTextCtrl>(Live(edit), ControlKind::Edit);
     if (field == nullptr || line < 0 || line >= field->GetNumberOfLines()) {
         return std::string();
@@ -149,8 +138,7 @@ std::string WxBackend::EditLine(NativeHandle edit, int line)
     return FromWx(field->GetLineText(line));
 }
 
-void WxBackend::EditSetReadOnly(NativeHandle edit, bool readOnly)
-{
+void WxBackend::EditSetReadOnly(NativeHandle edit, bool readOnly) {
     Node* node = Live(edit);
     if (auto* field = As<wxTextCtrl>(node, ControlKind::Edit)) {
         field->SetEditable(!readOnly);
@@ -160,8 +148,7 @@ void WxBackend::EditSetReadOnly(NativeHandle edit, bool readOnly)
     }
 }
 
-void WxBackend::EditSetLimit(NativeHandle edit, int maxChars)
-{
+void WxBackend::EditSetLimit(NativeHandle edit, int maxChars) {
     if (auto* field = As<wxTextCtrl>(Live(edit), ControlKind::Edit)) {
         field->SetMaxLength(static_cast<unsigned long>(std::max(0, maxChars)));
     }
@@ -172,8 +159,7 @@ void WxBackend::EditSetLimit(NativeHandle edit, int maxChars)
 namespace {
 
 // The toolkit's item container of a combo or list box, or null.
-wxItemContainer* ItemsOf(Node* node)
-{
+wxItemContainer* ItemsOf(Node* node) {
     if (node == nullptr || node->window == nullptr ||
         (node->kind != ControlKind::ComboBox && node->kind != ControlKind::ListBox)) {
         return nullptr;
@@ -181,17 +167,15 @@ wxItemContainer* ItemsOf(Node* node)
     return dynamic_cast<wxItemContainer*>(node->window);
 }
 
-void ClearComboField(Node* node)
-{
+void ClearComboField(Node* node) {
     if (auto* box = dynamic_cast<wxComboBox*>(node->window)) {
         box->ChangeValue(wxString());
     }
 }
 
-} // namespace
+}  // namespace
 
-int WxBackend::ItemAdd(NativeHandle control, const std::string& text)
-{
+int WxBackend::ItemAdd(NativeHandle control, const std::string& text) {
     Node* node = Live(control);
     if (ItemsOf(node) == nullptr) {
         return -1;
@@ -199,8 +183,7 @@ int WxBackend::ItemAdd(NativeHandle control, const std::string& text)
     return ItemInsert(control, node->items.AddPosition(SanitizeUtf8(text)), text);
 }
 
-int WxBackend::ItemInsert(NativeHandle control, int index, const std::string& text)
-{
+int WxBackend::ItemInsert(NativeHandle control, int index, const std::string& text) {
     Node* node = Live(control);
     wxItemContainer* items = ItemsOf(node);
     if (items == nullptr) {
@@ -217,8 +200,7 @@ int WxBackend::ItemInsert(NativeHandle control, int index, const std::string& te
     return at;
 }
 
-int WxBackend::ItemDelete(NativeHandle control, int index)
-{
+int WxBackend::ItemDelete(NativeHandle control, int index) {
     Node* node = Live(control);
     wxItemContainer* items = ItemsOf(node);
     if (items == nullptr) {
@@ -239,8 +221,7 @@ int WxBackend::ItemDelete(NativeHandle control, int index)
     return left;
 }
 
-void WxBackend::ItemReset(NativeHandle control)
-{
+void WxBackend::ItemReset(NativeHandle control) {
     Node* node = Live(control);
     wxItemContainer* items = ItemsOf(node);
     if (items == nullptr) {
@@ -252,27 +233,23 @@ void WxBackend::ItemReset(NativeHandle control)
     ClearComboField(node);
 }
 
-int WxBackend::ItemCount(NativeHandle control)
-{
+int WxBackend::ItemCount(NativeHandle control) {
     Node* node = Live(control);
     return ItemsOf(node) ? node->items.Count() : -1;
 }
 
-bool WxBackend::ItemText(NativeHandle control, int index, std::string* text)
-{
+bool WxBackend::ItemText(NativeHandle control, int index, std::string* text) {
     Node* node = Live(control);
     return ItemsOf(node) != nullptr && node->items.Text(index, text);
 }
 
 // The selection is the toolkit's: typing into a combo's field unselects.
-int WxBackend::ItemSelection(NativeHandle control)
-{
+int WxBackend::ItemSelection(NativeHandle control) {
     wxItemContainer* items = ItemsOf(Live(control));
     return items ? items->GetSelection() : -1;
 }
 
-int WxBackend::ItemSelect(NativeHandle control, int index)
-{
+int WxBackend::ItemSelect(NativeHandle control, int index) {
     Node* node = Live(control);
     wxItemContainer* items = ItemsOf(node);
     if (items == nullptr) {
@@ -286,19 +263,17 @@ int WxBackend::ItemSelect(NativeHandle control, int index)
     }
     items->SetSelection(index);
     if (auto* list = dynamic_cast<wxListBox*>(node->window)) {
-        list->EnsureVisible(index); // as the Windows list box scrolls to its selection
+        list->EnsureVisible(index);  // as the Windows list box scrolls to its selection
     }
     return index;
 }
 
-int WxBackend::ItemFindExact(NativeHandle control, int startAfter, const std::string& text)
-{
+int WxBackend::ItemFindExact(NativeHandle control, int startAfter, const std::string& text) {
     Node* node = Live(control);
     return ItemsOf(node) ? node->items.FindExact(startAfter, text) : -1;
 }
 
-int WxBackend::ListBoxTopIndex(NativeHandle list)
-{
+int WxBackend::ListBoxTopIndex(NativeHandle list) {
     auto* box = As<wxListBox>(Live(list), ControlKind::ListBox);
     return box ? std::max(0, box->GetTopItem()) : -1;
 }
@@ -314,25 +289,21 @@ constexpr int kDefaultColumnWidth = 80;
 // program's pixels back.
 constexpr int kWindowsBaseUnitX = 6;
 
-int ColumnScale(const Node* list)
-{
+int ColumnScale(const Node* list) {
     const Node* dialog = list != nullptr ? list->parent : nullptr;
     return dialog != nullptr ? std::max(kWindowsBaseUnitX, dialog->baseUnitX) : kWindowsBaseUnitX;
 }
 
-int ToShownWidth(int width, int scale)
-{
+int ToShownWidth(int width, int scale) {
     return (width * scale + kWindowsBaseUnitX / 2) / kWindowsBaseUnitX;
 }
 
-int ToProgramWidth(int width, int scale)
-{
+int ToProgramWidth(int width, int scale) {
     return (width * kWindowsBaseUnitX + scale / 2) / scale;
 }
-} // namespace
+}  // namespace
 
-int WxBackend::ReportInsertColumn(NativeHandle list, int column, const std::string& heading, int format, int width)
-{
+int WxBackend::ReportInsertColumn(NativeHandle list, int column, const std::string& heading, int format, int width) {
     Node* node = Live(list);
     auto* view = As<wxListCtrl>(node, ControlKind::ListView);
     if (view == nullptr || column < 0) {
@@ -341,13 +312,12 @@ int WxBackend::ReportInsertColumn(NativeHandle list, int column, const std::stri
     column = std::min(column, view->GetColumnCount());
     const wxListColumnFormat align =
         format == 1 ? wxLIST_FORMAT_RIGHT : (format == 2 ? wxLIST_FORMAT_CENTRE : wxLIST_FORMAT_LEFT);
-    return static_cast<int>(view->InsertColumn(column, ToWx(SanitizeUtf8(heading)), align,
-                                               ToShownWidth(width < 0 ? kDefaultColumnWidth : width,
-                                                            ColumnScale(node))));
+    return static_cast<int>(
+        view->InsertColumn(column, ToWx(SanitizeUtf8(heading)), align,
+                           ToShownWidth(width < 0 ? kDefaultColumnWidth : width, ColumnScale(node))));
 }
 
-bool WxBackend::ReportSetColumnWidth(NativeHandle list, int column, int width)
-{
+bool WxBackend::ReportSetColumnWidth(NativeHandle list, int column, int width) {
     Node* node = Live(list);
     auto* view = As<wxListCtrl>(node, ControlKind::ListView);
     if (view == nullptr || column < 0 || column >= view->GetColumnCount()) {
@@ -356,8 +326,7 @@ bool WxBackend::ReportSetColumnWidth(NativeHandle list, int column, int width)
     return view->SetColumnWidth(column, ToShownWidth(std::max(0, width), ColumnScale(node)));
 }
 
-int WxBackend::ReportColumnWidth(NativeHandle list, int column)
-{
+int WxBackend::ReportColumnWidth(NativeHandle list, int column) {
     Node* node = Live(list);
     auto* view = As<wxListCtrl>(node, ControlKind::ListView);
     if (view == nullptr || column < 0 || column >= view->GetColumnCount()) {
@@ -366,14 +335,12 @@ int WxBackend::ReportColumnWidth(NativeHandle list, int column)
     return ToProgramWidth(view->GetColumnWidth(column), ColumnScale(node));
 }
 
-int WxBackend::ReportColumnCount(NativeHandle list)
-{
+int WxBackend::ReportColumnCount(NativeHandle list) {
     auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
     return view ? view->GetColumnCount() : 0;
 }
 
-int WxBackend::ReportInsertItem(NativeHandle list, int index, const std::string& text)
-{
+int WxBackend::ReportInsertItem(NativeHandle list, int index, const std::string& text) {
     auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
     if (view == nullptr || index < 0) {
         return -1;
@@ -382,8 +349,7 @@ int WxBackend::ReportInsertItem(NativeHandle list, int index, const std::string&
     return static_cast<int>(view->InsertItem(index, ToWx(SanitizeUtf8(text))));
 }
 
-bool WxBackend::ReportSetItemText(NativeHandle list, int item, int subItem, const std::string& text)
-{
+bool WxBackend::ReportSetItemText(NativeHandle list, int item, int subItem, const std::string& text) {
     auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
     if (view == nullptr || item < 0 || item >= view->GetItemCount() || subItem < 0 ||
         subItem >= std::max(1, view->GetColumnCount())) {
@@ -392,8 +358,7 @@ bool WxBackend::ReportSetItemText(NativeHandle list, int item, int subItem, cons
     return view->SetItem(item, subItem, ToWx(SanitizeUtf8(text)));
 }
 
-std::string WxBackend::ReportItemText(NativeHandle list, int item, int subItem)
-{
+std::string WxBackend::ReportItemText(NativeHandle list, int item, int subItem) {
     auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
     if (view == nullptr || item < 0 || item >= view->GetItemCount() || subItem < 0 ||
         subItem >= std::max(1, view->GetColumnCount())) {
@@ -402,8 +367,7 @@ std::string WxBackend::ReportItemText(NativeHandle list, int item, int subItem)
     return FromWx(view->GetItemText(item, subItem));
 }
 
-bool WxBackend::ReportDeleteItem(NativeHandle list, int item)
-{
+bool WxBackend::ReportDeleteItem(NativeHandle list, int item) {
     auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
     if (view == nullptr || item < 0 || item >= view->GetItemCount()) {
         return false;
@@ -411,46 +375,39 @@ bool WxBackend::ReportDeleteItem(NativeHandle list, int item)
     return view->DeleteItem(item);
 }
 
-bool WxBackend::ReportDeleteAll(NativeHandle list)
-{
+bool WxBackend::ReportDeleteAll(NativeHandle list) {
     auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
     return view != nullptr && view->DeleteAllItems();
 }
 
-int WxBackend::ReportItemCount(NativeHandle list)
-{
+int WxBackend::ReportItemCount(NativeHandle list) {
     auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
     return view ? view->GetItemCount() : 0;
 }
 
 // ---- tab control -------------------------------------------------------------------------
 
-int WxBackend::TabInsert(NativeHandle tab, int index, const std::string& text)
-{
+int WxBackend::TabInsert(NativeHandle tab, int index, const std::string& text) {
     auto* strip = As<TabStrip>(Live(tab), ControlKind::Tab);
     return strip ? strip->Insert(index, ToWx(SanitizeUtf8(text))) : -1;
 }
 
-int WxBackend::TabCount(NativeHandle tab)
-{
+int WxBackend::TabCount(NativeHandle tab) {
     auto* strip = As<TabStrip>(Live(tab), ControlKind::Tab);
     return strip ? strip->Count() : 0;
 }
 
-int WxBackend::TabSelection(NativeHandle tab)
-{
+int WxBackend::TabSelection(NativeHandle tab) {
     auto* strip = As<TabStrip>(Live(tab), ControlKind::Tab);
     return strip ? strip->Selection() : -1;
 }
 
-int WxBackend::TabSelect(NativeHandle tab, int index)
-{
+int WxBackend::TabSelect(NativeHandle tab, int index) {
     auto* strip = As<TabStrip>(Live(tab), ControlKind::Tab);
     return strip ? strip->Select(index) : -1;
 }
 
-bool WxBackend::TabItemRect(NativeHandle tab, int index, PixelRect* rect)
-{
+bool WxBackend::TabItemRect(NativeHandle tab, int index, PixelRect* rect) {
     auto* strip = As<TabStrip>(Live(tab), ControlKind::Tab);
     wxRect r;
     if (strip == nullptr || rect == nullptr || !strip->ItemRect(index, &r)) {
@@ -460,8 +417,7 @@ bool WxBackend::TabItemRect(NativeHandle tab, int index, PixelRect* rect)
     return true;
 }
 
-PixelSize WxBackend::TabSetItemSize(NativeHandle tab, PixelSize size)
-{
+PixelSize WxBackend::TabSetItemSize(NativeHandle tab, PixelSize size) {
     auto* strip = As<TabStrip>(Live(tab), ControlKind::Tab);
     if (strip == nullptr) {
         return PixelSize{};
@@ -470,8 +426,7 @@ PixelSize WxBackend::TabSetItemSize(NativeHandle tab, PixelSize size)
     return PixelSize{previous.x, previous.y};
 }
 
-void WxBackend::TabAdjustRect(NativeHandle tab, bool larger, PixelRect* rect)
-{
+void WxBackend::TabAdjustRect(NativeHandle tab, bool larger, PixelRect* rect) {
     auto* strip = As<TabStrip>(Live(tab), ControlKind::Tab);
     if (strip == nullptr || rect == nullptr) {
         return;
@@ -491,15 +446,13 @@ void WxBackend::TabAdjustRect(NativeHandle tab, bool larger, PixelRect* rect)
 
 // ---- IP address control ---------------------------------------------------------------
 
-void WxBackend::IpSetAddress(NativeHandle ip, std::uint32_t address)
-{
+void WxBackend::IpSetAddress(NativeHandle ip, std::uint32_t address) {
     if (auto* field = As<IpAddressField>(Live(ip), ControlKind::IpAddress)) {
         field->SetAddress(address);
     }
 }
 
-int WxBackend::IpAddress(NativeHandle ip, std::uint32_t* address)
-{
+int WxBackend::IpAddress(NativeHandle ip, std::uint32_t* address) {
     auto* field = As<IpAddressField>(Live(ip), ControlKind::IpAddress);
     if (field == nullptr) {
         if (address != nullptr) {
@@ -510,15 +463,13 @@ int WxBackend::IpAddress(NativeHandle ip, std::uint32_t* address)
     return field->Address(address);
 }
 
-void WxBackend::IpClear(NativeHandle ip)
-{
+void WxBackend::IpClear(NativeHandle ip) {
     if (auto* field = As<IpAddressField>(Live(ip), ControlKind::IpAddress)) {
         field->Clear();
     }
 }
 
-bool WxBackend::IpIsBlank(NativeHandle ip)
-{
+bool WxBackend::IpIsBlank(NativeHandle ip) {
     auto* field = As<IpAddressField>(Live(ip), ControlKind::IpAddress);
     return field == nullptr || field->IsBlank();
 }
@@ -526,17 +477,15 @@ bool WxBackend::IpIsBlank(NativeHandle ip)
 // ---- progress bar ----------------------------------------------------------------------
 
 namespace {
-void ShowProgress(Node* node, wxGauge* gauge)
-{
+void ShowProgress(Node* node, wxGauge* gauge) {
     const int low = std::min(node->lower, node->upper);
     const int high = std::max(node->lower, node->upper);
     gauge->SetRange(std::max(1, high - low));
     gauge->SetValue(node->pos - low);
 }
-} // namespace
+}  // namespace
 
-void WxBackend::ProgressSetRange(NativeHandle bar, int lower, int upper)
-{
+void WxBackend::ProgressSetRange(NativeHandle bar, int lower, int upper) {
     Node* node = Live(bar);
     auto* gauge = As<wxGauge>(node, ControlKind::Progress);
     if (gauge == nullptr) {
@@ -548,14 +497,12 @@ void WxBackend::ProgressSetRange(NativeHandle bar, int lower, int upper)
     ShowProgress(node, gauge);
 }
 
-PixelPoint WxBackend::ProgressRange(NativeHandle bar)
-{
+PixelPoint WxBackend::ProgressRange(NativeHandle bar) {
     Node* node = Live(bar);
     return As<wxGauge>(node, ControlKind::Progress) ? PixelPoint{node->lower, node->upper} : PixelPoint{};
 }
 
-int WxBackend::ProgressSetPos(NativeHandle bar, int pos)
-{
+int WxBackend::ProgressSetPos(NativeHandle bar, int pos) {
     Node* node = Live(bar);
     auto* gauge = As<wxGauge>(node, ControlKind::Progress);
     if (gauge == nullptr) {
@@ -567,11 +514,10 @@ int WxBackend::ProgressSetPos(NativeHandle bar, int pos)
     return previous;
 }
 
-int WxBackend::ProgressPos(NativeHandle bar)
-{
+int WxBackend::ProgressPos(NativeHandle bar) {
     Node* node = Live(bar);
     return As<wxGauge>(node, ControlKind::Progress) ? node->pos : 0;
 }
 
-} // namespace wx
-} // namespace dlgkit
+}  // namespace wx
+}  // namespace dlgkit

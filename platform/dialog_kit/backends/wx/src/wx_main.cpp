@@ -15,10 +15,9 @@ public:
     bool OnInit() override { return true; }
 };
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     wxApp::SetInstance(new KitApp);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "%s: cannot start the window system (is DISPLAY set?)\n", argc > 0 ? argv[0] : "program");

@@ -25,8 +25,7 @@ namespace {
 
 // Edits keep the kit's "\r\n" line ends; GTK shows "\n". A single-line
 // field shows the text on one line.
-wxString Displayed(const std::string& text, bool multiLine)
-{
+wxString Displayed(const std::string& text, bool multiLine) {
     std::string shown;
     shown.reserve(text.size());
     for (char c : text) {
@@ -41,8 +40,7 @@ wxString Displayed(const std::string& text, bool multiLine)
     return ToWx(shown);
 }
 
-std::string WithCrLf(const std::string& text)
-{
+std::string WithCrLf(const std::string& text) {
     std::string out;
     for (char c : text) {
         if (c == '\n') {
@@ -53,10 +51,9 @@ std::string WithCrLf(const std::string& text)
     return out;
 }
 
-} // namespace
+}  // namespace
 
-NativeHandle WxBackend::ControlById(NativeHandle dialog, int id)
-{
+NativeHandle WxBackend::ControlById(NativeHandle dialog, int id) {
     Node* node = Live(dialog);
     if (node == nullptr) {
         return nullptr;
@@ -69,37 +66,31 @@ NativeHandle WxBackend::ControlById(NativeHandle dialog, int id)
     return nullptr;
 }
 
-int WxBackend::ControlIdOf(NativeHandle window)
-{
+int WxBackend::ControlIdOf(NativeHandle window) {
     Node* node = Live(window);
     return node ? node->id : 0;
 }
 
-ControlKind WxBackend::KindOf(NativeHandle control)
-{
+ControlKind WxBackend::KindOf(NativeHandle control) {
     Node* node = Live(control);
     return node ? node->kind : ControlKind::Label;
 }
 
-bool WxBackend::IsDialog(NativeHandle window)
-{
+bool WxBackend::IsDialog(NativeHandle window) {
     Node* node = Live(window);
     return node != nullptr && node->isDialog;
 }
 
-NativeHandle WxBackend::ParentOf(NativeHandle window)
-{
+NativeHandle WxBackend::ParentOf(NativeHandle window) {
     Node* node = Live(window);
     return node ? AsHandle(node->parent) : nullptr;
 }
 
-bool WxBackend::IsAlive(NativeHandle window)
-{
+bool WxBackend::IsAlive(NativeHandle window) {
     return Live(window) != nullptr;
 }
 
-void WxBackend::SetText(NativeHandle window, const std::string& utf8)
-{
+void WxBackend::SetText(NativeHandle window, const std::string& utf8) {
     Node* node = Live(window);
     if (node == nullptr || node->window == nullptr) {
         return;
@@ -111,29 +102,29 @@ void WxBackend::SetText(NativeHandle window, const std::string& utf8)
         return;
     }
     switch (node->kind) {
-    case ControlKind::Edit:
-        node->programText = text;
-        static_cast<wxTextCtrl*>(node->window)->ChangeValue(Displayed(text, HasStyle(node->style, Style::MultiLine)));
-        break;
-    case ControlKind::ComboBox:
-        if (auto* combo = dynamic_cast<wxComboBox*>(node->window)) {
-            combo->ChangeValue(ToWx(text));
-        }
-        break;
-    case ControlKind::Label:
-    case ControlKind::GroupBox:
-    case ControlKind::Button:
-        node->window->SetLabel(ToWx(text));
-        break;
-    default:
-        node->window->SetLabel(ToWx(text));
-        break;
+        case ControlKind::Edit:
+            node->programText = text;
+            static_cast<wxTextCtrl*>(node->window)
+                ->ChangeValue(Displayed(text, HasStyle(node->style, Style::MultiLine)));
+            break;
+        case ControlKind::ComboBox:
+            if (auto* combo = dynamic_cast<wxComboBox*>(node->window)) {
+                combo->ChangeValue(ToWx(text));
+            }
+            break;
+        case ControlKind::Label:
+        case ControlKind::GroupBox:
+        case ControlKind::Button:
+            node->window->SetLabel(ToWx(text));
+            break;
+        default:
+            node->window->SetLabel(ToWx(text));
+            break;
     }
     RefreshTextColour(node);
 }
 
-std::string WxBackend::Text(NativeHandle window)
-{
+std::string WxBackend::Text(NativeHandle window) {
     Node* node = Live(window);
     if (node == nullptr || node->window == nullptr) {
         return std::string();
@@ -142,26 +133,25 @@ std::string WxBackend::Text(NativeHandle window)
         return FromWx(node->window->GetLabel());
     }
     switch (node->kind) {
-    case ControlKind::Edit: {
-        const bool multiLine = HasStyle(node->style, Style::MultiLine);
-        const wxString shown = static_cast<wxTextCtrl*>(node->window)->GetValue();
-        if (shown == Displayed(node->programText, multiLine)) {
-            return node->programText;
+        case ControlKind::Edit: {
+            const bool multiLine = HasStyle(node->style, Style::MultiLine);
+            const wxString shown = static_cast<wxTextCtrl*>(node->window)->GetValue();
+            if (shown == Displayed(node->programText, multiLine)) {
+                return node->programText;
+            }
+            return multiLine ? WithCrLf(FromWx(shown)) : FromWx(shown);
         }
-        return multiLine ? WithCrLf(FromWx(shown)) : FromWx(shown);
-    }
-    case ControlKind::ComboBox:
-        if (auto* combo = dynamic_cast<wxComboBox*>(node->window)) {
-            return FromWx(combo->GetValue());
-        }
-        return FromWx(node->window->GetLabel());
-    default:
-        return FromWx(node->window->GetLabel());
+        case ControlKind::ComboBox:
+            if (auto* combo = dynamic_cast<wxComboBox*>(node->window)) {
+                return FromWx(combo->GetValue());
+            }
+            return FromWx(node->window->GetLabel());
+        default:
+            return FromWx(node->window->GetLabel());
     }
 }
 
-bool WxBackend::ShowState(NativeHandle window, ShowCommand command)
-{
+bool WxBackend::ShowState(NativeHandle window, ShowCommand command) {
     Node* node = Live(window);
     if (node == nullptr || node->window == nullptr) {
         return false;
@@ -170,33 +160,32 @@ bool WxBackend::ShowState(NativeHandle window, ShowCommand command)
     const bool wasVisible = w->IsShown();
     auto* top = dynamic_cast<wxTopLevelWindow*>(w);
     switch (command) {
-    case ShowCommand::Hide:
-        w->Hide();
-        break;
-    case ShowCommand::Show:
-        w->Show();
-        break;
-    case ShowCommand::Minimize:
-        w->Show();
-        if (top != nullptr) {
-            top->Iconize(true);
-            node->minimized = true;
-        }
-        break;
-    case ShowCommand::Restore:
-        w->Show();
-        if (top != nullptr) {
-            top->Iconize(false);
-            top->Restore();
-            node->minimized = false;
-        }
-        break;
+        case ShowCommand::Hide:
+            w->Hide();
+            break;
+        case ShowCommand::Show:
+            w->Show();
+            break;
+        case ShowCommand::Minimize:
+            w->Show();
+            if (top != nullptr) {
+                top->Iconize(true);
+                node->minimized = true;
+            }
+            break;
+        case ShowCommand::Restore:
+            w->Show();
+            if (top != nullptr) {
+                top->Iconize(false);
+                top->Restore();
+                node->minimized = false;
+            }
+            break;
     }
     return wasVisible;
 }
 
-bool WxBackend::IsShown(NativeHandle window)
-{
+bool WxBackend::IsShown(NativeHandle window) {
     for (Node* node = Live(window); node != nullptr; node = node->parent) {
         if (node->window == nullptr || !node->window->IsShown()) {
             return false;
@@ -205,14 +194,12 @@ bool WxBackend::IsShown(NativeHandle window)
     return Live(window) != nullptr;
 }
 
-bool WxBackend::IsMinimized(NativeHandle window)
-{
+bool WxBackend::IsMinimized(NativeHandle window) {
     Node* node = Live(window);
     return node != nullptr && node->minimized;
 }
 
-bool WxBackend::SetEnabled(NativeHandle window, bool enabled)
-{
+bool WxBackend::SetEnabled(NativeHandle window, bool enabled) {
     Node* node = Live(window);
     if (node == nullptr || node->window == nullptr) {
         return false;
@@ -222,14 +209,12 @@ bool WxBackend::SetEnabled(NativeHandle window, bool enabled)
     return wasDisabled;
 }
 
-bool WxBackend::IsEnabled(NativeHandle window)
-{
+bool WxBackend::IsEnabled(NativeHandle window) {
     Node* node = Live(window);
     return node != nullptr && node->window != nullptr && node->window->IsThisEnabled() && node->modalChildren == 0;
 }
 
-void WxBackend::Move(NativeHandle window, const PixelRect& rect, bool)
-{
+void WxBackend::Move(NativeHandle window, const PixelRect& rect, bool) {
     Node* node = Live(window);
     if (node == nullptr || node->window == nullptr) {
         return;
@@ -245,8 +230,7 @@ void WxBackend::Move(NativeHandle window, const PixelRect& rect, bool)
     node->window->SetSize(r);
 }
 
-PixelRect WxBackend::WindowRect(NativeHandle window)
-{
+PixelRect WxBackend::WindowRect(NativeHandle window) {
     Node* node = Live(window);
     if (node == nullptr || node->window == nullptr) {
         return PixelRect{};
@@ -255,8 +239,7 @@ PixelRect WxBackend::WindowRect(NativeHandle window)
     return PixelRect{r.x, r.y, r.x + r.width, r.y + r.height};
 }
 
-PixelRect WxBackend::ClientRect(NativeHandle window)
-{
+PixelRect WxBackend::ClientRect(NativeHandle window) {
     Node* node = Live(window);
     if (node == nullptr || node->window == nullptr) {
         return PixelRect{};
@@ -265,8 +248,7 @@ PixelRect WxBackend::ClientRect(NativeHandle window)
     return PixelRect{0, 0, s.x, s.y};
 }
 
-PixelPoint WxBackend::ClientOrigin(NativeHandle window)
-{
+PixelPoint WxBackend::ClientOrigin(NativeHandle window) {
     Node* node = Live(window);
     if (node == nullptr || node->window == nullptr) {
         return PixelPoint{};
@@ -277,8 +259,7 @@ PixelPoint WxBackend::ClientOrigin(NativeHandle window)
 
 // A repaint asks the program for its text colours again, as Windows does
 // while it draws.
-void WxBackend::Invalidate(NativeHandle window)
-{
+void WxBackend::Invalidate(NativeHandle window) {
     Node* node = Live(window);
     if (node == nullptr || node->window == nullptr) {
         return;
@@ -293,16 +274,14 @@ void WxBackend::Invalidate(NativeHandle window)
     }
 }
 
-void WxBackend::UpdateNow(NativeHandle window)
-{
+void WxBackend::UpdateNow(NativeHandle window) {
     Invalidate(window);
     if (Node* node = Live(window); node != nullptr && node->window != nullptr) {
         node->window->Update();
     }
 }
 
-void WxBackend::SetIcon(NativeHandle window, int iconId, bool big)
-{
+void WxBackend::SetIcon(NativeHandle window, int iconId, bool big) {
     Node* node = Live(window);
     auto* top = node ? dynamic_cast<wxTopLevelWindow*>(node->window) : nullptr;
     if (top == nullptr) {
@@ -321,8 +300,7 @@ void WxBackend::SetIcon(NativeHandle window, int iconId, bool big)
 }
 
 void WxBackend::AppendSystemMenuItem(NativeHandle window, bool separator, std::uint32_t commandId,
-                                     const std::string& text)
-{
+                                     const std::string& text) {
     Node* node = Live(window);
     if (node == nullptr) {
         return;
@@ -330,7 +308,7 @@ void WxBackend::AppendSystemMenuItem(NativeHandle window, bool separator, std::u
     std::string shown;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '&' && i + 1 < text.size() && text[i + 1] != '&') {
-            shown += '&'; // wx marks mnemonics with '&' as well
+            shown += '&';  // wx marks mnemonics with '&' as well
         } else {
             shown += text[i];
         }
@@ -338,48 +316,44 @@ void WxBackend::AppendSystemMenuItem(NativeHandle window, bool separator, std::u
     node->systemMenu.push_back(SystemMenuItem{separator, commandId, shown});
 }
 
-void WxBackend::DefaultSysCommand(NativeHandle window, std::uint32_t command, std::intptr_t)
-{
+void WxBackend::DefaultSysCommand(NativeHandle window, std::uint32_t command, std::intptr_t) {
     Node* node = Live(window);
     auto* top = node ? dynamic_cast<wxTopLevelWindow*>(node->window) : nullptr;
     if (top == nullptr) {
         return;
     }
     switch (command & 0xFFF0) {
-    case 0xF020: // SC_MINIMIZE
-        top->Iconize(true);
-        node->minimized = true;
-        break;
-    case 0xF120: // SC_RESTORE
-        top->Iconize(false);
-        node->minimized = false;
-        break;
-    default:
-        break;
+        case 0xF020:  // SC_MINIMIZE
+            top->Iconize(true);
+            node->minimized = true;
+            break;
+        case 0xF120:  // SC_RESTORE
+            top->Iconize(false);
+            node->minimized = false;
+            break;
+        default:
+            break;
     }
 }
 
 // ---- painting ----------------------------------------------------------------------------
 
-PaintHandle WxBackend::BeginPaint(NativeHandle window)
-{
+PaintHandle WxBackend::BeginPaint(NativeHandle window) {
     Node* node = Live(window);
     if (node == nullptr || node->window == nullptr || currentPaintEvent_ == nullptr) {
         return nullptr;
     }
-    currentPaintEvent_ = nullptr; // the program paints
+    currentPaintEvent_ = nullptr;  // the program paints
     return new NativePaint(node->window);
 }
 
-void WxBackend::EndPaint(NativeHandle, PaintHandle paint)
-{
+void WxBackend::EndPaint(NativeHandle, PaintHandle paint) {
     delete paint;
 }
 
 void WxBackend::DefaultPaint(NativeHandle) {}
 
-void WxBackend::EraseIconBackground(NativeHandle window, PaintHandle paint)
-{
+void WxBackend::EraseIconBackground(NativeHandle window, PaintHandle paint) {
     Node* node = Live(window);
     if (paint == nullptr || node == nullptr || node->window == nullptr) {
         return;
@@ -388,17 +362,15 @@ void WxBackend::EraseIconBackground(NativeHandle window, PaintHandle paint)
     paint->dc.Clear();
 }
 
-void WxBackend::DrawIcon(PaintHandle paint, int x, int y, int iconId)
-{
+void WxBackend::DrawIcon(PaintHandle paint, int x, int y, int iconId) {
     if (paint != nullptr) {
         paint->dc.DrawBitmap(IconBitmap(iconId, SystemMetric(Metric::IconWidth)), x, y, true);
     }
 }
 
-int WxBackend::SystemMetric(Metric)
-{
+int WxBackend::SystemMetric(Metric) {
     return 32;
 }
 
-} // namespace wx
-} // namespace dlgkit
+}  // namespace wx
+}  // namespace dlgkit

@@ -48,19 +48,19 @@ struct MessageBoxRecord {
     std::string text;
     std::string caption;
     std::uint32_t style = 0;
-    int ownerTemplateId = 0;   // template ID of the owner's dialog; 0 without owner
-    std::int64_t time = 0;     // virtual milliseconds
-    int answer = 0;            // the button "pressed"
+    int ownerTemplateId = 0;  // template ID of the owner's dialog; 0 without owner
+    std::int64_t time = 0;    // virtual milliseconds
+    int answer = 0;           // the button "pressed"
 };
 
 struct PauseRecord {
-    std::int64_t start = 0;    // virtual milliseconds
+    std::int64_t start = 0;  // virtual milliseconds
     std::uint32_t length = 0;
 };
 
 // One position a progress bar was set to (SetPos, clamped to its range).
 struct ProgressRecord {
-    std::int64_t time = 0;     // virtual milliseconds
+    std::int64_t time = 0;  // virtual milliseconds
     int pos = 0;
 };
 
@@ -72,12 +72,12 @@ struct SystemMenuItem {
 
 struct ColumnInfo {
     std::string heading;
-    int format = 0;            // LVCFMT_*
-    int width = 0;             // pixels
+    int format = 0;  // LVCFMT_*
+    int width = 0;   // pixels
 };
 
 struct PaintRecord {
-    std::string operation;     // "DefaultPaint", "EraseIconBackground", "DrawIcon"
+    std::string operation;  // "DefaultPaint", "EraseIconBackground", "DrawIcon"
     int x = 0;
     int y = 0;
     int iconId = 0;
@@ -99,19 +99,19 @@ public:
     int TemplateId() const;
     bool IsAlive() const;
     std::string Caption() const;
-    bool IsShown() const;                    // the dialog and its ancestors
+    bool IsShown() const;  // the dialog and its ancestors
     bool IsMinimized() const;
 
     // ---- user actions ----
-    bool Click(int id);                      // button: BN_CLICKED
-    bool PickItem(int id, int index);        // combo or list box: select, CBN_SELCHANGE
-    bool TypeText(int id, const std::string& text); // edit: EN_CHANGE; editable combo: selection -1, CBN_EDITCHANGE
-    bool TypeIpAddress(int id, const std::string& dotted); // "10.0.0.1"; an empty part stays blank
-    bool SelectTab(int id, int index);       // TCN_SELCHANGING, then TCN_SELCHANGE
-    bool SystemCommand(std::uint32_t command, std::intptr_t lparam = 0); // WM_SYSCOMMAND
-    bool Close();                            // SystemCommand(SC_CLOSE)
-    bool PressEnter();                       // the default button, or IDOK
-    bool PressEscape();                      // IDCANCEL
+    bool Click(int id);                              // button: BN_CLICKED
+    bool PickItem(int id, int index);                // combo or list box: select, CBN_SELCHANGE
+    bool TypeText(int id, const std::string& text);  // edit: EN_CHANGE; editable combo: selection -1, CBN_EDITCHANGE
+    bool TypeIpAddress(int id, const std::string& dotted);                // "10.0.0.1"; an empty part stays blank
+    bool SelectTab(int id, int index);                                    // TCN_SELCHANGING, then TCN_SELCHANGE
+    bool SystemCommand(std::uint32_t command, std::intptr_t lparam = 0);  // WM_SYSCOMMAND
+    bool Close();                                                         // SystemCommand(SC_CLOSE)
+    bool PressEnter();                                                    // the default button, or IDOK
+    bool PressEscape();                                                   // IDCANCEL
     // Sends WM_PAINT and returns what was painted.
     std::vector<PaintRecord> Paint();
 
@@ -119,31 +119,31 @@ public:
     bool HasControl(int id) const;
     std::vector<int> ControlIds() const;
     ControlKind Kind(int id) const;
-    std::string Text(int id) const;          // window text (edit, combo edit field, button caption)
-    bool IsShown(int id) const;              // own visibility flag
-    bool IsVisible(int id) const;            // own flag and every ancestor's
-    bool IsEnabled(int id) const;            // own flag
+    std::string Text(int id) const;  // window text (edit, combo edit field, button caption)
+    bool IsShown(int id) const;      // own visibility flag
+    bool IsVisible(int id) const;    // own flag and every ancestor's
+    bool IsEnabled(int id) const;    // own flag
     bool IsReadOnly(int id) const;
     // Text colour the dialog's OnCtlColor gives the control when it is drawn;
     // empty: the normal colour.
     std::optional<std::uint32_t> TextColour(int id) const;
-    std::vector<std::string> Items(int id) const; // combo or list box
-    int Selection(int id) const;             // combo, list box or tab; -1: none
+    std::vector<std::string> Items(int id) const;  // combo or list box
+    int Selection(int id) const;                   // combo, list box or tab; -1: none
     std::vector<ColumnInfo> Columns(int id) const;
-    std::vector<std::vector<std::string>> Rows(int id) const; // list view: cells per row
+    std::vector<std::vector<std::string>> Rows(int id) const;  // list view: cells per row
     std::vector<std::string> TabTexts(int id) const;
     int ProgressPos(int id) const;
     std::pair<int, int> ProgressRange(int id) const;
-    std::vector<ProgressRecord> ProgressHistory(int id) const; // every SetPos, oldest first
+    std::vector<ProgressRecord> ProgressHistory(int id) const;  // every SetPos, oldest first
     IpFields IpAddress(int id) const;
-    PixelRect Rect(int id) const;            // pixels, in the dialog's client area
-    PixelRect WindowRect() const;            // the dialog, screen pixels
+    PixelRect Rect(int id) const;  // pixels, in the dialog's client area
+    PixelRect WindowRect() const;  // the dialog, screen pixels
     PixelRect ClientRect() const;
     std::vector<SystemMenuItem> SystemMenu() const;
     int Icon(bool big) const;
-    int UpdateCount(int id) const;           // immediate repaints asked (UpdateWindow)
-    int InvalidateCount(int id) const;       // later repaints asked (Invalidate, MoveWindow with repaint)
-    int UpdateCount() const;                 // the same for the dialog itself
+    int UpdateCount(int id) const;      // immediate repaints asked (UpdateWindow)
+    int InvalidateCount(int id) const;  // later repaints asked (Invalidate, MoveWindow with repaint)
+    int UpdateCount() const;            // the same for the dialog itself
 
 private:
     friend class Harness;
@@ -160,8 +160,8 @@ public:
     Harness& operator=(const Harness&) = delete;
 
     // ---- set-up (before Start) ----
-    void SetProgramName(const std::string& name);   // "program" by default
-    void SetStartTime(const LocalTime& time);       // wall clock at virtual time 0
+    void SetProgramName(const std::string& name);  // "program" by default
+    void SetStartTime(const LocalTime& time);      // wall clock at virtual time 0
     // Answer of the following message boxes: 0 (default) presses the first
     // button (IDOK, IDYES, ...).
     void SetMessageBoxAnswer(int answer);
@@ -221,7 +221,7 @@ private:
     std::shared_ptr<Impl> impl_;
 };
 
-} // namespace headless
-} // namespace dlgkit
+}  // namespace headless
+}  // namespace dlgkit
 
 #endif

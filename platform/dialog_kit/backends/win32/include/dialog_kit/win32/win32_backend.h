@@ -28,7 +28,7 @@ std::unique_ptr<Backend> CreateBackend();
 // other processes find the kit's dialogs by it (GetPropW).
 constexpr const wchar_t* kTemplateIdProperty = L"TQR7300.DialogKit.TemplateId";
 
-} // namespace win32
-} // namespace dlgkit
+}  // namespace win32
+}  // namespace dlgkit
 
 #endif

@@ -61,5 +61,5 @@ struct MessageBoxCall {
 using MessageBoxHook = std::function<int(const MessageBoxCall&)>;
 void SetMessageBoxHook(MessageBoxHook hook);
 
-} // namespace wx
-} // namespace dlgkit
+}  // namespace wx
+}  // namespace dlgkit
