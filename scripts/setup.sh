@@ -11,6 +11,8 @@ packages=(
   fonts-wine fonts-liberation fonts-dejavu-core xfonts-base
   # libFuzzer, its sanitizers and the coverage tools (scripts/fuzz.sh)
   clang-14 libclang-rt-14-dev llvm-14
+  # the code format check (scripts/check_format.sh)
+  clang-format-14
   # the python-can interface, its tests, and can-utils' log converters
   python3-can python3-pytest python3-venv can-utils
   # the python-can interface's metadata in the Debian package (its build backend)

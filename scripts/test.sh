@@ -7,6 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
+"$root/scripts/check_format.sh"
 "$root/scripts/build.sh"
 cd "$root/build/native"
 ctest --output-on-failure --timeout 600 -j "${TQR_TEST_JOBS:-2}" "$@"
