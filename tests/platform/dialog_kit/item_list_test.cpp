@@ -24,10 +24,6 @@ struct ItemCase {
     Strings items;  // afterwards
     int selection;  // afterwards
 };
-std::ostream& operator<<(std::ostream& out, const ItemCase& c) {
-    return out << c.name;
-}
-
 void PrintTo(const ItemCase& c, std::ostream* os) {
     *os << c.name;
 }
@@ -166,10 +162,6 @@ struct FindCase {
     const char* text;
     int found;
 };
-std::ostream& operator<<(std::ostream& out, const FindCase& c) {
-    return out << '"' << c.text << "\" after " << c.startAfter << " is at " << c.found;
-}
-
 void PrintTo(const FindCase& c, std::ostream* os) {
     *os << c.name;
 }
