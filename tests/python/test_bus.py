@@ -266,9 +266,12 @@ def test_can_viewer_draws_bus_traffic_on_its_terminal(traffic):
     if pid == 0:
         os.environ.update(TERM="xterm", LINES="20", COLUMNS="100")
         os.execv(sys.executable, [sys.executable, "-m", "can.viewer", "-i", "tqr7300", "-c", traffic.link])
+    expected = (b"Count", b"0x0C0", b"0x1A0", b"0x2A0")
     screen = b""
     deadline = time.monotonic() + 10
-    while b"0x2A0" not in screen and time.monotonic() < deadline:
+    # The three nodes' messages arrive in no fixed order: read until the
+    # viewer has drawn a row for each of them.
+    while not all(text in screen for text in expected) and time.monotonic() < deadline:
         if select.select([terminal], [], [], 0.1)[0]:
             try:
                 screen += os.read(terminal, 65536)
@@ -283,6 +286,6 @@ def test_can_viewer_draws_bus_traffic_on_its_terminal(traffic):
             break
     _, status = os.waitpid(pid, 0)
     assert os.waitstatus_to_exitcode(status) == 0, screen[-2000:]
-    for text in (b"Count", b"0x0C0", b"0x1A0", b"0x2A0"):
+    for text in expected:
         assert text in screen, screen[-2000:]
     assert b"Decoding" not in screen and b"clearReceiveVector" not in screen
