@@ -18,15 +18,7 @@ done
 
 # shellcheck source-path=SCRIPTDIR source=unpacked_emulator.sh
 . "$here/unpacked_emulator.sh"
-work=$(mktemp -d /tmp/tqr7300-deb-test.XXXXXX)
-cleanup() {
-  stop_unpacked_emulator
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-stage="$work/stage"
-dpkg-deb -x "$deb" "$stage"
+unpack_deb "$deb" tqr7300-deb-test
 
 case $how in
   pkg-config)

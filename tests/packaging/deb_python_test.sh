@@ -18,15 +18,7 @@ command -v dpkg-deb >/dev/null || { echo "SKIP: dpkg-deb is not installed"; exit
 
 # shellcheck source-path=SCRIPTDIR source=unpacked_emulator.sh
 . "$here/unpacked_emulator.sh"
-work=$(mktemp -d /tmp/tqr7300-deb-python.XXXXXX)
-cleanup() {
-  stop_unpacked_emulator
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-stage="$work/stage"
-dpkg-deb -x "$deb" "$stage"
+unpack_deb "$deb" tqr7300-deb-python
 start_unpacked_emulator "$stage" "$work/ttyCAN" "$work/emulator.log"
 
 # -s: no user site folder; the library path variable of a build is not wanted.

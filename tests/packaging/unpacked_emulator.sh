@@ -1,9 +1,23 @@
 # shellcheck shell=bash
-# Sourced by the tests that use an unpacked Debian package: runs the
-# package's own adapter emulator in loopback on a pseudo-terminal.
+# Sourced by the tests that use an unpacked Debian package: unpacks it into
+# a fresh work folder and runs the package's own adapter emulator in
+# loopback on a pseudo-terminal.
+#   unpack_deb DEB NAME                       sets work and stage (= work/stage);
+#                                             the EXIT trap stops the emulator and
+#                                             removes the work folder
 #   start_unpacked_emulator STAGE LINK LOG    sets emulator_pid
-#   stop_unpacked_emulator                    (for the EXIT trap)
+#   stop_unpacked_emulator
 emulator_pid=""
+work=""
+stage=""
+
+unpack_deb() {
+  local deb=$1 name=$2
+  work=$(mktemp -d "/tmp/$name.XXXXXX")
+  trap 'stop_unpacked_emulator; rm -rf "$work"' EXIT
+  stage="$work/stage"
+  dpkg-deb -x "$deb" "$stage"
+}
 
 start_unpacked_emulator() {
   local stage=$1 link=$2 log=$3
