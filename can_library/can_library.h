@@ -31,8 +31,10 @@
  * Positive and zero codes are answers (1 yes, 0 no); negative codes are
  * errors. Each function's block lists the codes it can return.
  *
- * THREADS. Any thread may call any function, with one rule: do not call
- * Connect or Disconnect while another thread of yours is inside a request.
+ * THREADS. Any thread may call any function at any time. Connect and
+ * Disconnect may run while another thread is inside a request: that request
+ * ends at once with TQR7300_CAN_ERR_TIMEOUT (-4), or with -1 or -2 if it had
+ * not yet reached the port, and nothing of it reaches the new connection.
  *   - Requests (SetCANSpeed, SetCANFilter, SetCANStopTransmit,
  *     SetCANClearReceiveFIFO, SetCANSendMessage, GetCANErrorCode) are
  *     serialised by the library: one is on the wire at a time, the others
@@ -155,11 +157,13 @@ enum {
  *
  * Returns TQR7300_CAN_OK (1)          connected;
  *         TQR7300_CAN_ERR_PORT (-1)   the port cannot be opened (missing,
- *                                     in use, no permission);
+ *                                     in use, no permission, or not a
+ *                                     terminal device: on Linux a regular
+ *                                     file or a FIFO is refused);
  *         TQR7300_CAN_ERR_THREAD (-5) the receiver thread cannot be started.
  * After -1 or -5 the library is not connected.
  * Blocks: while an old receiver thread ends (up to about 600 ms).
- * Threads: not while another thread is inside a request. */
+ * Threads: any; a request in flight on the old port ends at once (-4). */
 TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Connect(void);
 
 /* Stops the receiver thread, discards what the port still holds, closes
@@ -169,8 +173,7 @@ TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Connect(void);
  * in TQR7300_CAN_Receive_Wait or TQR7300_CAN_Receive_block return 0.
  * Call it before the program ends or unloads the library.
  * Blocks: until the receiver thread has ended (up to about 600 ms).
- * Threads: not while another thread is inside a request (such a request
- * would end with -4 after its 1000 ms). */
+ * Threads: any; a request in flight ends at once with -4. */
 TQR7300_CAN_API void TQR7300_CAN_CALL TQR7300_CAN_Disconnect(void);
 
 /* Stores the library's version, 1 and 8 for version 1.8, in *major and
