@@ -2,7 +2,6 @@
 // lines, one receiver thread per connection, and the version query.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <regex>
 #include <thread>
 
@@ -23,13 +22,14 @@ const std::regex kConnectTrace(
     "COM port input buffer 2048 bytes, output buffer 512 bytes\\.\r\n"
     "(Current thread priority is 0x[0-9a-f]+\r\n)?");
 
-// The receiver threads seen by the port, once at least one has shown up.
+// Receive passes one receiver makes before the threads are counted: a second
+// receiver polls the port on every pass as well, so it shows among them.
+constexpr uint64_t kPassesBeforeCounting = 20;
+
+// The receiver threads seen by the port once one of them has made
+// kPassesBeforeCounting passes.
 std::set<std::thread::id> ReaderThreadsSeen(FakeSerialPort& fake) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (fake.ReaderThreads().empty() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // room for a second one to show
+    EXPECT_TRUE(fake.AwaitReaderPolls(kPassesBeforeCounting)) << "no receiver polled the port";
     return fake.ReaderThreads();
 }
 
@@ -135,8 +135,13 @@ TEST_F(LibraryTest, ConnectTwiceLeavesOneReceiverThread) {
     ASSERT_EQ(TQR7300_CAN_OK, TQR7300_CAN_Connect());
     // The first port was closed before the second was opened.
     EXPECT_EQ(1u, fake_.ClosedHandles().size());
+    // The first receiver has exited by the time Connect returns; the second
+    // may already be running.
+    EXPECT_GE(1u, fake_.LiveReaderThreads().size());
     fake_.ForgetReaderThreads();
-    ASSERT_EQ(1u, ReaderThreadsSeen(fake_).size());
+    const std::set<std::thread::id> second = ReaderThreadsSeen(fake_);
+    ASSERT_EQ(1u, second.size());
+    EXPECT_EQ(second, fake_.LiveReaderThreads());
     // The first thread had ended: nothing touched its port after it closed.
     EXPECT_EQ(0, fake_.CallsOnClosedHandles());
     EXPECT_EQ(TQR7300_CAN_OK, TQR7300_CAN_SetCANStopTransmit());
@@ -144,10 +149,12 @@ TEST_F(LibraryTest, ConnectTwiceLeavesOneReceiverThread) {
 
 TEST_F(LibraryTest, DisconnectEndsTheReceiverThread) {
     Connect();
+    ASSERT_TRUE(fake_.AwaitReaderPolls(1)) << "no receiver polled the port";
+    ASSERT_EQ(1u, fake_.LiveReaderThreads().size());
     TQR7300_CAN_Disconnect();
-    fake_.ForgetReaderThreads();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_TRUE(fake_.ReaderThreads().empty());
+    // Joined, not just told to stop: it has exited when Disconnect returns.
+    EXPECT_TRUE(fake_.LiveReaderThreads().empty());
+    EXPECT_EQ(0, fake_.CallsOnClosedHandles());
 }
 
 TEST(Version, IsOnePointEight) {

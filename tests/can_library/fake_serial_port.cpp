@@ -10,6 +10,34 @@ namespace {
 // How long an empty one-byte read waits for a byte before it reports a
 // time-out. Much shorter than the real 600 ms, so tests stay quick.
 constexpr auto kEmptyReadWait = std::chrono::milliseconds(5);
+
+// Removes the calling thread from every registry it joined when the thread
+// exits: thread-local objects are destroyed before a join of the thread
+// returns, so a joined thread is never left counted.
+class ThreadExitNotice {
+public:
+    void Join(const std::shared_ptr<LiveThreadRegistry>& registry) {
+        for (const auto& joined : registries_) {
+            if (joined == registry) return;
+        }
+        {
+            std::lock_guard<std::mutex> guard(registry->mutex);
+            registry->threads.insert(std::this_thread::get_id());
+        }
+        registries_.push_back(registry);
+    }
+    ~ThreadExitNotice() {
+        for (const auto& registry : registries_) {
+            std::lock_guard<std::mutex> guard(registry->mutex);
+            registry->threads.erase(std::this_thread::get_id());
+        }
+    }
+
+private:
+    std::vector<std::shared_ptr<LiveThreadRegistry>> registries_;
+};
+
+thread_local ThreadExitNotice t_exitNotice;
 }  // namespace
 
 void FakeSerialPort::RefuseName(const std::string& name) {
@@ -137,6 +165,27 @@ std::set<std::thread::id> FakeSerialPort::ReaderThreads() {
 void FakeSerialPort::ForgetReaderThreads() {
     std::lock_guard<std::mutex> guard(mutex_);
     readerThreads_.clear();
+    readerPolls_.clear();
+}
+
+bool FakeSerialPort::AwaitReaderPolls(uint64_t polls, std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return readerPolled_.wait_for(lock, limit, [&] {
+        for (const auto& reader : readerPolls_) {
+            if (reader.second >= polls) return true;
+        }
+        return false;
+    });
+}
+
+std::set<std::thread::id> FakeSerialPort::LiveReaderThreads() {
+    std::lock_guard<std::mutex> guard(liveReaders_->mutex);
+    return liveReaders_->threads;
+}
+
+bool FakeSerialPort::AwaitEmptyReads(uint64_t count, std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return readerPolled_.wait_for(lock, limit, [&] { return emptyReads_ >= count; });
 }
 
 std::vector<port::SerialHandle> FakeSerialPort::HandlesUsedBy(std::thread::id thread) {
@@ -234,6 +283,9 @@ bool FakeSerialPort::InputQueueBytes(port::SerialHandle handle, uint32_t& bytes)
     std::lock_guard<std::mutex> guard(mutex_);
     if (!CheckOpen(handle)) return false;
     readerThreads_.insert(std::this_thread::get_id());
+    ++readerPolls_[std::this_thread::get_id()];
+    t_exitNotice.Join(liveReaders_);
+    readerPolled_.notify_all();
     if (Failing(PortOperation::kStatusQuery)) return false;
     bytes = faults_[PortOperation::kRead].on ? 1 : static_cast<uint32_t>(input_.size());
     return true;
@@ -245,6 +297,8 @@ port::ReadResult FakeSerialPort::ReadByte(port::SerialHandle handle, uint8_t& by
     ++readCalls_;
     if (!open || Failing(PortOperation::kRead)) return port::ReadResult::kFailed;
     if (!inputArrived_.wait_for(lock, kEmptyReadWait, [this] { return !input_.empty(); })) {
+        ++emptyReads_;
+        readerPolled_.notify_all();
         return port::ReadResult::kTimeout;
     }
     byte = input_.front();

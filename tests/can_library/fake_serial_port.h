@@ -10,6 +10,7 @@
 #include <chrono>
 #include <deque>
 #include <map>
+#include <memory>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -33,6 +34,12 @@ enum class PortOperation {
     kStatusQuery,   // the input queue size cannot be asked
     kPurge,         // the buffers are not purged
     kClose,         // the close call fails; the device stays open
+};
+
+// Threads that have not exited yet, each removed by its own thread at its exit.
+struct LiveThreadRegistry {
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
 };
 
 class FakeSerialPort : public port::SerialPort {
@@ -89,6 +96,18 @@ public:
     // the last ForgetReaderThreads.
     std::set<std::thread::id> ReaderThreads();
     void ForgetReaderThreads();
+    // Blocks until one reader thread seen since the last ForgetReaderThreads
+    // has asked for the input queue `polls` times (each receive pass asks
+    // once). False after `limit`, which only guards against a hang.
+    bool AwaitReaderPolls(uint64_t polls, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // The reader threads that have not ended yet: a thread that asked for the
+    // input queue is counted until it exits, so a receiver joined by the
+    // library is gone from here once the library returns.
+    std::set<std::thread::id> LiveReaderThreads();
+    // Blocks until reads have found no byte waiting `count` times in all (a
+    // reader waiting for the rest of a frame). False after `limit`, which only
+    // guards against a hang.
+    bool AwaitEmptyReads(uint64_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     // port::SerialPort
     port::SerialHandle Open(const char* name) override;
@@ -135,6 +154,12 @@ private:
     uint64_t readCalls_ = 0;
     int callsOnClosedHandles_ = 0;
     std::set<std::thread::id> readerThreads_;
+    std::map<std::thread::id, uint64_t> readerPolls_;
+    std::condition_variable readerPolled_;
+    uint64_t emptyReads_ = 0;
+    // Shared with the exit notices of the threads that called in, which may
+    // outlive this port.
+    std::shared_ptr<LiveThreadRegistry> liveReaders_ = std::make_shared<LiveThreadRegistry>();
     std::vector<std::pair<std::thread::id, port::SerialHandle>> calls_;
     std::map<port::SerialHandle, size_t> closedAtCall_;
     std::condition_variable holdChanged_;

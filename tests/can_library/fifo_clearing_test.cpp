@@ -2,7 +2,12 @@
 // adapter has answered, whatever it answered, and only then.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "library_fixture.h"
+#include "request_cycle.h"
+#include "virtual_clock.h"
 
 namespace tqr7300::test {
 namespace {
@@ -55,7 +60,16 @@ TEST_F(FifoClearingTest, NoReplyTouchesNeitherPortNorStore) {
     ConnectWithStoredReports(2);
     fake_.SetResponder(nullptr);
     const size_t purgesBefore = fake_.Purges().size();
-    EXPECT_EQ(TQR7300_CAN_ERR_TIMEOUT, TQR7300_CAN_SetCANClearReceiveFIFO());
+    // The reply time-out runs on a virtual clock, moved on once the request
+    // is waiting for its reply.
+    ScopedVirtualClock clock;
+    std::future<int32_t> result = std::async(std::launch::async, &TQR7300_CAN_SetCANClearReceiveFIFO);
+    clock->AwaitWaiters(1);
+    clock->Advance(can::kReplyTimeoutMs);
+    // Guards against a hang only.
+    ASSERT_EQ(std::future_status::ready, result.wait_for(std::chrono::seconds(10))) << "the request hung";
+    EXPECT_EQ(TQR7300_CAN_ERR_TIMEOUT, result.get());
+    EXPECT_EQ(can::kReplyTimeoutMs, clock->NowMs());
     EXPECT_EQ(2u, StoredRecords());
     EXPECT_EQ(purgesBefore, fake_.Purges().size());
     EXPECT_EQ("", CapturedTrace());

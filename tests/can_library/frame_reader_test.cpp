@@ -153,15 +153,22 @@ TEST_F(FrameReaderTest, LoweredRunFlagStopsBeforeReading) {
     EXPECT_EQ(6u, fake_.PendingInput());
 }
 
+constexpr uint64_t kEmptyReadsBeforeLowering = 3;
+
 // A frame has no time limit: the reader waits for its end until the run flag
 // is lowered, and the unfinished frame is then lost.
 TEST_F(FrameReaderTest, UnfinishedFrameWaitsForTheRunFlag) {
-    std::thread lower([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // The flag is lowered only once the reader has waited through several
+    // empty reads after the cut-off frame: one that gave up on the first
+    // would never make them.
+    bool waitedThroughEmptyReads = false;
+    std::thread lower([this, &waitedThroughEmptyReads] {
+        waitedThroughEmptyReads = fake_.AwaitEmptyReads(kEmptyReadsBeforeLowering);
         running_ = false;
     });
     EXPECT_EQ(can::kFrameNothing, Read({0xF1, 0x06, 0x02}));
     lower.join();
+    EXPECT_TRUE(waitedThroughEmptyReads) << "the reader gave up on the unfinished frame";
     EXPECT_EQ(0u, fake_.PendingInput());
     EXPECT_EQ("", CapturedTrace());
 

@@ -400,11 +400,25 @@ public:
     }
     port::ReadResult ReadByte(port::SerialHandle h, uint8_t& b) override {
         ++calls;
-        return inner_.ReadByte(h, b);
+        const port::ReadResult result = inner_.ReadByte(h, b);
+        if (result == port::ReadResult::kByte) ++bytes;
+        return result;
     }
     bool Write(port::SerialHandle h, const uint8_t* b, size_t n) override { return inner_.Write(h, b, n); }
 
+    // Waits until `count` bytes have been read; false after a limit that
+    // only guards against a hang.
+    bool AwaitBytesRead(uint64_t count) {
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+        while (bytes.load() < count) {
+            if (Clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
     std::atomic<uint64_t> calls{0};
+    std::atomic<uint64_t> bytes{0};
 
 private:
     port::SerialPort& inner_;
@@ -418,7 +432,8 @@ TEST_F(LibraryOverPty, HangUpMidFrameDoesNotSpin) {
     port::InstallSerialPortForTesting(&counting);
     ASSERT_EQ(TQR7300_CAN_OK, TQR7300_CAN_Connect());
     pty_.Send({0xF1, 0x06, 0x04});
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The receiver is in the middle of the frame once it has read all three.
+    EXPECT_TRUE(counting.AwaitBytesRead(3)) << "the receiver never read the start of the frame";
     pty_.CloseMaster();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const uint64_t before = counting.calls;

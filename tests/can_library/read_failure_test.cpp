@@ -24,6 +24,7 @@ TEST_F(LibraryTest, FailingReadsBackOffAndDisconnectStillEndsTheReceiver) {
     TQR7300_CAN_Disconnect();
     EXPECT_FALSE(can::State().running.load());
     EXPECT_EQ(nullptr, can::State().receiverThread);
+    EXPECT_TRUE(fake_.LiveReaderThreads().empty()) << "the receiver outlived Disconnect";
 
     // The device is back: the next Connect works.
     fake_.FailReads(false);
