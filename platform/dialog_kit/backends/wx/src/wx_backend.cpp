@@ -96,6 +96,17 @@ EventResult WxBackend::Deliver(Node* dialog, const Event& event) {
     return dialog->sink->HandleEvent(AsHandle(dialog), event);
 }
 
+Node* WxBackend::AnnounceNewDialog(Node* node) {
+    const std::uintptr_t handle = node->handle;
+    Event created;
+    created.kind = EventKind::Created;
+    Deliver(node, created);
+    Event init;
+    init.kind = EventKind::InitDialog;
+    Deliver(node, init);
+    return LiveId(handle);
+}
+
 void WxBackend::DeliverCommand(std::uintptr_t control, int code) {
     DeliverFromControl(control, EventKind::Command, code);
 }
@@ -208,13 +219,7 @@ int WxBackend::RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, 
     node->modal = true;
     const std::uintptr_t handle = node->handle;
     auto* window = static_cast<wxDialog*>(node->window);
-    Event created;
-    created.kind = EventKind::Created;
-    Deliver(node, created);
-    Event init;
-    init.kind = EventKind::InitDialog;
-    Deliver(node, init);
-    node = LiveId(handle);
+    node = AnnounceNewDialog(node);
     if (node == nullptr) {
         window->Destroy();
         return -1;
@@ -288,14 +293,7 @@ NativeHandle WxBackend::CreateChildDialog(const DialogTemplate& dialog, NativeHa
     }
     Node* node = BuildDialog(dialog, child ? parentNode : nullptr, child ? nullptr : top, child);
     node->sink = sink;
-    const std::uintptr_t handle = node->handle;
-    Event created;
-    created.kind = EventKind::Created;
-    Deliver(node, created);
-    Event init;
-    init.kind = EventKind::InitDialog;
-    Deliver(node, init);
-    node = LiveId(handle);
+    node = AnnounceNewDialog(node);
     if (node == nullptr) {
         return nullptr;
     }

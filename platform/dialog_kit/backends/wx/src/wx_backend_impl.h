@@ -96,6 +96,9 @@ public:
     // The dialog whose sink hears about this window (itself for a dialog).
     Node* DialogOf(Node* node) const;
     EventResult Deliver(Node* dialog, const Event& event);
+    // Tells a dialog just built that it exists and may initialise; returns it,
+    // or null when the program destroyed it meanwhile.
+    Node* AnnounceNewDialog(Node* node);
     void DeliverCommand(std::uintptr_t control, int code);
     void DeliverNotify(std::uintptr_t control, int code);
     EventResult DeliverFromControl(std::uintptr_t control, EventKind kind, int code);
