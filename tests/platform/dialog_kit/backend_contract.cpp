@@ -37,8 +37,6 @@ dlgkit::EventResult RecordingSink::HandleEvent(dlgkit::NativeHandle, const dlgki
     return dlgkit::EventResult();
 }
 
-namespace {
-
 const dlgkit::DialogTemplate& ContractDialog() {
     static const dlgkit::DialogTemplate dialog(
         901, "Backend contract", 300, 200, DialogStyle::Caption | DialogStyle::SystemMenu | DialogStyle::ModalFrame,
@@ -61,6 +59,8 @@ const dlgkit::DialogTemplate& ContractDialog() {
         });
     return dialog;
 }
+
+namespace {
 
 // Both kinds with an item list, and what their window text does.
 struct ItemControlCase {

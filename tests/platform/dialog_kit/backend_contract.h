@@ -42,6 +42,9 @@ BackendUnderTest OwnedBackend(std::string name, std::function<std::unique_ptr<dl
 std::string NameOf(const ::testing::TestParamInfo<BackendUnderTest>& info);
 void PrintTo(const BackendUnderTest& backend, std::ostream* os);
 
+// A top-level dialog with one control of each kind with state.
+const dlgkit::DialogTemplate& ContractDialog();
+
 // Records the events a dialog receives; handles none of them.
 class RecordingSink : public dlgkit::WindowSink {
 public:

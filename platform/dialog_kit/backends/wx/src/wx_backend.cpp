@@ -10,6 +10,7 @@
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -56,6 +57,21 @@ WxBackend::WxBackend() {
 }
 
 WxBackend::~WxBackend() {
+    // No window this backend built may outlive it: their event handlers call
+    // it. wx deletes destroyed top-level windows only when its loop next idles
+    // (or when wx shuts down), which may be after this backend is gone.
+    // Weak references, since deleting an owner takes its owned windows along.
+    std::vector<wxWeakRef<wxWindow>> leftovers = destroyLater_;
+    for (const auto& entry : nodes_) {
+        if (entry.second->parent == nullptr && entry.second->window != nullptr) {
+            leftovers.emplace_back(entry.second->window);
+        }
+    }
+    for (const wxWeakRef<wxWindow>& window : leftovers) {
+        if (window) {
+            delete window.get();  // a window wx still lists for deletion leaves that list
+        }
+    }
     if (g_running == this) {
         g_running = nullptr;
     }
@@ -221,7 +237,7 @@ int WxBackend::RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, 
     auto* window = static_cast<wxDialog*>(node->window);
     node = AnnounceNewDialog(node);
     if (node == nullptr) {
-        window->Destroy();
+        DestroyLater(window);
         return -1;
     }
     RefreshTextColours(node);
@@ -260,7 +276,7 @@ int WxBackend::RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, 
         result = node->ended ? node->result : -1;
         DestroyWindowTree(AsHandle(node));
     }
-    window->Destroy();
+    DestroyLater(window);
     return result;
 }
 
@@ -375,8 +391,16 @@ void WxBackend::DestroyWindowTree(NativeHandle window) {
         Forget(n);
     }
     if (!modal && rootWindow != nullptr) {
-        rootWindow->Destroy();
+        DestroyLater(rootWindow);
     }
+}
+
+void WxBackend::DestroyLater(wxWindow* window) {
+    destroyLater_.erase(
+        std::remove_if(destroyLater_.begin(), destroyLater_.end(), [](const wxWeakRef<wxWindow>& w) { return !w; }),
+        destroyLater_.end());
+    destroyLater_.emplace_back(window);
+    window->Destroy();
 }
 
 PixelRect WxBackend::MapDialogUnits(NativeHandle dialog, const PixelRect& units) {

@@ -8,6 +8,7 @@
 #include "dialog_kit/wx/wx_backend.h"
 
 #include <wx/timer.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <cstdint>
@@ -218,8 +219,13 @@ private:
     void ShowSystemMenu(Node* dialog);
     void Forget(Node* node);
     void RetireTimers(Node* node);
+    // Hands a top-level window to wx, which deletes it once pending events ran.
+    void DestroyLater(wxWindow* window);
 
     std::map<std::uintptr_t, std::unique_ptr<Node>> nodes_;  // UI thread only
+    // Top-level windows wx has not deleted yet. Their handlers call this
+    // backend, so the backend deletes them itself before it goes.
+    std::vector<wxWeakRef<wxWindow>> destroyLater_;
     std::uintptr_t nextHandle_ = 0x1000;
     int quiet_ = 0;
     // The paint event being delivered; null once the program began painting.
