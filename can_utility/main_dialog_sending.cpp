@@ -2,6 +2,7 @@
 // once ("Send") or periodically under window timer 1 ("Start Send").
 #include "main_dialog.h"
 
+#include "can_ids.h"
 #include "can_library.h"
 #include "decimal_text.h"
 #include "log_lines.h"
@@ -15,8 +16,6 @@ constexpr UINT_PTR kAutoSendTimer = 1;
 // The identifier edit is read as at most 63 characters, each data edit as at most 15.
 constexpr int kIdEditBuffer = 64;
 constexpr int kDataEditBuffer = 16;
-constexpr std::uint32_t kStandardIdMask = 0x7FF;
-constexpr std::uint32_t kExtendedIdMask = 0x1FFFFFFF;
 
 }  // namespace
 
@@ -34,7 +33,7 @@ void CTQR7300_CAN_UtilityDlg::SendMessageOnce() {
 
     // The identifier keeps 11 bits for a standard frame, 29 otherwise, and
     // the edit shows what goes out.
-    message.ID &= (message.IDE == 0) ? kStandardIdMask : kExtendedIdMask;
+    message.ID &= (message.IDE == 0) ? kCanStandardIdMax : kCanExtendedIdMax;
     CString idText;
     idText.Format("%X", static_cast<unsigned>(message.ID));
     m_messageId.SetWindowText(idText);

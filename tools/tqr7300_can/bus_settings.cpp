@@ -68,7 +68,7 @@ std::optional<CANFilter> ParseFilter(const std::string& text, uint32_t bank, std
         if (!std::isxdigit(static_cast<unsigned char>(c))) return fail("mask \"" + maskText + "\" is not hexadecimal");
     }
     const uint32_t mask = static_cast<uint32_t>(std::strtoul(maskText.c_str(), nullptr, 16));
-    const uint32_t widest = id->extended ? kExtendedIdMax : kStandardIdMax;
+    const uint32_t widest = id->extended ? kCanExtendedIdMax : kCanStandardIdMax;
     if (mask > widest)
         return fail(id->extended ? "mask is above 1FFFFFFF" : "mask of a standard identifier is above 7FF");
 

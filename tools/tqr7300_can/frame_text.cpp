@@ -45,10 +45,10 @@ std::optional<ParsedId> ParseIdText(const std::string& text, std::string* error)
         id.value = id.value << 4 | static_cast<uint32_t>(digit);
     }
     id.extended = text.size() > kStandardIdDigits;
-    if (!id.extended && id.value > kStandardIdMax) {
+    if (!id.extended && id.value > kCanStandardIdMax) {
         return Fail<ParsedId>(error, "standard identifier \"" + text + "\" is above 7FF");
     }
-    if (id.extended && id.value > kExtendedIdMax) {
+    if (id.extended && id.value > kCanExtendedIdMax) {
         return Fail<ParsedId>(error, "extended identifier \"" + text + "\" is above 1FFFFFFF");
     }
     return id;

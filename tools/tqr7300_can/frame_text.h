@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "can_ids.h"
 #include "can_library.h"
 
 namespace tqr7300::tool {
@@ -16,8 +17,6 @@ namespace tqr7300::tool {
 // holds for frames and filters.
 constexpr size_t kStandardIdDigits = 3;
 constexpr size_t kExtendedIdDigits = 8;
-constexpr uint32_t kStandardIdMax = 0x7FF;
-constexpr uint32_t kExtendedIdMax = 0x1FFFFFFF;
 
 struct ParsedId {
     uint32_t value = 0;
