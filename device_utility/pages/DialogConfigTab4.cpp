@@ -1,4 +1,4 @@
-// "iButton" page: layout (dialog 132), the reader switch, one key shown and
+// "iButton" page: the reader switch, one key shown and
 // stored, and the key list.
 #include "DialogConfigTab4.h"
 
@@ -32,51 +32,6 @@ constexpr KeyByteBoxes kKeyByteBoxes[kIButtonKeySize] = {
 // The upper row is filled CRC first, then the serial number left to right,
 // the family code last.
 constexpr int kShowOrder[kIButtonKeySize] = {7, 1, 2, 3, 4, 5, 6, 0};
-
-using dlgkit::ControlKind;
-using dlgkit::Style;
-
-constexpr Style kShownStyle = kEditBoxStyle | Style::ReadOnly;
-
-const dlgkit::DialogResource kPageTemplate(PageTemplate(
-    Page::IDD,
-    {
-        {ControlKind::Label, IDC_STATIC, "iButton :", {7, 10, 28, 8}},
-        {ControlKind::Edit, Page::IDC_EDIT_READER_STATE, "", {39, 7, 40, 14}, kShownStyle},
-        {ControlKind::ComboBox, Page::IDC_COMBO_READER_SWITCH, "", {84, 8, 39, 271}, kComboBoxStyle},
-        {ControlKind::Button, Page::IDC_BUTTON_SET_CONTROL, "Set", {128, 7, 50, 14}, Style::TabStop},
-
-        {ControlKind::Label, IDC_STATIC, "iButton Key Index :", {7, 31, 63, 8}},
-        {ControlKind::ComboBox, Page::IDC_COMBO_KEY_INDEX, "", {72, 29, 34, 252}, kComboBoxStyle},
-        {ControlKind::Button, Page::IDC_BUTTON_GET_KEY, "Get iButton Key", {113, 27, 61, 17}, Style::TabStop},
-        {ControlKind::Label, IDC_STATIC, "CRC", {179, 32, 15, 8}},
-        {ControlKind::Edit, Page::IDC_EDIT_SHOWN_CRC, "", {197, 30, 26, 14}, kShownStyle},
-        {ControlKind::Label, IDC_STATIC, "Serial number", {226, 32, 44, 8}},
-        {ControlKind::Edit, Page::IDC_EDIT_SHOWN_SERIAL1, "", {275, 30, 17, 14}, kShownStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_SHOWN_SERIAL2, "", {297, 30, 17, 14}, kShownStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_SHOWN_SERIAL3, "", {319, 30, 17, 14}, kShownStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_SHOWN_SERIAL4, "", {341, 30, 17, 14}, kShownStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_SHOWN_SERIAL5, "", {363, 30, 17, 14}, kShownStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_SHOWN_SERIAL6, "", {385, 30, 17, 14}, kShownStyle},
-        {ControlKind::Label, IDC_STATIC, "Family", {407, 32, 21, 8}},
-        {ControlKind::Edit, Page::IDC_EDIT_SHOWN_FAMILY, "", {433, 30, 26, 14}, kShownStyle},
-
-        {ControlKind::Button, Page::IDC_BUTTON_SET_KEY, "Set iButton Key", {113, 54, 61, 17}, Style::TabStop},
-        {ControlKind::Label, IDC_STATIC, "CRC", {179, 57, 15, 8}},
-        {ControlKind::Edit, Page::IDC_EDIT_STORED_CRC, "", {197, 56, 26, 14}, kEditBoxStyle},
-        {ControlKind::Label, IDC_STATIC, "Serial number", {226, 57, 44, 8}},
-        {ControlKind::Edit, Page::IDC_EDIT_STORED_SERIAL1, "", {275, 56, 17, 14}, kEditBoxStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_STORED_SERIAL2, "", {297, 56, 17, 14}, kEditBoxStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_STORED_SERIAL3, "", {319, 56, 17, 14}, kEditBoxStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_STORED_SERIAL4, "", {341, 56, 17, 14}, kEditBoxStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_STORED_SERIAL5, "", {363, 56, 17, 14}, kEditBoxStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_STORED_SERIAL6, "", {385, 56, 17, 14}, kEditBoxStyle},
-        {ControlKind::Label, IDC_STATIC, "Family", {407, 57, 21, 8}},
-        {ControlKind::Edit, Page::IDC_EDIT_STORED_FAMILY, "", {433, 56, 26, 14}, kEditBoxStyle},
-
-        {ControlKind::ListView, Page::IDC_LIST_KEYS, "", {7, 77, 393, 150}, kListViewStyle},
-        {ControlKind::Button, Page::IDC_BUTTON_REFRESH, "Refresh", {404, 77, 55, 27}, Style::TabStop},
-    }));
 
 constexpr int kKeyCount = 50;
 // A lower-row edit counts up to seven characters.

@@ -7,7 +7,6 @@
 
 #include "TQR7300.h"
 #include "page_support.h"
-#include "tracker_layout.h"
 #include "tracker_values.h"
 
 using namespace tracker;
@@ -132,9 +131,7 @@ std::string WindowText(const CWnd& window) {
 
 IMPLEMENT_DYNAMIC(CDialogConfigTab6, CDialog)
 
-CDialogConfigTab6::CDialogConfigTab6(CWnd* pParent) : CDialog(IDD, pParent) {
-    PageLayout();  // registers template 134 before the window is created
-}
+CDialogConfigTab6::CDialogConfigTab6(CWnd* pParent) : CDialog(IDD, pParent) {}
 
 CDialogConfigTab6::~CDialogConfigTab6() = default;
 

@@ -1,4 +1,4 @@
-// "GPIO" page: layout (dialog 135), its two-step refresh cycle, and the
+// "GPIO" page: its two-step refresh cycle, and the
 // output and input lines.
 #include "DialogConfigTab7.h"
 
@@ -10,8 +10,6 @@
 
 namespace {
 
-using dlgkit::ControlKind;
-using dlgkit::Style;
 using Page = CDialogConfigTab7;
 
 // The boxes and combos of lines 1 .. 4.
@@ -21,25 +19,6 @@ constexpr int kOutputStateIds[kGpioLineCount] = {Page::IDC_EDIT_GPO1, Page::IDC_
                                                  Page::IDC_EDIT_GPO4};
 constexpr int kOutputChoiceIds[kGpioLineCount] = {Page::IDC_COMBO_GPO1, Page::IDC_COMBO_GPO2, Page::IDC_COMBO_GPO3,
                                                   Page::IDC_COMBO_GPO4};
-
-const dlgkit::DialogResource kPageTemplate(PageTemplate(
-    Page::IDD, {
-                   {ControlKind::ComboBox, Page::IDC_COMBO_GPO1, "", {71, 69, 62, 50}, kComboBoxStyle},
-                   {ControlKind::ComboBox, Page::IDC_COMBO_GPO2, "", {139, 69, 62, 50}, kComboBoxStyle},
-                   {ControlKind::ComboBox, Page::IDC_COMBO_GPO3, "", {207, 69, 62, 50}, kComboBoxStyle},
-                   {ControlKind::ComboBox, Page::IDC_COMBO_GPO4, "", {275, 69, 62, 50}, kComboBoxStyle},
-                   {ControlKind::Button, Page::IDC_BUTTON_SET_GPO, "Set GPO", {343, 62, 50, 26}, Style::TabStop},
-                   {ControlKind::Edit, Page::IDC_EDIT_GPO1, "", {71, 108, 62, 14}, kEditBoxStyle},
-                   {ControlKind::Edit, Page::IDC_EDIT_GPO2, "", {139, 108, 62, 14}, kEditBoxStyle},
-                   {ControlKind::Edit, Page::IDC_EDIT_GPO3, "", {207, 108, 62, 14}, kEditBoxStyle},
-                   {ControlKind::Edit, Page::IDC_EDIT_GPO4, "", {275, 108, 62, 14}, kEditBoxStyle},
-                   {ControlKind::Button, Page::IDC_BUTTON_GET_GPO, "Get GPO", {343, 103, 50, 26}, Style::TabStop},
-                   {ControlKind::Edit, Page::IDC_EDIT_GPI1, "", {71, 151, 62, 14}, kEditBoxStyle},
-                   {ControlKind::Edit, Page::IDC_EDIT_GPI2, "", {139, 151, 62, 14}, kEditBoxStyle},
-                   {ControlKind::Edit, Page::IDC_EDIT_GPI3, "", {207, 151, 62, 14}, kEditBoxStyle},
-                   {ControlKind::Edit, Page::IDC_EDIT_GPI4, "", {275, 151, 62, 14}, kEditBoxStyle},
-                   {ControlKind::Button, Page::IDC_BUTTON_GET_GPI, "Get GPI", {343, 145, 50, 26}, Style::TabStop},
-               }));
 
 // Step 0 of the refresh cycle reads the outputs, step 1 the inputs.
 constexpr int kRefreshStepCount = 2;
