@@ -33,14 +33,18 @@ CString RegisterValueText(std::uint8_t value) {
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDialogConfigTab3, CDialog)
+IMPLEMENT_DYNAMIC(CDialogConfigTab3, CDevicePage)
 
-CDialogConfigTab3::CDialogConfigTab3(CWnd* pParent) : CDialog(IDD, pParent) {}
+CDialogConfigTab3::CDialogConfigTab3(PageHost& host)
+    : CDevicePage(IDD, host,
+                  RefreshCycle(RefreshCycle::Pace::SettlePauses, RefreshCycle::Restart::Never,
+                               {[this] { WriteSelectedRegister(); }, [this] { ReadSelectedRegister(); },
+                                [this] { RefreshRegisterList(); }})) {}
 
 CDialogConfigTab3::~CDialogConfigTab3() = default;
 
 void CDialogConfigTab3::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
+    CDevicePage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_COMBO_REGISTER_INDEX, m_registerIndex);
     DDX_Control(pDX, IDC_EDIT_READ_VALUE, m_readValue);
     DDX_Control(pDX, IDC_EDIT_WRITE_VALUE, m_writeValue);
@@ -48,7 +52,7 @@ void CDialogConfigTab3::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDialogConfigTab3::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CDevicePage::OnInitDialog();
 
     FillComboBox(m_registerIndex, std::vector<CString>(std::begin(kGsensorComboItems), std::end(kGsensorComboItems)),
                  kInitialComboPosition);
@@ -80,10 +84,10 @@ void CDialogConfigTab3::WriteSelectedRegister() {
 
     const int address = SelectedAddress();
     if (address < 0 || SetGsensorData(address, &value, 1) != 1) {
-        SetMainStatusText("Set Gsensor Data Failed!!!");
+        ShowStatus("Set Gsensor Data Failed!!!");
         return;
     }
-    SetMainStatusText("Set Gsensor Data Success.");
+    ShowStatus("Set Gsensor Data Success.");
 }
 
 void CDialogConfigTab3::AppendRow(const CString& num, const char* name, const char* type, const CString& value,
@@ -101,7 +105,7 @@ void CDialogConfigTab3::RefreshRegisterList() {
 
     std::uint8_t values[kReadBufferSize] = {};
     if (GetGsensorData(0, values, 1) != 1) {
-        SetMainStatusText("Get all Gsensor Data Failed!!!");
+        ShowStatus("Get all Gsensor Data Failed!!!");
         return;
     }
     for (int row = 0; row < 2; ++row) {
@@ -112,7 +116,7 @@ void CDialogConfigTab3::RefreshRegisterList() {
 
     std::memset(values, 0, sizeof values);
     if (GetGsensorData(kGsensorFirstMappedAddress, values, kGsensorMappedRegisterCount) != 1) {
-        SetMainStatusText("Get all Gsensor Data Failed!!!");
+        ShowStatus("Get all Gsensor Data Failed!!!");
         return;
     }
     for (int i = 0; i < kGsensorMappedRegisterCount; ++i) {
@@ -120,10 +124,10 @@ void CDialogConfigTab3::RefreshRegisterList() {
         const GsensorRegisterRow& r = kGsensorRegisterRows[row];
         AppendRow(GsensorRowNumberText(row), r.name, r.type, RegisterValueText(values[i]), r.description);
     }
-    SetMainStatusText("Get all Gsensor Data Success.");
+    ShowStatus("Get all Gsensor Data Success.");
 }
 
-BEGIN_MESSAGE_MAP(CDialogConfigTab3, CDialog)
+BEGIN_MESSAGE_MAP(CDialogConfigTab3, CDevicePage)
 ON_BN_CLICKED(IDC_BUTTON_READ, &CDialogConfigTab3::ReadSelectedRegister)
 ON_BN_CLICKED(IDC_BUTTON_WRITE, &CDialogConfigTab3::WriteSelectedRegister)
 ON_BN_CLICKED(IDC_BUTTON_REFRESH, &CDialogConfigTab3::RefreshRegisterList)

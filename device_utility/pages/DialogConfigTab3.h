@@ -2,9 +2,9 @@
 // writes single registers of the acceleration sensor and lists them all.
 #pragma once
 
-#include "dialog_kit/dialog_kit.h"
+#include "device_page.h"
 
-class CDialogConfigTab3 : public CDialog {
+class CDialogConfigTab3 : public CDevicePage {
     DECLARE_DYNAMIC(CDialogConfigTab3)
 public:
     enum { IDD = 131 };
@@ -20,18 +20,16 @@ public:
         IDC_LIST_REGISTERS = 1081,
     };
 
-    explicit CDialogConfigTab3(CWnd* pParent = nullptr);
+    // The first selection of the tab writes the selected register, reads it
+    // back and lists every register, the device settling between the three.
+    explicit CDialogConfigTab3(PageHost& host);
     ~CDialogConfigTab3() override;
 
-    // Actions the main window runs when the tab is first selected; also the
-    // clicks of "Write G-Sensor Data", "Read G-Sensor Data" and "Refresh".
+    // The steps of the first selection; also the clicks of "Write G-Sensor
+    // Data", "Read G-Sensor Data" and "Refresh".
     void WriteSelectedRegister();
     void ReadSelectedRegister();
     void RefreshRegisterList();
-
-    // Guards the first-time action; 0 at construction. Only the main window
-    // reads and sets it.
-    int m_nRefreshStarted = 0;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -39,14 +39,19 @@ constexpr int kByteTextBufferSize = 8;
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDialogConfigTab4, CDialog)
+IMPLEMENT_DYNAMIC(CDialogConfigTab4, CDevicePage)
 
-CDialogConfigTab4::CDialogConfigTab4(CWnd* pParent) : CDialog(IDD, pParent) {}
+CDialogConfigTab4::CDialogConfigTab4(PageHost& host)
+    : CDevicePage(IDD, host,
+                  RefreshCycle(
+                      RefreshCycle::Pace::SettlePauses, RefreshCycle::Restart::Never,
+                      {[this] { ReadiButtonStatus(); }, [this] { ShowSelectedKey(); }, [this] { RefreshKeyList(); }})) {
+}
 
 CDialogConfigTab4::~CDialogConfigTab4() = default;
 
 void CDialogConfigTab4::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
+    CDevicePage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_EDIT_READER_STATE, m_readerState);
     DDX_Control(pDX, IDC_COMBO_KEY_INDEX, m_keyIndex);
     // Bound in the order of their IDs: 1002 .. 1007, the switch, 1008 .. 1017.
@@ -67,7 +72,7 @@ void CDialogConfigTab4::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDialogConfigTab4::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CDevicePage::OnInitDialog();
 
     FillNumberComboBox(m_keyIndex, 1, kKeyCount, 0);
     FillComboBox(m_readerSwitch, {"Disable", "Enable"}, 0);
@@ -103,15 +108,15 @@ void CDialogConfigTab4::StoreSelectedKey() {
         key[b] = IButtonByteOfText(text);
     }
     if (SetiButtonKey(m_keyIndex.GetCurSel(), key, 1) == 1) {
-        SetMainStatusText("Set iButton Key Success.");
+        ShowStatus("Set iButton Key Success.");
     } else {
-        SetMainStatusText("Set iButton Key Failed!!!");
+        ShowStatus("Set iButton Key Failed!!!");
     }
 }
 
 void CDialogConfigTab4::ApplyiButtonControl() {
-    ReportSetting(*this, SetiButtonControl(m_readerSwitch.GetCurSel()), "Set iButton Control Success.",
-                  "Set iButton Control Failed!!!", &CDialogConfigTab4::ReadiButtonStatus);
+    ReportSetting(SetiButtonControl(m_readerSwitch.GetCurSel()), "Set iButton Control Success.",
+                  "Set iButton Control Failed!!!", [this] { ReadiButtonStatus(); });
 }
 
 void CDialogConfigTab4::RefreshKeyList() {
@@ -120,7 +125,7 @@ void CDialogConfigTab4::RefreshKeyList() {
 
     std::uint8_t keys[kKeyCount * kIButtonKeySize] = {};
     if (GetiButtonKey(0, keys, kKeyCount) != 1) {
-        SetMainStatusText("Get all iButton Control Failed!!!");
+        ShowStatus("Get all iButton Control Failed!!!");
         return;
     }
     for (int i = 0; i < kKeyCount; ++i) {
@@ -132,10 +137,10 @@ void CDialogConfigTab4::RefreshKeyList() {
         m_keyList.SetItemText(row, 2, IButtonSerialText(key));
         m_keyList.SetItemText(row, 3, IButtonByteText(key[kIButtonFamilyByte]));
     }
-    SetMainStatusText("Get all iButton Control Success.");
+    ShowStatus("Get all iButton Control Success.");
 }
 
-BEGIN_MESSAGE_MAP(CDialogConfigTab4, CDialog)
+BEGIN_MESSAGE_MAP(CDialogConfigTab4, CDevicePage)
 ON_BN_CLICKED(IDC_BUTTON_GET_KEY, &CDialogConfigTab4::ShowSelectedKey)
 ON_BN_CLICKED(IDC_BUTTON_SET_KEY, &CDialogConfigTab4::StoreSelectedKey)
 ON_BN_CLICKED(IDC_BUTTON_SET_CONTROL, &CDialogConfigTab4::ApplyiButtonControl)

@@ -3,9 +3,9 @@
 // stored at a time, and the whole table as a list.
 #pragma once
 
-#include "dialog_kit/dialog_kit.h"
+#include "device_page.h"
 
-class CDialogConfigTab4 : public CDialog {
+class CDialogConfigTab4 : public CDevicePage {
     DECLARE_DYNAMIC(CDialogConfigTab4)
 public:
     enum { IDD = 132 };
@@ -39,10 +39,12 @@ public:
         IDC_LIST_KEYS = 1081,
     };
 
-    explicit CDialogConfigTab4(CWnd* pParent = nullptr);
+    // The first selection of the tab reads the reader's state, the selected
+    // key and the key list, the device settling between the three.
+    explicit CDialogConfigTab4(PageHost& host);
     ~CDialogConfigTab4() override;
 
-    // Actions the main window runs when the tab is first selected.
+    // The steps of the first selection.
     void ReadiButtonStatus();  // the reader's state into its box
     void ShowSelectedKey();    // "Get iButton Key"
     void RefreshKeyList();     // "Refresh"
@@ -50,10 +52,6 @@ public:
     // The other two buttons.
     void StoreSelectedKey();     // "Set iButton Key"
     void ApplyiButtonControl();  // "Set"
-
-    // Guards the first-time action; 0 at construction. Only the main window
-    // reads and sets it.
-    int m_nRefreshStarted = 0;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -23,14 +23,17 @@ CString CardIndexText(int index) {
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDialogConfigTab5, CDialog)
+IMPLEMENT_DYNAMIC(CDialogConfigTab5, CDevicePage)
 
-CDialogConfigTab5::CDialogConfigTab5(CWnd* pParent) : CDialog(IDD, pParent) {}
+CDialogConfigTab5::CDialogConfigTab5(PageHost& host)
+    : CDevicePage(IDD, host,
+                  RefreshCycle(RefreshCycle::Pace::SettlePauses, RefreshCycle::Restart::Never,
+                               {[this] { ReadRFIDStatus(); }, [this] { RefreshCardList(); }})) {}
 
 CDialogConfigTab5::~CDialogConfigTab5() = default;
 
 void CDialogConfigTab5::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
+    CDevicePage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_EDIT_READER_STATE, m_readerState);
     DDX_Control(pDX, IDC_COMBO_CARD_INDEX, m_cardIndex);
     DDX_Control(pDX, IDC_EDIT_CARD_NUMBER, m_cardNumber);
@@ -39,7 +42,7 @@ void CDialogConfigTab5::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDialogConfigTab5::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CDevicePage::OnInitDialog();
 
     FillNumberComboBox(m_cardIndex, 1, kRfidCardCount, 0, kCardIndexFormat);
     FillComboBox(m_readerSwitch, {"Disable", "Enable"}, 0);
@@ -60,13 +63,13 @@ void CDialogConfigTab5::StoreCardNumber() {
     const int index = m_cardIndex.GetCurSel();
     char number[kRfidCardNumberBufferSize] = {};
     m_cardNumber.GetWindowText(number, kRfidCardNumberMaxLength + 1);
-    ReportSetting(*this, SetRFIDKey(index, number, 1), "Set RFID Key Success.", "Set RFID Key Failed!!!",
-                  &CDialogConfigTab5::RefreshCardList);
+    ReportSetting(SetRFIDKey(index, number, 1), "Set RFID Key Success.", "Set RFID Key Failed!!!",
+                  [this] { RefreshCardList(); });
 }
 
 void CDialogConfigTab5::ApplyRFIDControl() {
-    ReportSetting(*this, SetRFIDControl(m_readerSwitch.GetCurSel()), "Set RFID Control Success.",
-                  "Set RFID Control Failed!!!", &CDialogConfigTab5::ReadRFIDStatus);
+    ReportSetting(SetRFIDControl(m_readerSwitch.GetCurSel()), "Set RFID Control Success.", "Set RFID Control Failed!!!",
+                  [this] { ReadRFIDStatus(); });
 }
 
 void CDialogConfigTab5::RefreshCardList() {
@@ -75,17 +78,17 @@ void CDialogConfigTab5::RefreshCardList() {
 
     char records[kRfidCardCount * kRfidRecordSize] = {};
     if (GetRFIDKey(0, records, kRfidCardCount) != 1) {
-        SetMainStatusText("Get all RFID key Failed!!!");
+        ShowStatus("Get all RFID key Failed!!!");
         return;
     }
     for (int i = 0; i < kRfidCardCount; ++i) {
         const int row = m_cardList.InsertItem(m_cardList.GetItemCount(), CardIndexText(i));
         m_cardList.SetItemText(row, 1, RfidCardNumberOfRecord(records, i));
     }
-    SetMainStatusText("Get all RFID key Success.");
+    ShowStatus("Get all RFID key Success.");
 }
 
-BEGIN_MESSAGE_MAP(CDialogConfigTab5, CDialog)
+BEGIN_MESSAGE_MAP(CDialogConfigTab5, CDevicePage)
 ON_BN_CLICKED(IDC_BUTTON_SET_CARD, &CDialogConfigTab5::StoreCardNumber)
 ON_BN_CLICKED(IDC_BUTTON_SET_CONTROL, &CDialogConfigTab5::ApplyRFIDControl)
 ON_BN_CLICKED(IDC_BUTTON_REFRESH, &CDialogConfigTab5::RefreshCardList)

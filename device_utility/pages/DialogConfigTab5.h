@@ -3,9 +3,9 @@
 // table, and the whole table as a list.
 #pragma once
 
-#include "dialog_kit/dialog_kit.h"
+#include "device_page.h"
 
-class CDialogConfigTab5 : public CDialog {
+class CDialogConfigTab5 : public CDevicePage {
     DECLARE_DYNAMIC(CDialogConfigTab5)
 public:
     enum { IDD = 133 };
@@ -22,20 +22,18 @@ public:
         IDC_LIST_CARDS = 1081,
     };
 
-    explicit CDialogConfigTab5(CWnd* pParent = nullptr);
+    // The first selection of the tab reads the reader's state and the card
+    // list, the device settling between the two.
+    explicit CDialogConfigTab5(PageHost& host);
     ~CDialogConfigTab5() override;
 
-    // Actions the main window runs when the tab is first selected.
+    // The steps of the first selection.
     void ReadRFIDStatus();   // the reader's state into its box
     void RefreshCardList();  // "Refresh"
 
     // The other two buttons.
     void StoreCardNumber();   // "Set RFID Card Number"
     void ApplyRFIDControl();  // "Set"
-
-    // Guards the first-time action; 0 at construction. Only the main window
-    // reads and sets it.
-    int m_nRefreshStarted = 0;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

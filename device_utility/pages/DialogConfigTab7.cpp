@@ -20,22 +20,22 @@ constexpr int kOutputStateIds[kGpioLineCount] = {Page::IDC_EDIT_GPO1, Page::IDC_
 constexpr int kOutputChoiceIds[kGpioLineCount] = {Page::IDC_COMBO_GPO1, Page::IDC_COMBO_GPO2, Page::IDC_COMBO_GPO3,
                                                   Page::IDC_COMBO_GPO4};
 
-// Step 0 of the refresh cycle reads the outputs, step 1 the inputs.
-constexpr int kRefreshStepCount = 2;
-
 // The one mode of SetGPOControl the page uses: every output takes its bit.
 constexpr std::int32_t kSetAllOutputs = 1;
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDialogConfigTab7, CDialog)
+IMPLEMENT_DYNAMIC(CDialogConfigTab7, CDevicePage)
 
-CDialogConfigTab7::CDialogConfigTab7(CWnd* pParent) : CDialog(IDD, pParent) {}
+CDialogConfigTab7::CDialogConfigTab7(PageHost& host)
+    : CDevicePage(IDD, host,
+                  RefreshCycle(RefreshCycle::Pace::TimerTicks, RefreshCycle::Restart::Never,
+                               {[this] { ReadGPOStatus(); }, [this] { ReadGPIStatus(); }})) {}
 
 CDialogConfigTab7::~CDialogConfigTab7() = default;
 
 void CDialogConfigTab7::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
+    CDevicePage::DoDataExchange(pDX);
     for (int i = 0; i < kGpioLineCount; ++i) {
         DDX_Control(pDX, kInputStateIds[i], m_inputState[i]);
     }
@@ -48,28 +48,11 @@ void CDialogConfigTab7::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDialogConfigTab7::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CDevicePage::OnInitDialog();
     for (int i = 0; i < kGpioLineCount; ++i) {
         FillComboBox(m_outputChoice[i], {GpioLineText("GPO", i + 1, false), GpioLineText("GPO", i + 1, true)}, 0);
     }
     return TRUE;
-}
-
-void CDialogConfigTab7::StartRefreshCycle() {
-    StartRefreshCycleOnce(*this);
-}
-
-void CDialogConfigTab7::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent == kRefreshTimer) {
-        RunRefreshTick(*this, kRefreshStepCount, [this](int step) {
-            if (step == 0) {
-                ReadGPOStatus();
-            } else {
-                ReadGPIStatus();
-            }
-        });
-    }
-    CDialog::OnTimer(nIDEvent);
 }
 
 void CDialogConfigTab7::ShowLineStates(CEdit (&boxes)[4], const char* direction, bool readOk, unsigned mask) {
@@ -108,8 +91,7 @@ void CDialogConfigTab7::SetOutputs() {
     }
 }
 
-BEGIN_MESSAGE_MAP(CDialogConfigTab7, CDialog)
-ON_WM_TIMER()
+BEGIN_MESSAGE_MAP(CDialogConfigTab7, CDevicePage)
 ON_BN_CLICKED(IDC_BUTTON_GET_GPI, &CDialogConfigTab7::ReadGPIStatus)
 ON_BN_CLICKED(IDC_BUTTON_GET_GPO, &CDialogConfigTab7::ReadGPOStatus)
 ON_BN_CLICKED(IDC_BUTTON_SET_GPO, &CDialogConfigTab7::SetOutputs)

@@ -3,9 +3,9 @@
 // levels, read once by a two-step refresh cycle when the page is first shown.
 #pragma once
 
-#include "dialog_kit/dialog_kit.h"
+#include "device_page.h"
 
-class CDialogConfigTab7 : public CDialog {
+class CDialogConfigTab7 : public CDevicePage {
     DECLARE_DYNAMIC(CDialogConfigTab7)
 public:
     enum { IDD = 135 };
@@ -29,12 +29,10 @@ public:
         IDC_COMBO_GPO4 = 1040,
     };
 
-    explicit CDialogConfigTab7(CWnd* pParent = nullptr);
+    // The refresh cycle reads the outputs at once and the inputs 100 ms
+    // later; only its first start has an effect.
+    explicit CDialogConfigTab7(PageHost& host);
     ~CDialogConfigTab7() override;
-
-    // Starts the refresh cycle (outputs at once, inputs 100 ms later) unless
-    // it was started before.
-    void StartRefreshCycle();
 
     // The buttons: "Get GPO" (also refresh step 0), "Get GPI" (step 1) and
     // "Set GPO".
@@ -42,15 +40,9 @@ public:
     void ReadGPIStatus();
     void SetOutputs();
 
-    // Refresh cycle state: started flag (0 at construction, never cleared)
-    // and the number of the next step.
-    int m_nRefreshStarted = 0;
-    int m_nRefreshStep = 0;
-
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
 
 private:
