@@ -53,9 +53,7 @@ ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CDialogConfigTab1::CDialogConfigTab1(PageHost& host)
-    : CDevicePage(IDD, host,
-                  RefreshCycle(RefreshCycle::Pace::TimerTicks, RefreshCycle::Restart::Never, EveryReadRoutine(*this))) {
-}
+    : CDevicePage(IDD, host, RefreshCycle::OnTimerOnce(EveryReadRoutine(*this))) {}
 
 CDialogConfigTab1::~CDialogConfigTab1() {
     ForgetLowBatteryPage(this);

@@ -8,58 +8,11 @@
 
 #include "config1_low_battery.h"
 #include "device_page.h"
+#include "page_resource.h"
 
-class CDialogConfigTab1 : public CDevicePage {
+class CDialogConfigTab1 : public CDevicePage, public Config1Resource {
     DECLARE_DYNAMIC(CDialogConfigTab1)
 public:
-    enum { IDD = 129 };
-
-    // Control IDs of dialog 129.
-    enum ControlId {
-        IDC_EDIT_MCU_VERSION = 1001,
-        IDC_EDIT_BATTERY_VOLTAGE = 1002,
-        IDC_EDIT_BATTERY_TEMPERATURE = 1003,
-        IDC_EDIT_IGNITION = 1004,
-        IDC_EDIT_SUPPLY_VOLTAGE = 1005,
-        IDC_EDIT_POE = 1006,
-        IDC_EDIT_SIM_CARD = 1007,
-        IDC_EDIT_BATTERY_STATUS = 1008,
-        IDC_EDIT_LOW_BATTERY = 1009,
-        IDC_EDIT_WWAN = 1016,
-        IDC_EDIT_WWAN_WAKEUP = 1017,
-        IDC_EDIT_WIFI = 1018,
-        IDC_EDIT_GPS = 1019,
-        IDC_EDIT_WDT = 1023,
-        IDC_EDIT_WDT_TIMEOUT = 1024,
-        IDC_EDIT_FREQUENCY_IN = 1026,
-        IDC_EDIT_ANALOG_IN = 1027,
-        IDC_EDIT_MDO2 = 1029,
-        IDC_EDIT_MDI1 = 1030,
-        IDC_EDIT_MDI2 = 1031,
-        IDC_COMBO_SIM_CARD = 1032,
-        IDC_BUTTON_SET_SIM_CARD = 1033,
-        IDC_COMBO_POE = 1034,
-        IDC_BUTTON_SET_POE = 1035,
-        IDC_BUTTON_GET_MDI = 1037,
-        IDC_BUTTON_CLEAR_LOW_BATTERY = 1046,
-        IDC_BUTTON_UPDATE = 1050,
-        IDC_COMBO_WWAN = 1051,
-        IDC_COMBO_WWAN_WAKEUP = 1052,
-        IDC_BUTTON_SET_WWAN = 1053,
-        IDC_COMBO_WIFI = 1054,
-        IDC_BUTTON_SET_WIFI = 1055,
-        IDC_COMBO_GPS = 1056,
-        IDC_BUTTON_SET_GPS = 1057,
-        IDC_COMBO_WDT = 1063,
-        IDC_BUTTON_SET_WDT = 1064,
-        IDC_COMBO_WDT_TIMEOUT = 1065,
-        IDC_BUTTON_SET_WDT_TIMEOUT = 1066,
-        IDC_COMBO_MDO2 = 1069,
-        IDC_BUTTON_SET_MDO = 1070,
-        IDC_COMBO_CAN_POWER = 1073,
-        IDC_BUTTON_SET_CAN_POWER = 1074,
-    };
-
     // The read routines, in the order of the refresh cycle's steps: each
     // fills its boxes from one library call, or shows the failure text there
     // (config1_reads.cpp).

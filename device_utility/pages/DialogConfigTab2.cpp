@@ -28,11 +28,7 @@ ON_BN_CLICKED(IDC_BUTTON_CLEAR_LOW_VOLTAGE, &CDialogConfigTab2::OnBnClickedClear
 END_MESSAGE_MAP()
 
 CDialogConfigTab2::CDialogConfigTab2(PageHost& host)
-    : CDevicePage(IDD, host,
-                  RefreshCycle(RefreshCycle::Pace::TimerTicks, RefreshCycle::Restart::Never, EveryReadRoutine(*this))) {
-}
-
-CDialogConfigTab2::~CDialogConfigTab2() = default;
+    : CDevicePage(IDD, host, RefreshCycle::OnTimerOnce(EveryReadRoutine(*this))) {}
 
 void CDialogConfigTab2::DoDataExchange(CDataExchange* pDX) {
     CDevicePage::DoDataExchange(pDX);

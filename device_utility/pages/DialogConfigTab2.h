@@ -7,48 +7,11 @@
 #pragma once
 
 #include "device_page.h"
+#include "page_resource.h"
 
-class CDialogConfigTab2 : public CDevicePage {
+class CDialogConfigTab2 : public CDevicePage, public Config2Resource {
     DECLARE_DYNAMIC(CDialogConfigTab2)
 public:
-    enum { IDD = 130 };
-
-    // Control IDs of dialog 130.
-    enum ControlId {
-        IDC_EDIT_VOLTAGE_LEVEL = 1001,
-        IDC_EDIT_POWER_TYPE = 1002,
-        IDC_EDIT_POWER_OFF_TIME = 1003,
-        IDC_EDIT_POWER_ON_TIME = 1004,
-        IDC_EDIT_DELAY_OFF = 1005,
-        IDC_EDIT_DELAY_ON = 1006,
-        IDC_EDIT_ALARM_HOUR = 1007,
-        IDC_EDIT_ALARM_MINUTE = 1008,
-        IDC_EDIT_ALARM_SECOND = 1009,
-        IDC_EDIT_RTC_WAKEUP = 1010,
-        IDC_EDIT_LOW_VOLTAGE_STATUS = 1011,
-        IDC_COMBO_VOLTAGE_LEVEL = 1032,
-        IDC_BUTTON_SET_VOLTAGE_LEVEL = 1033,
-        IDC_COMBO_POWER_TYPE = 1034,
-        IDC_BUTTON_SET_POWER_TYPE = 1035,
-        IDC_COMBO_DELAY_OFF = 1036,
-        IDC_BUTTON_SET_DELAY_TIME = 1037,
-        IDC_COMBO_POWER_OFF_TIME = 1040,
-        IDC_COMBO_DELAY_ON = 1041,
-        IDC_COMBO_POWER_ON_TIME = 1042,
-        IDC_COMBO_ALARM_HOUR = 1043,
-        IDC_COMBO_ALARM_MINUTE = 1044,
-        IDC_COMBO_ALARM_SECOND = 1045,
-        IDC_BUTTON_SET_ALARM_TIMER = 1046,
-        IDC_COMBO_RTC_WAKEUP = 1047,
-        IDC_COMBO_RTC_HOUR = 1048,
-        IDC_COMBO_RTC_MINUTE = 1049,
-        IDC_BUTTON_SET_RTC_WAKEUP = 1050,
-        IDC_COMBO_RTC_SECOND = 1051,
-        IDC_BUTTON_SET_RTC_TIMER = 1053,
-        IDC_BUTTON_GET_LOW_VOLTAGE = 1055,
-        IDC_BUTTON_CLEAR_LOW_VOLTAGE = 1057,
-    };
-
     // The read routines, in the order of the refresh cycle's steps: each
     // fills its boxes from one library call, or shows "?" there when the
     // call fails (config2_reads.cpp).
@@ -65,7 +28,6 @@ public:
     // The refresh cycle reads every box once, one read per timer tick 100 ms
     // apart, the first at once; only its first start has an effect.
     explicit CDialogConfigTab2(PageHost& host);
-    ~CDialogConfigTab2() override;
 
     void Read(ReadRoutine routine);
 

@@ -37,11 +37,8 @@ IMPLEMENT_DYNAMIC(CDialogConfigTab3, CDevicePage)
 
 CDialogConfigTab3::CDialogConfigTab3(PageHost& host)
     : CDevicePage(IDD, host,
-                  RefreshCycle(RefreshCycle::Pace::SettlePauses, RefreshCycle::Restart::Never,
-                               {[this] { WriteSelectedRegister(); }, [this] { ReadSelectedRegister(); },
-                                [this] { RefreshRegisterList(); }})) {}
-
-CDialogConfigTab3::~CDialogConfigTab3() = default;
+                  RefreshCycle::BlockingOnce({[this] { WriteSelectedRegister(); }, [this] { ReadSelectedRegister(); },
+                                              [this] { RefreshRegisterList(); }})) {}
 
 void CDialogConfigTab3::DoDataExchange(CDataExchange* pDX) {
     CDevicePage::DoDataExchange(pDX);

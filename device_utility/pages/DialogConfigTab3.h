@@ -3,27 +3,14 @@
 #pragma once
 
 #include "device_page.h"
+#include "page_resource.h"
 
-class CDialogConfigTab3 : public CDevicePage {
+class CDialogConfigTab3 : public CDevicePage, public GSensorResource {
     DECLARE_DYNAMIC(CDialogConfigTab3)
 public:
-    enum { IDD = 131 };
-
-    // Control IDs of dialog 131.
-    enum ControlId {
-        IDC_EDIT_READ_VALUE = 1001,
-        IDC_EDIT_WRITE_VALUE = 1002,
-        IDC_COMBO_REGISTER_INDEX = 1032,
-        IDC_BUTTON_READ = 1033,
-        IDC_BUTTON_WRITE = 1035,
-        IDC_BUTTON_REFRESH = 1037,
-        IDC_LIST_REGISTERS = 1081,
-    };
-
     // The first selection of the tab writes the selected register, reads it
     // back and lists every register, the device settling between the three.
     explicit CDialogConfigTab3(PageHost& host);
-    ~CDialogConfigTab3() override;
 
     // The steps of the first selection; also the clicks of "Write G-Sensor
     // Data", "Read G-Sensor Data" and "Refresh".

@@ -43,12 +43,8 @@ IMPLEMENT_DYNAMIC(CDialogConfigTab4, CDevicePage)
 
 CDialogConfigTab4::CDialogConfigTab4(PageHost& host)
     : CDevicePage(IDD, host,
-                  RefreshCycle(
-                      RefreshCycle::Pace::SettlePauses, RefreshCycle::Restart::Never,
-                      {[this] { ReadiButtonStatus(); }, [this] { ShowSelectedKey(); }, [this] { RefreshKeyList(); }})) {
-}
-
-CDialogConfigTab4::~CDialogConfigTab4() = default;
+                  RefreshCycle::BlockingOnce({[this] { ReadiButtonStatus(); }, [this] { ShowSelectedKey(); },
+                                              [this] { RefreshKeyList(); }})) {}
 
 void CDialogConfigTab4::DoDataExchange(CDataExchange* pDX) {
     CDevicePage::DoDataExchange(pDX);

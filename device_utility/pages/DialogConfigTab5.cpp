@@ -27,10 +27,7 @@ IMPLEMENT_DYNAMIC(CDialogConfigTab5, CDevicePage)
 
 CDialogConfigTab5::CDialogConfigTab5(PageHost& host)
     : CDevicePage(IDD, host,
-                  RefreshCycle(RefreshCycle::Pace::SettlePauses, RefreshCycle::Restart::Never,
-                               {[this] { ReadRFIDStatus(); }, [this] { RefreshCardList(); }})) {}
-
-CDialogConfigTab5::~CDialogConfigTab5() = default;
+                  RefreshCycle::BlockingOnce({[this] { ReadRFIDStatus(); }, [this] { RefreshCardList(); }})) {}
 
 void CDialogConfigTab5::DoDataExchange(CDataExchange* pDX) {
     CDevicePage::DoDataExchange(pDX);

@@ -4,28 +4,14 @@
 #pragma once
 
 #include "device_page.h"
+#include "page_resource.h"
 
-class CDialogConfigTab5 : public CDevicePage {
+class CDialogConfigTab5 : public CDevicePage, public RfidResource {
     DECLARE_DYNAMIC(CDialogConfigTab5)
 public:
-    enum { IDD = 133 };
-
-    // Control IDs of dialog 133.
-    enum ControlId {
-        IDC_EDIT_READER_STATE = 1001,
-        IDC_EDIT_CARD_NUMBER = 1003,
-        IDC_COMBO_CARD_INDEX = 1032,
-        IDC_COMBO_READER_SWITCH = 1034,
-        IDC_BUTTON_SET_CARD = 1035,
-        IDC_BUTTON_SET_CONTROL = 1037,
-        IDC_BUTTON_REFRESH = 1046,
-        IDC_LIST_CARDS = 1081,
-    };
-
     // The first selection of the tab reads the reader's state and the card
     // list, the device settling between the two.
     explicit CDialogConfigTab5(PageHost& host);
-    ~CDialogConfigTab5() override;
 
     // The steps of the first selection.
     void ReadRFIDStatus();   // the reader's state into its box

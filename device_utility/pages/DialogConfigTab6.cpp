@@ -161,11 +161,7 @@ std::vector<RefreshCycle::Step> FirstReadSteps(CDialogConfigTab6& page, CProgres
 IMPLEMENT_DYNAMIC(CDialogConfigTab6, CDevicePage)
 
 CDialogConfigTab6::CDialogConfigTab6(PageHost& host)
-    : CDevicePage(IDD, host,
-                  RefreshCycle(RefreshCycle::Pace::TimerTicks, RefreshCycle::Restart::UntilFinished,
-                               FirstReadSteps(*this, m_progress))) {}
-
-CDialogConfigTab6::~CDialogConfigTab6() = default;
+    : CDevicePage(IDD, host, RefreshCycle::OnTimerUntilFinished(FirstReadSteps(*this, m_progress))) {}
 
 void CDialogConfigTab6::DoDataExchange(CDataExchange* pDX) {
     CDevicePage::DoDataExchange(pDX);

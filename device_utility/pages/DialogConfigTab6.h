@@ -9,57 +9,11 @@
 #include <cstdint>
 
 #include "device_page.h"
+#include "page_resource.h"
 
-class CDialogConfigTab6 : public CDevicePage {
+class CDialogConfigTab6 : public CDevicePage, public TrackerResource {
     DECLARE_DYNAMIC(CDialogConfigTab6)
 public:
-    enum { IDD = 134 };
-
-    // Control IDs of dialog 134. Each setting has a read-only box
-    // (IDC_EDIT_<setting>) and an editable control (IDC_EDIT_NEW_<setting>,
-    // IDC_IPADDRESS_<setting> or IDC_COMBO_<setting>).
-    enum ControlId {
-        IDC_EDIT_APN = 1001,
-        IDC_EDIT_DNS1 = 1002,
-        IDC_EDIT_DNS2 = 1003,
-        IDC_EDIT_SERVER_IP = 1004,
-        IDC_EDIT_SERVER_PORT = 1005,
-        IDC_EDIT_IMEI = 1006,
-        IDC_EDIT_MACHINE_NAME = 1007,
-        IDC_EDIT_PHONE_NUMBER = 1009,
-        IDC_EDIT_TRACKER = 1010,
-        IDC_EDIT_TRACKER_MODE = 1011,
-        IDC_EDIT_ACTIVATION_TIME = 1012,
-        IDC_EDIT_SEND_PERIOD = 1013,
-        IDC_EDIT_ACCELERATION_FORCE = 1014,
-        IDC_EDIT_TILT_ANGLE = 1015,
-        IDC_EDIT_SMS = 1016,
-        IDC_EDIT_SMS_CODING_TYPE = 1017,
-        IDC_EDIT_SMS_CONTENT = 1018,
-
-        IDC_EDIT_NEW_APN = 1020,
-        IDC_EDIT_NEW_MACHINE_NAME = 1021,
-        IDC_EDIT_NEW_SERVER_PORT = 1022,
-        IDC_EDIT_NEW_PHONE_NUMBER = 1024,
-        IDC_EDIT_NEW_SMS_CONTENT = 1029,
-        IDC_IPADDRESS_DNS1 = 1077,
-        IDC_IPADDRESS_DNS2 = 1078,
-        IDC_IPADDRESS_SERVER_IP = 1079,
-        IDC_COMBO_PHONE_INDEX = 1034,
-        IDC_COMBO_TRACKER = 1036,
-        IDC_COMBO_TRACKER_MODE = 1040,
-        IDC_COMBO_SMS = 1041,
-        IDC_COMBO_SMS_CODING_TYPE = 1042,
-        IDC_COMBO_ACTIVATION_TIME = 1043,
-        IDC_COMBO_SEND_PERIOD = 1044,
-        IDC_COMBO_ACCELERATION_FORCE = 1045,
-        IDC_COMBO_TILT_ANGLE = 1047,
-
-        IDC_BUTTON_GET = 1033,
-        IDC_BUTTON_SET = 1035,
-        IDC_PROGRESS = 1082,
-    };
-
     // The read routines, steps 0 .. 16 of "Get" and of the refresh cycle.
     // Each calls one library function and writes the value into its
     // read-only box, or "?" when the call fails; during the first read a
@@ -89,7 +43,6 @@ public:
     // moves the progress bar; one tick after the last read the first read
     // is done, and from then on the editable controls belong to the user.
     explicit CDialogConfigTab6(PageHost& host);
-    ~CDialogConfigTab6() override;
 
     bool FirstReadDone() const { return RefreshFinished(); }
 

@@ -28,11 +28,7 @@ constexpr std::int32_t kSetAllOutputs = 1;
 IMPLEMENT_DYNAMIC(CDialogConfigTab7, CDevicePage)
 
 CDialogConfigTab7::CDialogConfigTab7(PageHost& host)
-    : CDevicePage(IDD, host,
-                  RefreshCycle(RefreshCycle::Pace::TimerTicks, RefreshCycle::Restart::Never,
-                               {[this] { ReadGPOStatus(); }, [this] { ReadGPIStatus(); }})) {}
-
-CDialogConfigTab7::~CDialogConfigTab7() = default;
+    : CDevicePage(IDD, host, RefreshCycle::OnTimerOnce({[this] { ReadGPOStatus(); }, [this] { ReadGPIStatus(); }})) {}
 
 void CDialogConfigTab7::DoDataExchange(CDataExchange* pDX) {
     CDevicePage::DoDataExchange(pDX);

@@ -4,35 +4,14 @@
 #pragma once
 
 #include "device_page.h"
+#include "page_resource.h"
 
-class CDialogConfigTab7 : public CDevicePage {
+class CDialogConfigTab7 : public CDevicePage, public GpioResource {
     DECLARE_DYNAMIC(CDialogConfigTab7)
 public:
-    enum { IDD = 135 };
-
-    // Control IDs of dialog 135.
-    enum ControlId {
-        IDC_EDIT_GPI1 = 1001,
-        IDC_EDIT_GPI2 = 1002,
-        IDC_EDIT_GPI3 = 1003,
-        IDC_EDIT_GPI4 = 1004,
-        IDC_EDIT_GPO1 = 1005,
-        IDC_EDIT_GPO2 = 1006,
-        IDC_EDIT_GPO3 = 1007,
-        IDC_EDIT_GPO4 = 1008,
-        IDC_COMBO_GPO1 = 1032,
-        IDC_BUTTON_GET_GPI = 1033,
-        IDC_COMBO_GPO2 = 1034,
-        IDC_BUTTON_GET_GPO = 1035,
-        IDC_COMBO_GPO3 = 1036,
-        IDC_BUTTON_SET_GPO = 1037,
-        IDC_COMBO_GPO4 = 1040,
-    };
-
     // The refresh cycle reads the outputs at once and the inputs 100 ms
     // later; only its first start has an effect.
     explicit CDialogConfigTab7(PageHost& host);
-    ~CDialogConfigTab7() override;
 
     // The buttons: "Get GPO" (also refresh step 0), "Get GPI" (step 1) and
     // "Set GPO".

@@ -31,6 +31,19 @@ public:
     RefreshCycle(Pace pace, Restart restart, std::vector<Step> steps)
         : pace_(pace), restart_(restart), steps_(std::move(steps)) {}
 
+    // The three cycles the pages have: on timer ticks, run once (Config 1,
+    // Config 2, GPIO); on timer ticks, again until finished (Tracker); at
+    // once with settle pauses, run once (G-Sensor, iButton, RFID).
+    static RefreshCycle OnTimerOnce(std::vector<Step> steps) {
+        return RefreshCycle(Pace::TimerTicks, Restart::Never, std::move(steps));
+    }
+    static RefreshCycle OnTimerUntilFinished(std::vector<Step> steps) {
+        return RefreshCycle(Pace::TimerTicks, Restart::UntilFinished, std::move(steps));
+    }
+    static RefreshCycle BlockingOnce(std::vector<Step> steps) {
+        return RefreshCycle(Pace::SettlePauses, Restart::Never, std::move(steps));
+    }
+
     // Starts the cycle on `page` if its restart policy lets it.
     void Start(CWnd& page, PageHost& host);
     // For the page's timer 1: runs the next step and re-arms the timer until
