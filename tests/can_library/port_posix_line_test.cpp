@@ -69,7 +69,8 @@ std::vector<int> DescriptorsOn(const std::string& path) {
         char target[256] = {};
         const std::string link = std::string("/proc/self/fd/") + entry->d_name;
         const ssize_t length = readlink(link.c_str(), target, sizeof(target) - 1);
-        if (length > 0 && path == std::string(target, static_cast<size_t>(length))) found.push_back(atoi(entry->d_name));
+        if (length > 0 && path == std::string(target, static_cast<size_t>(length)))
+            found.push_back(atoi(entry->d_name));
     }
     closedir(folder);
     return found;
@@ -85,7 +86,8 @@ TEST(PosixLineWait, SilentLineTimesOutAndAByteMakesItReadable) {
     pty.Send(0x5A);
     EXPECT_EQ(port::WaitResult::kReadable, Serial().WaitReadable(handle, port::kWaitNoLimit));
     uint8_t byte = 0;
-    EXPECT_EQ(port::ReadResult::kByte, Serial().ReadByte(handle, byte));
+    size_t got = 0;
+    EXPECT_EQ(port::ReadResult::kData, Serial().Read(handle, &byte, 1, got));
     EXPECT_EQ(0x5A, byte);
     Serial().Close(handle);
     EXPECT_EQ(port::WaitResult::kFailed, Serial().WaitReadable(handle, 0));
@@ -106,7 +108,8 @@ TEST(PosixLineWait, InterruptionEndsTheWaitNowAndLater) {
     EXPECT_EQ(port::WaitResult::kFailed, waiting.get());
     EXPECT_EQ(port::WaitResult::kFailed, Serial().WaitReadable(handle, port::kWaitNoLimit));
     uint8_t byte = 0;
-    EXPECT_EQ(port::ReadResult::kFailed, Serial().ReadByte(handle, byte));
+    size_t got = 0;
+    EXPECT_EQ(port::ReadResult::kFailed, Serial().Read(handle, &byte, 1, got));
     Serial().Close(handle);
 }
 
