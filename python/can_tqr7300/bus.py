@@ -1,6 +1,7 @@
 """The python-can bus class of the TQR7300 adapter."""
 
 import logging
+import math
 import os
 import threading
 import time
@@ -9,12 +10,17 @@ import can
 
 from . import filters as bank_filters
 from . import library as lib
+from .port_check import open_failure_in_words
 from .speeds import speed_code
 from .trace_redirect import TraceRedirect
 
-# How long one wait in the library lasts while recv() has no time-out, so
-# that shutdown() from another thread is noticed.
-_WAIT_SLICE_MS = 100
+# After this long without a message, recv() asks the adapter whether it is
+# still there (the rule is written down in can_library.h): one request a
+# second on a silent line, and a lost adapter known within about two seconds.
+_SILENCE_BEFORE_ASKING = 1.0
+# Results of that question that mean the adapter is gone: the port is no
+# longer open (-1), the request cannot be written (-2), no answer (-4).
+_ADAPTER_LOST = (-1, -2, -4)
 _PORT_VARIABLE = "TQR7300_CAN_PORT"
 _log = logging.getLogger("can.tqr7300")
 
@@ -56,6 +62,8 @@ class TQR7300Bus(can.BusABC):
         self.filtering = "none"
         self.channel_info = f"TQR7300 on {channel or 'the default port'}"
         self._open = False
+        self._port_name = str(channel) if channel is not None else (
+            os.environ.get(_PORT_VARIABLE) or ("COM3" if os.name == "nt" else "/dev/ttyS2"))
         with _open_lock:
             if _open_bus is not None:
                 raise can.CanInitializationError(
@@ -77,7 +85,14 @@ class TQR7300Bus(can.BusABC):
             _open_bus = self
             self._open = True
         self.channel = channel
-        super().__init__(channel=channel, can_filters=can_filters, **kwargs)
+        try:
+            super().__init__(channel=channel, can_filters=can_filters, **kwargs)
+        except BaseException:
+            # A failed constructor leaves nothing open.
+            self.shutdown()
+            raise
+        # The adapter has just answered the requests above.
+        self._last_heard = time.monotonic()
 
     def _connect(self, channel, code):
         if channel is not None:
@@ -88,9 +103,10 @@ class TQR7300Bus(can.BusABC):
                 os.environ[_PORT_VARIABLE] = str(channel)
         result = self._lib.TQR7300_CAN_Connect()
         if result != lib.OK:
-            where = channel or os.environ.get(_PORT_VARIABLE) or "the default port"
+            reason = open_failure_in_words(self._port_name) if result == lib.ERR_PORT else ""
             raise can.CanInitializationError(
-                f"cannot connect to the TQR7300 adapter on {where}: {lib.result_in_words(result)}")
+                f"cannot connect to the TQR7300 adapter on {self._port_name}: {lib.result_in_words(result)}"
+                + (f": {reason}" if reason else ""), error_code=result)
         if code is not None:
             self._check(self._lib.TQR7300_CAN_SetCANSpeed(code), f"setting bit rate code {code}",
                         can.CanInitializationError)
@@ -106,8 +122,10 @@ class TQR7300Bus(can.BusABC):
         self._check(self._lib.TQR7300_CAN_SetCANClearReceiveFIFO(), "clearing the receive FIFO")
 
     def _apply_filters(self, filters):
-        if not self._open:
-            return
+        self._require_open()
+        for entry in filters or ():
+            if "can_id" not in entry or "can_mask" not in entry:
+                raise ValueError(f"a filter needs can_id and can_mask: {entry!r}")
         if not filters:
             self._program(bank_filters.pass_all_banks())
             self.filtering = "none"
@@ -122,17 +140,36 @@ class TQR7300Bus(can.BusABC):
         _log.info("%d filter(s) applied in %s", len(filters), self.filtering)
 
     def _recv_internal(self, timeout):
+        """Waits in the library for the time asked; after a second without a
+        message the adapter is asked whether it is still there.
+        shutdown() from another thread ends the wait at once (Disconnect
+        releases a waiting TQR7300_CAN_Receive_Wait)."""
         self._require_open()
         record = lib.CANMessage()
-        if timeout is None:
-            while self._open:
-                if self._lib.TQR7300_CAN_Receive_Wait(record, _WAIT_SLICE_MS) == lib.OK:
-                    break
-            else:
+        deadline = None if timeout is None else time.monotonic() + max(0.0, timeout)
+        while True:
+            now = time.monotonic()
+            ask_at = self._last_heard + _SILENCE_BEFORE_ASKING
+            if now >= ask_at:
+                self._ask_whether_adapter_is_there()
+                ask_at = now + _SILENCE_BEFORE_ASKING
+            until = ask_at if deadline is None else min(deadline, ask_at)
+            wait_ms = max(0, math.ceil((until - now) * 1000))
+            if self._lib.TQR7300_CAN_Receive_Wait(record, wait_ms) == lib.OK:
+                self._last_heard = time.monotonic()
+                return self._to_message(record), self.filtering != "software"
+            self._require_open()
+            if deadline is not None and time.monotonic() >= deadline:
                 return None, False
-        elif self._lib.TQR7300_CAN_Receive_Wait(record, max(0, int(timeout * 1000))) != lib.OK:
-            return None, False
-        return self._to_message(record), self.filtering != "software"
+
+    def _ask_whether_adapter_is_there(self):
+        value = lib.ctypes.c_int32(0)
+        result = self._lib.TQR7300_CAN_GetCANErrorCode(lib.ctypes.byref(value))
+        self._require_open()  # a shutdown meanwhile is no lost adapter
+        if result in _ADAPTER_LOST:
+            raise can.CanOperationError(f"lost the adapter on {self._port_name}: {lib.result_in_words(result)}",
+                                        error_code=result)
+        self._last_heard = time.monotonic()
 
     def _to_message(self, record):
         remote = record.RTR != 0
@@ -156,6 +193,11 @@ class TQR7300Bus(can.BusABC):
             raise can.CanOperationError("the TQR7300 adapter cannot send error frames")
         if msg.dlc > 8 or len(msg.data) > 8:
             raise can.CanOperationError(f"a classic CAN frame carries at most 8 bytes, not {msg.dlc}")
+        kind, highest = ("extended", bank_filters.EXTENDED_MAX) if msg.is_extended_id else (
+            "standard", bank_filters.STANDARD_MAX)
+        if not 0 <= msg.arbitration_id <= highest:
+            raise can.CanOperationError(
+                f"identifier {msg.arbitration_id:#x} is outside the {kind} range 0x0..{highest:#x}")
         record = lib.CANMessage(IDE=1 if msg.is_extended_id else 0, ID=msg.arbitration_id,
                                 DLC=msg.dlc, RTR=1 if msg.is_remote_frame else 0)
         for index, byte in enumerate(bytes(msg.data)[:8]):

@@ -149,7 +149,7 @@ def test_a_second_bus_in_the_process_is_refused(loopback):
 
 def test_a_missing_device_is_named(tmp_path):
     missing = str(tmp_path / "no-such-device")
-    with pytest.raises(can.CanInitializationError, match=f"{missing}.*cannot be opened"):
+    with pytest.raises(can.CanInitializationError, match=f"{missing}.*cannot be opened.*: it does not exist"):
         can.Bus(interface="tqr7300", channel=missing)
 
 
@@ -289,3 +289,124 @@ def test_can_viewer_draws_bus_traffic_on_its_terminal(traffic):
     for text in expected:
         assert text in screen, screen[-2000:]
     assert b"Decoding" not in screen and b"clearReceiveVector" not in screen
+
+
+# Hostile and careless use: each row does one thing a user should not, and
+# says what it must raise. Afterwards a new bus opens in the same process,
+# so nothing of the failed one is left open.
+
+
+def _send(arbitration_id, extended):
+    def scenario(emulator):
+        with open_bus(emulator) as bus:
+            try:
+                bus.send(can.Message(arbitration_id=arbitration_id, is_extended_id=extended, data=[1]))
+            finally:
+                assert receive_all(bus) == []  # no other frame went out instead
+    return scenario
+
+
+def _filter_without_mask(emulator):
+    open_bus(emulator, can_filters=[{"can_id": 0x123}])
+
+
+def _set_filters_after_shutdown(emulator):
+    bus = open_bus(emulator)
+    bus.shutdown()
+    bus.set_filters([{"can_id": 0x123, "can_mask": 0x7FF}])
+
+
+def _lose_adapter(how):
+    def scenario(emulator):
+        with open_bus(emulator) as bus:
+            assert bus.recv(0.2) is None
+            if how == "killed":
+                emulator.process.kill()
+                emulator.process.wait()
+            else:
+                emulator.command("hangup 0")
+            bus.recv(10)  # a lost adapter ends it long before
+    return scenario
+
+
+def _missing_device(emulator):
+    can.Bus(interface="tqr7300", channel=emulator.link + "-missing")
+
+
+HOSTILE = {
+    "standard_id_0x800": (_send(0x800, False), can.CanOperationError, r"identifier 0x800 is outside the standard"),
+    "standard_id_0x1234": (_send(0x1234, False), can.CanOperationError, r"identifier 0x1234 is outside"),
+    "standard_id_negative": (_send(-1, False), can.CanOperationError, r"identifier -0x1 is outside"),
+    "extended_id_negative": (_send(-1, True), can.CanOperationError, r"identifier -0x1 is outside the extended"),
+    "extended_id_0x1ffffffff": (_send(0x1FFFFFFFF, True), can.CanOperationError, r"identifier 0x1ffffffff is out"),
+    "adapter_killed": (_lose_adapter("killed"), can.CanOperationError, r"lost the adapter on .*ttyCAN"),
+    "adapter_hung_up": (_lose_adapter("hangup"), can.CanOperationError, r"lost the adapter on .*ttyCAN"),
+    "filter_without_mask": (_filter_without_mask, ValueError, "needs can_id and can_mask"),
+    "missing_device": (_missing_device, can.CanInitializationError, r"-missing: .*\(-1\): it does not exist"),
+    "set_filters_after_shutdown": (_set_filters_after_shutdown, can.CanOperationError, "shut down"),
+}
+
+
+@pytest.mark.parametrize("name", HOSTILE)
+def test_hostile_use_raises_and_leaves_nothing_open(emulator_factory, name):
+    scenario, error, message = HOSTILE[name]
+    with pytest.raises(error, match=message):
+        scenario(emulator_factory("--loopback", "--no-traffic"))
+    with open_bus(emulator_factory("--loopback", "--no-traffic")) as bus:
+        assert bus.bus_error_code() == 1
+
+
+def test_a_silent_adapter_is_not_taken_for_lost(loopback):
+    with open_bus(loopback) as bus:
+        assert bus.recv(2.5) is None  # asked twice meanwhile, answered both times
+
+
+class CountingLibrary:
+    """The library with a record of every call's name and arguments."""
+
+    def __init__(self, library):
+        self._library = library
+        self.calls = []
+
+    def __getattr__(self, name):
+        function = getattr(self._library, name)
+
+        def call(*arguments):
+            self.calls.append((name, arguments))
+            return function(*arguments)
+        return call
+
+
+def test_recv_without_timeout_waits_in_the_library_until_shutdown(loopback):
+    import threading
+    bus = open_bus(loopback)
+    library = bus._lib = CountingLibrary(bus._lib)
+    errors = []
+
+    def wait_forever():
+        try:
+            bus.recv()
+        except can.CanOperationError as error:
+            errors.append(str(error))
+
+    waiter = threading.Thread(target=wait_forever)
+    waiter.start()
+    time.sleep(2.5)
+    bus.shutdown()
+    waiter.join(5)
+    assert not waiter.is_alive()
+    assert errors == ["the TQR7300 bus is shut down"]
+    waits = [arguments[1] for name, arguments in library.calls if name == "TQR7300_CAN_Receive_Wait"]
+    asks = [name for name, _ in library.calls if name == "TQR7300_CAN_GetCANErrorCode"]
+    # Woken only to ask whether the adapter is there, once a silent second.
+    assert 2 <= len(waits) <= 4, waits
+    assert all(wait > 500 for wait in waits[1:]), waits
+    assert len(asks) == len(waits) - 1
+
+
+def test_recv_with_a_timeout_waits_once_for_the_time_asked(loopback):
+    with open_bus(loopback) as bus:
+        library = bus._lib = CountingLibrary(bus._lib)
+        assert bus.recv(0.4) is None
+    waits = [arguments[1] for name, arguments in library.calls if name == "TQR7300_CAN_Receive_Wait"]
+    assert len(waits) == 1 and 380 <= waits[0] <= 400, waits

@@ -8,6 +8,12 @@ namespace tqr7300::tool {
 namespace {
 
 constexpr size_t kMaxDataBytes = 8;
+// At most 999,999,999,999 seconds (31,000 years): in microseconds that is
+// well inside 64 bits.
+constexpr size_t kMaxSecondsDigits = 12;
+constexpr size_t kMaxFractionDigits = 9;
+// The error flag of a candump log's identifier (CAN_ERR_FLAG).
+constexpr uint32_t kErrorFrameFlag = 0x20000000;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -22,8 +28,8 @@ std::optional<T> Fail(std::string* error, const std::string& message) {
     return std::nullopt;
 }
 
-bool ParseDecimal(const std::string& text, int64_t& value) {
-    if (text.empty() || text.size() > 18) return false;
+bool ParseDecimal(const std::string& text, size_t maxDigits, int64_t& value) {
+    if (text.empty() || text.size() > maxDigits) return false;
     value = 0;
     for (char c : text) {
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
@@ -74,9 +80,16 @@ std::optional<CANMessage> ParseFrameText(const std::string& text, std::string* e
         }
         return Fail<CANMessage>(error, "frame \"" + text + "\": a remote frame is R or R0..R8");
     }
+    if (!data.empty() && data[0] == '#') {
+        return Fail<CANMessage>(error, "frame \"" + text + "\": CAN FD frames (##) are not supported by the adapter");
+    }
     size_t count = 0;
     for (size_t i = 0; i < data.size();) {
         if (data[i] == '.') {
+            // Only between two bytes: after a byte, before another.
+            if (count == 0 || data[i - 1] == '.' || i + 1 >= data.size() || data[i + 1] == '.') {
+                return Fail<CANMessage>(error, "frame \"" + text + "\": a dot may only stand between two data bytes");
+            }
             ++i;
             continue;
         }
@@ -113,41 +126,84 @@ std::string FormatLogLine(int64_t microseconds, const std::string& interfaceName
     return stamp + interfaceName + " " + FormatFrameText(message);
 }
 
-std::optional<LogRecord> ParseLogLine(const std::string& line, std::string* error) {
-    // (seconds.fraction) interface frame [flags]
-    if (line.empty() || line[0] != '(') return Fail<LogRecord>(error, "does not start with a (time stamp)");
+namespace {
+
+// The time stamp and the fields after it: "(seconds.fraction) interface frame [flags]".
+struct LogFields {
+    int64_t microseconds = 0;
+    std::string interfaceName;
+    std::string frame;
+};
+
+std::optional<LogFields> SplitLogLine(const std::string& line, std::string* error) {
+    if (line.empty() || line[0] != '(') return Fail<LogFields>(error, "does not start with a (time stamp)");
     const size_t close = line.find(')');
     const size_t dot = line.find('.');
     if (close == std::string::npos || dot == std::string::npos || dot > close) {
-        return Fail<LogRecord>(error, "time stamp is not (seconds.fraction)");
+        return Fail<LogFields>(error, "time stamp is not (seconds.fraction)");
     }
     int64_t seconds = 0;
     int64_t fraction = 0;
-    std::string fractionText = line.substr(dot + 1, close - dot - 1);
-    if (!ParseDecimal(line.substr(1, dot - 1), seconds) || !ParseDecimal(fractionText, fraction) ||
-        fractionText.size() > 9) {
-        return Fail<LogRecord>(error, "time stamp is not (seconds.fraction)");
+    const std::string secondsText = line.substr(1, dot - 1);
+    const std::string fractionText = line.substr(dot + 1, close - dot - 1);
+    if (secondsText.size() > kMaxSecondsDigits && secondsText.find_first_not_of("0123456789") == std::string::npos) {
+        return Fail<LogFields>(error, "time stamp has more than 12 digits of seconds");
+    }
+    if (!ParseDecimal(secondsText, kMaxSecondsDigits, seconds) ||
+        !ParseDecimal(fractionText, kMaxFractionDigits, fraction)) {
+        return Fail<LogFields>(error, "time stamp is not (seconds.fraction)");
     }
     for (size_t digits = fractionText.size(); digits < 6; ++digits) fraction *= 10;
     for (size_t digits = fractionText.size(); digits > 6; --digits) fraction /= 10;
 
-    std::string fields[3];
+    std::string fields[2];
     size_t count = 0;
-    for (size_t i = close + 1; i < line.size();) {
+    for (size_t i = close + 1; i < line.size() && count < 2;) {
         while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
         const size_t start = i;
         while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-        if (i > start && count < 3) fields[count++] = line.substr(start, i - start);
+        if (i > start) fields[count++] = line.substr(start, i - start);
     }
-    if (count < 2) return Fail<LogRecord>(error, "needs an interface name and a frame after the time stamp");
-    std::string frameError;
-    const auto message = ParseFrameText(fields[1], &frameError);
-    if (!message) return Fail<LogRecord>(error, frameError);
-    LogRecord record;
-    record.microseconds = seconds * 1000000 + fraction;
-    record.interfaceName = fields[0];
-    record.message = *message;
-    return record;
+    if (count < 2) return Fail<LogFields>(error, "needs an interface name and a frame after the time stamp");
+    LogFields split;
+    split.microseconds = seconds * 1000000 + fraction;
+    split.interfaceName = std::move(fields[0]);
+    split.frame = std::move(fields[1]);
+    return split;
+}
+
+// An extended identifier with the error flag: "20000080#0000000000000000".
+bool IsErrorFrameText(const std::string& frame) {
+    if (frame.find('#') != kExtendedIdDigits) return false;
+    uint32_t id = 0;
+    for (size_t i = 0; i < kExtendedIdDigits; ++i) {
+        const int digit = HexDigit(frame[i]);
+        if (digit < 0) return false;
+        id = id << 4 | static_cast<uint32_t>(digit);
+    }
+    return (id & kErrorFrameFlag) != 0 && (id & ~(kErrorFrameFlag | kCanExtendedIdMax)) == 0;
+}
+
+}  // namespace
+
+std::optional<LogRecord> ParseLogLine(const std::string& line, std::string* error) {
+    auto fields = SplitLogLine(line, error);
+    if (!fields) return std::nullopt;
+    const auto message = ParseFrameText(fields->frame, error);
+    if (!message) return std::nullopt;
+    return LogRecord{fields->microseconds, std::move(fields->interfaceName), *message};
+}
+
+LogLineKind ClassifyLogLine(const std::string& line, LogRecord& record, std::string* error) {
+    const size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') return LogLineKind::kBlankOrComment;
+    auto fields = SplitLogLine(line, error);
+    if (!fields) return LogLineKind::kBad;
+    if (IsErrorFrameText(fields->frame)) return LogLineKind::kErrorFrame;
+    const auto message = ParseFrameText(fields->frame, error);
+    if (!message) return LogLineKind::kBad;
+    record = LogRecord{fields->microseconds, std::move(fields->interfaceName), *message};
+    return LogLineKind::kFrame;
 }
 
 }  // namespace tqr7300::tool

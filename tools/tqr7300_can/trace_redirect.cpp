@@ -28,6 +28,9 @@ std::FILE* KeepLibraryTraceOffStdout(bool verbose) {
     if (original < 0) return stdout;
     std::FILE* output = TOOL_FDOPEN(original, "w");
     if (output == nullptr) {
+        // Standard output cannot be written (it was closed): descriptor 1
+        // stays as it is, so the tool's writes fail and are reported, and
+        // the trace goes nowhere.
         TOOL_CLOSE(original);
         return stdout;
     }

@@ -1,0 +1,37 @@
+// tqr7300-can send: sends frames given on the command line, reporting the
+// adapter's status for each.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "can_library.h"
+#include "subcommand.h"
+
+namespace tqr7300::tool {
+
+struct SendSettings {
+    std::optional<uint32_t> speedCode;
+    std::vector<CANMessage> frames;
+    std::vector<std::string> frameTexts;  // as typed, for the report
+};
+
+class SendCommand : public Subcommand {
+public:
+    static constexpr const char* kName = "send";
+    static constexpr const char* kSynopsis = "[--speed RATE] FRAME...";
+    static constexpr const char* kDescription = "send frames, report each status (done, failed, pending, buffer full)";
+
+    std::vector<OptionSpec> Options() override;
+    bool TakeOperands(const std::vector<std::string>& operands, std::string* error) override;
+    int Run(const CommonOptions& common, ToolOutput& out) override;
+
+    const SendSettings& Settings() const { return settings_; }
+
+private:
+    SendSettings settings_;
+};
+
+}  // namespace tqr7300::tool
