@@ -149,12 +149,14 @@ class TQR7300Bus(can.BusABC):
         deadline = None if timeout is None else time.monotonic() + max(0.0, timeout)
         while True:
             now = time.monotonic()
-            ask_at = self._last_heard + _SILENCE_BEFORE_ASKING
-            if now >= ask_at:
+            if now >= self._last_heard + _SILENCE_BEFORE_ASKING:
                 self._ask_whether_adapter_is_there()
-                ask_at = now + _SILENCE_BEFORE_ASKING
+                now = time.monotonic()
+            ask_at = self._last_heard + _SILENCE_BEFORE_ASKING
             until = ask_at if deadline is None else min(deadline, ask_at)
-            wait_ms = max(0, math.ceil((until - now) * 1000))
+            # The library counts whole milliseconds, so its wait may end up to
+            # one millisecond before the time by this clock: one more is asked.
+            wait_ms = math.ceil((until - now) * 1000) + 1 if until > now else 0
             if self._lib.TQR7300_CAN_Receive_Wait(record, wait_ms) == lib.OK:
                 self._last_heard = time.monotonic()
                 return self._to_message(record), self.filtering != "software"

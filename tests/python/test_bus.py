@@ -198,9 +198,10 @@ def test_a_shut_down_bus_refuses_work_and_shuts_down_twice(loopback):
         bus.send(can.Message(arbitration_id=0x1, is_extended_id=False))
 
 
-def test_shutdown_ends_a_blocking_recv_with_an_error(loopback):
+def recv_errors_until_shutdown(bus, seconds):
+    """What a recv() without a time-out in another thread raised when the
+    bus was shut down `seconds` after it began; it must end at once."""
     import threading
-    bus = open_bus(loopback)
     errors = []
 
     def wait_forever():
@@ -211,11 +212,15 @@ def test_shutdown_ends_a_blocking_recv_with_an_error(loopback):
 
     waiter = threading.Thread(target=wait_forever)
     waiter.start()
-    time.sleep(0.2)
+    time.sleep(seconds)
     bus.shutdown()
     waiter.join(5)
     assert not waiter.is_alive()
-    assert errors == ["the TQR7300 bus is shut down"]
+    return errors
+
+
+def test_shutdown_ends_a_blocking_recv_with_an_error(loopback):
+    assert recv_errors_until_shutdown(open_bus(loopback), 0.2) == ["the TQR7300 bus is shut down"]
 
 
 def python_tool(module, *arguments, **kwargs):
@@ -378,24 +383,9 @@ class CountingLibrary:
 
 
 def test_recv_without_timeout_waits_in_the_library_until_shutdown(loopback):
-    import threading
     bus = open_bus(loopback)
     library = bus._lib = CountingLibrary(bus._lib)
-    errors = []
-
-    def wait_forever():
-        try:
-            bus.recv()
-        except can.CanOperationError as error:
-            errors.append(str(error))
-
-    waiter = threading.Thread(target=wait_forever)
-    waiter.start()
-    time.sleep(2.5)
-    bus.shutdown()
-    waiter.join(5)
-    assert not waiter.is_alive()
-    assert errors == ["the TQR7300 bus is shut down"]
+    assert recv_errors_until_shutdown(bus, 2.5) == ["the TQR7300 bus is shut down"]
     waits = [arguments[1] for name, arguments in library.calls if name == "TQR7300_CAN_Receive_Wait"]
     asks = [name for name, _ in library.calls if name == "TQR7300_CAN_GetCANErrorCode"]
     # Woken only to ask whether the adapter is there, once a silent second.
@@ -409,4 +399,4 @@ def test_recv_with_a_timeout_waits_once_for_the_time_asked(loopback):
         library = bus._lib = CountingLibrary(bus._lib)
         assert bus.recv(0.4) is None
     waits = [arguments[1] for name, arguments in library.calls if name == "TQR7300_CAN_Receive_Wait"]
-    assert len(waits) == 1 and 380 <= waits[0] <= 400, waits
+    assert len(waits) == 1 and 380 <= waits[0] <= 401, waits

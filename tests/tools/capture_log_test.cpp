@@ -39,6 +39,11 @@ protected:
         return text.str();
     }
     static void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+    // Opens `log` and writes one line into it.
+    static void OpenAndWrite(CaptureLog& log, int64_t microseconds, uint32_t id) {
+        ASSERT_TRUE(log.Open());
+        ASSERT_TRUE(log.Write(microseconds, Frame(id)));
+    }
 
     fs::path folder_;
 };
@@ -50,8 +55,7 @@ TEST_F(CaptureLogTest, ANewLogReplacesTheOldOneOnlyWhenComplete) {
     Write(path, kOldLog);
     CaptureLog log(path, false);
     EXPECT_EQ(Read(path), kOldLog);  // nothing opened yet
-    ASSERT_TRUE(log.Open());
-    ASSERT_TRUE(log.Write(2000000, Frame(0x123)));
+    OpenAndWrite(log, 2000000, 0x123);
     EXPECT_EQ(Read(path), kOldLog);  // still the old one while it is written
     ASSERT_TRUE(log.Finish());
     EXPECT_EQ(Read(path), "(2.000000) tqr0 123#AB\n");
@@ -63,8 +67,7 @@ TEST_F(CaptureLogTest, AnUnfinishedLogLeavesTheOldOneAndNoPartialFile) {
     Write(path, kOldLog);
     {
         CaptureLog log(path, false);
-        ASSERT_TRUE(log.Open());
-        ASSERT_TRUE(log.Write(2000000, Frame(0x123)));
+        OpenAndWrite(log, 2000000, 0x123);
     }
     EXPECT_EQ(Read(path), kOldLog);
     EXPECT_FALSE(fs::exists(path + ".partial"));
@@ -74,8 +77,7 @@ TEST_F(CaptureLogTest, AppendAddsToTheEndOfTheFile) {
     const std::string path = Path("traffic.log");
     Write(path, kOldLog);
     CaptureLog log(path, true);
-    ASSERT_TRUE(log.Open());
-    ASSERT_TRUE(log.Write(3000000, Frame(0x124)));
+    OpenAndWrite(log, 3000000, 0x124);
     ASSERT_TRUE(log.Finish());
     EXPECT_EQ(Read(path), std::string(kOldLog) + "(3.000000) tqr0 124#AB\n");
 }

@@ -1,71 +1,75 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "echo_tracker.h"
+#include "frame_text.h"
 
 namespace tqr7300::tool {
 namespace {
 
-CANMessage Frame(uint32_t id, std::vector<uint8_t> data, uint16_t ide = 0, uint16_t rtr = 0) {
-    CANMessage message{};
-    message.ID = id;
-    message.IDE = ide;
-    message.RTR = rtr;
-    message.DLC = static_cast<uint16_t>(data.size());
-    for (size_t i = 0; i < data.size(); ++i) message.Data[i] = data[i];
+// A frame as sent, from its text form.
+CANMessage Frame(const char* text) {
+    return *ParseFrameText(text, nullptr);
+}
+
+// The same frame as the adapter reports it: IDE 0x04, RTR 0x02.
+CANMessage Reported(const char* text) {
+    CANMessage message = Frame(text);
+    message.IDE = message.IDE != 0 ? 0x04 : 0;
+    message.RTR = message.RTR != 0 ? 0x02 : 0;
     return message;
 }
 
 TEST(EchoTracker, CountsEachFrameSentOnceWhenItComesBack) {
     EchoTracker echoes;
-    echoes.Sent(Frame(0x123, {1}));
-    echoes.Sent(Frame(0x123, {1}));
-    EXPECT_TRUE(echoes.Received(Frame(0x123, {1})));
+    echoes.Sent(Frame("123#01"));
+    echoes.Sent(Frame("123#01"));
+    EXPECT_TRUE(echoes.Received(Frame("123#01")));
     EXPECT_FALSE(echoes.AllBack());
-    EXPECT_TRUE(echoes.Received(Frame(0x123, {1})));
-    EXPECT_FALSE(echoes.Received(Frame(0x123, {1})));  // a third one is someone else's
+    EXPECT_TRUE(echoes.Received(Frame("123#01")));
+    EXPECT_FALSE(echoes.Received(Frame("123#01")));  // a third one is someone else's
     EXPECT_TRUE(echoes.AllBack());
     EXPECT_EQ(echoes.EchoedCount(), 2u);
 }
 
 TEST(EchoTracker, TakesTheAdaptersBytesForExtendedAndRemoteFrames) {
     EchoTracker echoes;
-    echoes.Sent(Frame(0x1F334455, {0}, 1));
-    CANMessage remote = Frame(0x456, {}, 0, 1);
-    remote.DLC = 4;
-    echoes.Sent(remote);
-    EXPECT_TRUE(echoes.Received(Frame(0x1F334455, {0}, 0x04)));
-    CANMessage reported = Frame(0x456, {}, 0, 0x02);
-    reported.DLC = 4;
-    EXPECT_TRUE(echoes.Received(reported));
+    echoes.Sent(Frame("1F334455#00"));
+    echoes.Sent(Frame("456#R4"));
+    EXPECT_TRUE(echoes.Received(Reported("1F334455#00")));
+    EXPECT_TRUE(echoes.Received(Reported("456#R4")));
     EXPECT_TRUE(echoes.AllBack());
 }
 
 TEST(EchoTracker, OtherNodesFramesAndLookAlikesAreNoEchoes) {
     EchoTracker echoes;
-    echoes.Sent(Frame(0x123, {1, 2}));
-    EXPECT_FALSE(echoes.Received(Frame(0x123, {1, 3})));        // other data
-    EXPECT_FALSE(echoes.Received(Frame(0x123, {1})));           // other length
-    EXPECT_FALSE(echoes.Received(Frame(0x123, {1, 2}, 0x04)));  // extended
-    EXPECT_FALSE(echoes.Received(Frame(0x124, {1, 2})));
+    echoes.Sent(Frame("123#0102"));
+    EXPECT_FALSE(echoes.Received(Frame("123#0103")));          // other data
+    EXPECT_FALSE(echoes.Received(Frame("123#01")));            // other length
+    EXPECT_FALSE(echoes.Received(Reported("00000123#0102")));  // extended
+    EXPECT_FALSE(echoes.Received(Frame("124#0102")));
     EXPECT_EQ(echoes.EchoedCount(), 0u);
 }
 
 TEST(EchoTracker, ALostEchoDoesNotHoldUpTheOnesAfterIt) {
     EchoTracker echoes;
-    for (uint8_t n = 0; n < 3; ++n) echoes.Sent(Frame(0x100, {n}));
-    EXPECT_TRUE(echoes.Received(Frame(0x100, {2})));
-    EXPECT_TRUE(echoes.Received(Frame(0x100, {0})));
+    for (const char* text : {"100#00", "100#01", "100#02"}) echoes.Sent(Frame(text));
+    EXPECT_TRUE(echoes.Received(Frame("100#02")));
+    EXPECT_TRUE(echoes.Received(Frame("100#00")));
     EXPECT_EQ(echoes.EchoedCount(), 2u);
     EXPECT_EQ(echoes.SentCount(), 3u);
 }
 
 TEST(EchoTracker, RemembersOnlyTheNewestFrames) {
     EchoTracker echoes;
-    for (uint32_t n = 0; n <= EchoTracker::kWindow; ++n) echoes.Sent(Frame(n & 0x7FF, {static_cast<uint8_t>(n >> 11)}));
-    EXPECT_FALSE(echoes.Received(Frame(0, {0})));  // the oldest was given up
-    EXPECT_TRUE(echoes.Received(Frame(1, {0})));
+    CANMessage numbered = Frame("00000000#");
+    for (uint32_t n = 0; n <= EchoTracker::kWindow; ++n) {
+        numbered.ID = n;
+        echoes.Sent(numbered);
+    }
+    numbered.ID = 0;
+    EXPECT_FALSE(echoes.Received(numbered));  // the oldest was given up
+    numbered.ID = 1;
+    EXPECT_TRUE(echoes.Received(numbered));
 }
 
 }  // namespace

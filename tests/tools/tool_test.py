@@ -20,19 +20,24 @@ def run(*arguments, timeout=30):
     return subprocess.run([TOOL, *arguments], capture_output=True, text=True, timeout=timeout)
 
 
-def flood_log(emulator, tmp_path, count):
-    """A candump log of `count` numbered messages from another node."""
-    log = tmp_path / "flood.log"
-    dump = subprocess.Popen(
-        [TOOL, "dump", "--port", emulator.link, "--count", str(count), "--log", str(log), "--verbose"],
-        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    # The library's trace shows when dump has programmed its banks and
-    # cleared the adapter's FIFO: from then on every message counts.
+def start_dump(emulator, *arguments):
+    """dump with the library's trace on standard error, once it has
+    programmed its banks and cleared the adapter's FIFO: from then on every
+    message counts."""
+    dump = subprocess.Popen([TOOL, "dump", "--port", emulator.link, "--verbose", *arguments],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     purged = False
     for line in dump.stderr:
         purged = purged or "PURGE_RXCLEAR" in line
         if purged and "clearReceiveVector" in line:
             break
+    return dump
+
+
+def flood_log(emulator, tmp_path, count):
+    """A candump log of `count` numbered messages from another node."""
+    log = tmp_path / "flood.log"
+    dump = start_dump(emulator, "--count", str(count), "--log", str(log))
     emulator.command(f"flood {count}")
     out, err = dump.communicate(timeout=30)
     assert dump.returncode == 0, err
@@ -374,19 +379,6 @@ def test_a_stop_signal_in_a_replays_wait_sends_nothing_more(loopback, tmp_path, 
 
 
 # 3: the adapter dies or hangs up under dump
-
-
-def start_dump(emulator, *arguments):
-    """dump with the library's trace on standard error, once it has
-    programmed its banks and cleared the adapter's FIFO."""
-    dump = subprocess.Popen([TOOL, "dump", "--port", emulator.link, "--verbose", *arguments],
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    purged = False
-    for line in dump.stderr:
-        purged = purged or "PURGE_RXCLEAR" in line
-        if purged and "clearReceiveVector" in line:
-            break
-    return dump
 
 
 @pytest.mark.parametrize("loss", ["killed", "hangup"])

@@ -21,7 +21,7 @@ struct DumpSettings {
     bool append = false;                // the log goes to the end of logPath
 };
 
-class DumpCommand : public Subcommand {
+class DumpCommand : public SubcommandWith<DumpSettings> {
 public:
     static constexpr const char* kName = "dump";
     static constexpr const char* kSynopsis =
@@ -39,11 +39,6 @@ public:
     std::vector<OptionSpec> Options() override;
     bool TakeOperands(const std::vector<std::string>& operands, std::string* error) override;
     int Run(const CommonOptions& common, ToolOutput& out) override;
-
-    const DumpSettings& Settings() const { return settings_; }
-
-private:
-    DumpSettings settings_;
 };
 
 // "--count" text: a whole number from 1 to 2^64-1.

@@ -19,7 +19,7 @@ struct ReplaySettings {
     std::string replayPath;
 };
 
-class ReplayCommand : public Subcommand {
+class ReplayCommand : public SubcommandWith<ReplaySettings> {
 public:
     static constexpr const char* kName = "replay";
     static constexpr const char* kSynopsis = "FILE [--speed RATE] [--no-wait] [--log FILE [--append]]";
@@ -33,11 +33,6 @@ public:
     std::vector<OptionSpec> Options() override;
     bool TakeOperands(const std::vector<std::string>& operands, std::string* error) override;
     int Run(const CommonOptions& common, ToolOutput& out) override;
-
-    const ReplaySettings& Settings() const { return settings_; }
-
-private:
-    ReplaySettings settings_;
 };
 
 }  // namespace tqr7300::tool

@@ -18,7 +18,7 @@ struct SendSettings {
     std::vector<std::string> frameTexts;  // as typed, for the report
 };
 
-class SendCommand : public Subcommand {
+class SendCommand : public SubcommandWith<SendSettings> {
 public:
     static constexpr const char* kName = "send";
     static constexpr const char* kSynopsis = "[--speed RATE] FRAME...";
@@ -27,11 +27,6 @@ public:
     std::vector<OptionSpec> Options() override;
     bool TakeOperands(const std::vector<std::string>& operands, std::string* error) override;
     int Run(const CommonOptions& common, ToolOutput& out) override;
-
-    const SendSettings& Settings() const { return settings_; }
-
-private:
-    SendSettings settings_;
 };
 
 }  // namespace tqr7300::tool

@@ -47,6 +47,16 @@ public:
     virtual int Run(const CommonOptions& common, ToolOutput& out) = 0;
 };
 
+// A subcommand whose options fill a settings record of its own.
+template <typename SettingsRecord>
+class SubcommandWith : public Subcommand {
+public:
+    const SettingsRecord& Settings() const { return settings_; }
+
+protected:
+    SettingsRecord settings_;
+};
+
 struct SubcommandEntry {
     const char* name;         // "dump"
     const char* synopsis;     // "[--speed RATE] ..." after the name
