@@ -430,6 +430,18 @@ def test_a_running_dump_leaves_the_old_log_until_it_ends(traffic, tmp_path):
     assert not (tmp_path / "traffic.log.partial").exists()
 
 
+def test_a_reader_that_goes_away_ends_dump_with_its_log_complete(traffic, tmp_path):
+    log = tmp_path / "traffic.log"
+    dump = subprocess.Popen([TOOL, "dump", "--port", traffic.link, "--log", str(log)], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    first = [dump.stdout.readline() for _ in range(2)]  # as `dump | head -n 2` does
+    dump.stdout.close()
+    assert dump.wait(10) == 1
+    assert "writing standard output failed: Broken pipe" in dump.stderr.read()
+    assert [line.split()[1:] for line in log.read_text().splitlines()][:2] == [line.split() for line in first]
+    assert not (tmp_path / "traffic.log.partial").exists()
+
+
 def test_dump_appends_to_a_log_when_asked(traffic, tmp_path):
     log = tmp_path / "traffic.log"
     log.write_text(OLD_LOG)

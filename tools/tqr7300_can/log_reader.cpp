@@ -41,23 +41,21 @@ LogReader::LineRead LogReader::ReadLine(std::string& line) {
 }
 
 LogReader::Outcome LogReader::Next(LogRecord& record, std::string* error) {
-    std::string line;
+    auto refuse = [&](const std::string& why) {
+        if (error) *error = "line " + std::to_string(lineNumber_) + ": " + why;
+        return Outcome::kBad;
+    };
     for (;;) {
-        const LineRead read = ReadLine(line);
+        const LineRead read = ReadLine(line_);
         if (read == LineRead::kEnd) return Outcome::kEnd;
         ++lineNumber_;
-        const std::string where = "line " + std::to_string(lineNumber_) + ": ";
-        if (read == LineRead::kFailed) {
-            if (error) *error = where + "reading failed: " + std::strerror(errno != 0 ? errno : EIO);
-            return Outcome::kBad;
-        }
+        if (read == LineRead::kFailed)
+            return refuse(std::string("reading failed: ") + std::strerror(errno != 0 ? errno : EIO));
         if (read == LineRead::kTooLong) {
-            if (error) *error = where + "longer than " + std::to_string(kMaxLogLineLength) + " characters";
-            return Outcome::kBad;
+            return refuse("longer than " + std::to_string(kMaxLogLineLength) + " characters");
         }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string why;
-        switch (ClassifyLogLine(line, record, &why)) {
+        if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+        switch (ClassifyLogLine(line_, record, &why_)) {
             case LogLineKind::kFrame:
                 return Outcome::kFrame;
             case LogLineKind::kBlankOrComment:
@@ -66,8 +64,7 @@ LogReader::Outcome LogReader::Next(LogRecord& record, std::string* error) {
                 ++skippedErrorFrames_;
                 break;
             case LogLineKind::kBad:
-                if (error) *error = where + why;
-                return Outcome::kBad;
+                return refuse(why_);
         }
     }
 }

@@ -36,6 +36,8 @@ private:
     LineRead ReadLine(std::string& line);
 
     std::FILE* file_;
+    std::string line_;  // the line being read, its room kept from line to line
+    std::string why_;
     char buffer_[65536];
     size_t position_ = 0;
     size_t length_ = 0;

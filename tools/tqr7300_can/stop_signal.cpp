@@ -18,6 +18,12 @@ void OnStopSignal(int number) {
 void WatchStopSignals() {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
+#if defined(SIGPIPE)
+    // A reader that goes away (dump | head) is a failed write like any other:
+    // the log is completed and the failure reported, rather than the process
+    // ending in the middle of a write.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
 }
 
 bool StopRequested() {

@@ -10,7 +10,7 @@ namespace tqr7300::tool {
 // stop signal is seen within a tenth of a second.
 constexpr uint32_t kReceiveSliceMs = 100;
 
-// Installs the handlers.
+// Installs the handlers (and lets a closed pipe be a failed write).
 void WatchStopSignals();
 // Whether a stop signal came.
 bool StopRequested();
