@@ -12,6 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kOldLog = "(1.000000) tqr0 7FF#00\n";
+
 CANMessage Frame(uint32_t id) {
     CANMessage message{};
     message.ID = id;
@@ -28,6 +30,8 @@ protected:
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
+        path_ = Path("traffic.log");
+        Write(path_, kOldLog);
     }
     void TearDown() override { fs::remove_all(folder_); }
 
@@ -46,40 +50,33 @@ protected:
     }
 
     fs::path folder_;
+    std::string path_;  // a log that holds kOldLog when the test begins
 };
 
-constexpr const char* kOldLog = "(1.000000) tqr0 7FF#00\n";
-
 TEST_F(CaptureLogTest, ANewLogReplacesTheOldOneOnlyWhenComplete) {
-    const std::string path = Path("traffic.log");
-    Write(path, kOldLog);
-    CaptureLog log(path, false);
-    EXPECT_EQ(Read(path), kOldLog);  // nothing opened yet
+    CaptureLog log(path_, false);
+    EXPECT_EQ(Read(path_), kOldLog);  // nothing opened yet
     OpenAndWrite(log, 2000000, 0x123);
-    EXPECT_EQ(Read(path), kOldLog);  // still the old one while it is written
+    EXPECT_EQ(Read(path_), kOldLog);  // still the old one while it is written
     ASSERT_TRUE(log.Finish());
-    EXPECT_EQ(Read(path), "(2.000000) tqr0 123#AB\n");
-    EXPECT_FALSE(fs::exists(path + ".partial"));
+    EXPECT_EQ(Read(path_), "(2.000000) tqr0 123#AB\n");
+    EXPECT_FALSE(fs::exists(path_ + ".partial"));
 }
 
 TEST_F(CaptureLogTest, AnUnfinishedLogLeavesTheOldOneAndNoPartialFile) {
-    const std::string path = Path("traffic.log");
-    Write(path, kOldLog);
     {
-        CaptureLog log(path, false);
+        CaptureLog log(path_, false);
         OpenAndWrite(log, 2000000, 0x123);
     }
-    EXPECT_EQ(Read(path), kOldLog);
-    EXPECT_FALSE(fs::exists(path + ".partial"));
+    EXPECT_EQ(Read(path_), kOldLog);
+    EXPECT_FALSE(fs::exists(path_ + ".partial"));
 }
 
 TEST_F(CaptureLogTest, AppendAddsToTheEndOfTheFile) {
-    const std::string path = Path("traffic.log");
-    Write(path, kOldLog);
-    CaptureLog log(path, true);
+    CaptureLog log(path_, true);
     OpenAndWrite(log, 3000000, 0x124);
     ASSERT_TRUE(log.Finish());
-    EXPECT_EQ(Read(path), std::string(kOldLog) + "(3.000000) tqr0 124#AB\n");
+    EXPECT_EQ(Read(path_), std::string(kOldLog) + "(3.000000) tqr0 124#AB\n");
 }
 
 TEST_F(CaptureLogTest, AFullDeviceIsAFailedWrite) {
