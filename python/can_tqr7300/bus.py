@@ -12,7 +12,6 @@ from . import filters as bank_filters
 from . import library as lib
 from .port_check import open_failure_in_words
 from .speeds import speed_code
-from .trace_redirect import TraceRedirect
 
 # After this long without a message, recv() asks the adapter whether it is
 # still there (the rule is written down in can_library.h): one request a
@@ -22,6 +21,8 @@ _SILENCE_BEFORE_ASKING = 1.0
 # longer open (-1), the request cannot be written (-2), no answer (-4).
 _ADAPTER_LOST = (-1, -2, -4)
 _PORT_VARIABLE = "TQR7300_CAN_PORT"
+# Read by the library's Connect: "stdout", "stderr", "off" or a file path.
+_TRACE_VARIABLE = "TQR7300_CAN_TRACE"
 _log = logging.getLogger("can.tqr7300")
 
 # The library keeps one connection per process; a second bus would silently
@@ -29,6 +30,16 @@ _log = logging.getLogger("can.tqr7300")
 _open_lock = threading.Lock()
 _open_bus = None
 _library = None
+
+
+def _trace_target(library_trace):
+    """What TQR7300_CAN_TRACE is set to for Connect."""
+    if library_trace is not None:
+        if not isinstance(library_trace, (str, os.PathLike)) or not str(library_trace):
+            raise ValueError(f'library_trace must be "off", "stderr", "stdout" or a file path, not {library_trace!r}')
+        return "off" if library_trace == "null" else str(library_trace)
+    chosen = os.environ.get(_TRACE_VARIABLE, "")
+    return "off" if chosen in ("", "stdout") else chosen
 
 
 def _load_library():
@@ -50,15 +61,19 @@ class TQR7300Bus(can.BusABC):
         banks where the banks express them exactly, else python-can filters
         in software. :attr:`filtering` tells which.
     :param library_trace: where the library's trace lines go while the bus
-        is open: ``"null"`` (default), ``"stderr"`` or ``"stdout"``.
+        is open: ``"off"``, ``"stderr"``, ``"stdout"`` or a file path (lines
+        appended). None (default): where ``$TQR7300_CAN_TRACE`` sends them if
+        that is not standard output, else nowhere, so that standard output
+        stays the program's own (can.logger, can.viewer).
     """
 
-    def __init__(self, channel=None, bitrate=None, can_filters=None, library_trace="null", fd=False,
+    def __init__(self, channel=None, bitrate=None, can_filters=None, library_trace=None, fd=False,
                  **kwargs):
         global _open_bus
         if fd:
             raise can.CanInitializationError("the TQR7300 adapter does not support CAN FD")
         code = speed_code(bitrate) if bitrate is not None else None
+        trace = _trace_target(library_trace)
         self.filtering = "none"
         self.channel_info = f"TQR7300 on {channel or 'the default port'}"
         self._open = False
@@ -74,13 +89,10 @@ class TQR7300Bus(can.BusABC):
             except OSError as error:
                 raise can.CanInitializationError(str(error)) from error
             self._lib = library
-            self._trace = TraceRedirect(library_trace)
-            self._trace.__enter__()
             try:
-                self._connect(channel, code)
+                self._connect(channel, code, trace)
             except Exception:
                 self._lib.TQR7300_CAN_Disconnect()
-                self._trace.__exit__(None, None, None)
                 raise
             _open_bus = self
             self._open = True
@@ -94,14 +106,23 @@ class TQR7300Bus(can.BusABC):
         # The adapter has just answered the requests above.
         self._last_heard = time.monotonic()
 
-    def _connect(self, channel, code):
+    def _connect(self, channel, code, trace):
         if channel is not None:
             if os.name == "nt":
                 if str(channel).upper() != "COM3":
                     raise can.CanInitializationError("on Windows the TQR7300 library opens COM3 only")
             else:
                 os.environ[_PORT_VARIABLE] = str(channel)
-        result = self._lib.TQR7300_CAN_Connect()
+        # Set for the Connect only, so programs this one starts do not inherit it.
+        previous = os.environ.get(_TRACE_VARIABLE)
+        os.environ[_TRACE_VARIABLE] = trace
+        try:
+            result = self._lib.TQR7300_CAN_Connect()
+        finally:
+            if previous is None:
+                del os.environ[_TRACE_VARIABLE]
+            else:
+                os.environ[_TRACE_VARIABLE] = previous
         if result != lib.OK:
             reason = open_failure_in_words(self._port_name) if result == lib.ERR_PORT else ""
             raise can.CanInitializationError(
@@ -240,7 +261,6 @@ class TQR7300Bus(can.BusABC):
                 super().shutdown()
             finally:
                 self._lib.TQR7300_CAN_Disconnect()
-                self._trace.__exit__(None, None, None)
                 _open_bus = None
 
 

@@ -69,7 +69,8 @@ std::vector<int> DescriptorsOn(const std::string& path) {
         char target[256] = {};
         const std::string link = std::string("/proc/self/fd/") + entry->d_name;
         const ssize_t length = readlink(link.c_str(), target, sizeof(target) - 1);
-        if (length > 0 && path == std::string(target, static_cast<size_t>(length))) found.push_back(atoi(entry->d_name));
+        if (length > 0 && path == std::string(target, static_cast<size_t>(length)))
+            found.push_back(atoi(entry->d_name));
     }
     closedir(folder);
     return found;

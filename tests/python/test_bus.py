@@ -400,3 +400,20 @@ def test_recv_with_a_timeout_waits_once_for_the_time_asked(loopback):
         assert bus.recv(0.4) is None
     waits = [arguments[1] for name, arguments in library.calls if name == "TQR7300_CAN_Receive_Wait"]
     assert len(waits) == 1 and 380 <= waits[0] <= 401, waits
+
+
+@pytest.mark.parametrize("chosen", ["off", "stderr", "file", "environment_file", "environment_stdout"])
+def test_the_library_trace_goes_where_chosen_and_never_to_stdout(traffic, tmp_path, capfd, monkeypatch, chosen):
+    trace_file = tmp_path / "trace.log"
+    library_trace = {"off": "off", "stderr": "stderr", "file": str(trace_file)}.get(chosen)
+    if chosen.startswith("environment"):
+        monkeypatch.setenv("TQR7300_CAN_TRACE", str(trace_file) if chosen == "environment_file" else "stdout")
+    with open_bus(traffic, library_trace=library_trace) as bus:
+        assert all(bus.recv(2) is not None for _ in range(3))
+    out, err = capfd.readouterr()
+    assert "Decoding" not in out
+    assert ("Decoding" in err) == (chosen == "stderr")
+    assert ("Decoding" in (trace_file.read_text() if trace_file.exists() else "")) == chosen.endswith("file")
+    # Set for the library's Connect only: afterwards as it was.
+    expected = {"environment_file": str(trace_file), "environment_stdout": "stdout"}.get(chosen)
+    assert os.environ.get("TQR7300_CAN_TRACE") == expected

@@ -75,6 +75,17 @@ def test_the_library_trace_is_on_stderr_only_with_verbose(traffic):
     assert len(verbose.stdout.splitlines()) == 3
 
 
+@pytest.mark.parametrize("chosen", ["file", "stdout"])
+def test_the_tool_follows_the_library_trace_variable_but_never_onto_stdout(traffic, tmp_path, chosen):
+    trace_file = tmp_path / "trace.log"
+    environment = dict(os.environ, TQR7300_CAN_TRACE=str(trace_file) if chosen == "file" else "stdout")
+    result = subprocess.run([TOOL, "dump", "--port", traffic.link, "--count", "3"], capture_output=True, text=True,
+                            timeout=30, env=environment)
+    assert result.returncode == 0, result.stderr
+    assert len(result.stdout.splitlines()) == 3 and not TRACE.search(result.stdout + result.stderr)
+    assert ("Decoding=>" in (trace_file.read_text() if trace_file.exists() else "")) == (chosen == "file")
+
+
 # send
 
 

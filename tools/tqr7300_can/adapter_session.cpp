@@ -9,6 +9,27 @@
 namespace tqr7300::tool {
 namespace {
 
+constexpr const char* kTraceVariable = "TQR7300_CAN_TRACE";
+
+void SetEnvironment(const char* name, const std::string& value) {
+#if defined(_WIN32)
+    _putenv_s(name, value.c_str());
+#else
+    setenv(name, value.c_str(), 1);
+#endif
+}
+
+// Where the library's trace goes, read by Connect: standard error with
+// --verbose; else wherever TQR7300_CAN_TRACE already sends it away from
+// standard output (standard error, a file, off); else nowhere. Standard
+// output is the tool's own.
+std::string TraceTarget(bool verbose) {
+    if (verbose) return "stderr";
+    const char* chosen = std::getenv(kTraceVariable);
+    const std::string current = chosen != nullptr ? chosen : "";
+    return current.empty() || current == "stdout" ? "off" : current;
+}
+
 std::string ChosenPort(const CommonOptions& common) {
 #if defined(_WIN32)
     (void)common;
@@ -38,8 +59,9 @@ int AdapterSession::Open() {
         return kExitUsage;
     }
 #if !defined(_WIN32)
-    if (!common_.port.empty()) setenv("TQR7300_CAN_PORT", common_.port.c_str(), 1);
+    if (!common_.port.empty()) SetEnvironment("TQR7300_CAN_PORT", common_.port);
 #endif
+    SetEnvironment(kTraceVariable, TraceTarget(common_.verbose));
     const int32_t connected = TQR7300_CAN_Connect();
     if (connected != TQR7300_CAN_OK) {
         std::string message = "connecting to the adapter on " + portName_ + " failed: " + ResultInWords(connected);

@@ -7,7 +7,6 @@
 #include "command_line.h"
 #include "port_checks.h"
 #include "stop_signal.h"
-#include "trace_redirect.h"
 
 int main(int argc, char** argv) {
     using namespace tqr7300::tool;
@@ -28,7 +27,7 @@ int main(int argc, char** argv) {
         help.Line(text);
         return help.Failed() ? (help.ReportWriteFailure(), kExitFailed) : kExitDone;
     }
-    ToolOutput out(KeepLibraryTraceOffStdout(line->common.verbose));
+    ToolOutput out(stdout);
     WatchStopSignals();
     int status = line->command->Run(line->common, out);
     if (out.Failed()) {
