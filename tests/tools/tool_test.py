@@ -413,6 +413,20 @@ def test_dump_reports_a_lost_adapter_and_exits_1(emulator_factory, tmp_path, los
     assert len(kept) == len(out.splitlines()) <= 5
 
 
+def test_replay_reports_a_lost_adapter_while_it_waits(loopback, tmp_path):
+    log = tmp_path / "gap.log"
+    log.write_text("(100.000000) can0 123#01\n(110.000000) can0 124#02\n")
+    replay = subprocess.Popen([TOOL, "replay", str(log), "--port", loopback.link], stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, text=True)
+    time.sleep(1.0)  # the first frame is out, the wait for the second has begun
+    loopback.process.kill()
+    loopback.process.wait()
+    out, err = replay.communicate(timeout=6)
+    assert replay.returncode == 1, err
+    assert f"tqr7300-can: lost the adapter on {loopback.link}: " in err
+    assert out == "replayed 1 of 2 frames (adapter lost): 1 done, 0 pending, 0 not sent\n"
+
+
 def test_a_silent_adapter_is_not_taken_for_lost(emulator_factory):
     emulator = emulator_factory("--no-traffic")
     dump = subprocess.Popen([TOOL, "dump", "--port", emulator.link], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
