@@ -71,8 +71,12 @@ struct Line {
         : fd(descriptor), settingsBefore(settingsAtOpen), wakeRead(wakeReadEnd), wakeWrite(wakeWriteEnd) {}
     ~Line() {
         // The line goes back as it was found (a terminal the user typed on
-        // must not stay raw at 115200 baud).
-        ::tcsetattr(fd, TCSANOW, &settingsBefore);
+        // must not stay raw at 115200 baud), except for echo: a device still
+        // sending would be answered with its own bytes, and the adapter
+        // would take its echoed replies for requests.
+        termios restored = settingsBefore;
+        restored.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+        ::tcsetattr(fd, TCSANOW, &restored);
         ::ioctl(fd, TIOCNXCL);
         ::close(fd);
         ::close(wakeRead);

@@ -159,7 +159,8 @@ TEST(PosixLineDescriptors, NeverTheStandardStreamsAndClosedOnExec) {
 }
 
 // The line is handed back as it was found: a terminal someone typed on must
-// not stay raw at 115200 baud.
+// not stay raw at 115200 baud. Echo stays off: a device still sending would
+// get its own bytes back.
 TEST(PosixLineSettings, PutBackWhenTheLineCloses) {
     PtyPair pty;
     ASSERT_TRUE(pty.Ok());
@@ -181,7 +182,7 @@ TEST(PosixLineSettings, PutBackWhenTheLineCloses) {
     Serial().Close(handle);
     termios after{};
     ASSERT_EQ(0, tcgetattr(pty.SlaveFd(), &after));
-    EXPECT_EQ(ICANON | ECHO, after.c_lflag & (ICANON | ECHO));
+    EXPECT_EQ(static_cast<tcflag_t>(ICANON), after.c_lflag & (ICANON | ECHO));
     EXPECT_EQ(B9600, cfgetospeed(&after));
     EXPECT_EQ(B9600, cfgetispeed(&after));
 }
