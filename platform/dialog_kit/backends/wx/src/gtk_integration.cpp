@@ -4,6 +4,9 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace dlgkit {
 namespace wx {
 
@@ -19,7 +22,11 @@ const char* const kCompactCss =
     "combobox button { min-height: 0; min-width: 0; padding: 1px 1px; }\n"
     "combobox arrow { min-width: 10px; min-height: 10px; }\n"
     "progressbar trough, progressbar progress { min-height: 6px; }\n"
-    "treeview.view { -GtkTreeView-vertical-separator: 0; }\n";
+    "treeview.view { -GtkTreeView-vertical-separator: 0; }\n"
+    // The tab control's tabs (tab_strip.cpp counts on these paddings).
+    "notebook > header { padding: 0; }\n"
+    "notebook > header > tabs { margin: 0; }\n"
+    "notebook > header > tabs > tab { min-height: 0; min-width: 0; padding: 2px 8px; margin: 0; border-width: 0; }\n";
 
 GtkWidget* WidgetOf(wxWindow* window) {
     return window != nullptr ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
@@ -41,15 +48,48 @@ void InstallCompactStyle() {
     g_object_unref(provider);
 }
 
+namespace {
+
+void SetAtkName(GtkWidget* widget, const std::string& name) {
+    if (AtkObject* accessible = gtk_widget_get_accessible(widget)) {
+        atk_object_set_name(accessible, name.c_str());
+    }
+}
+
+// The parts of a control that take the keyboard focus (the field of a combo
+// box, the rows of a list, the four numbers of an address).
+void CollectFocusable(GtkWidget* widget, std::vector<GtkWidget*>* parts) {
+    if (!GTK_IS_CONTAINER(widget)) {
+        return;
+    }
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* c = children; c != nullptr; c = c->next) {
+        GtkWidget* child = GTK_WIDGET(c->data);
+        if (gtk_widget_get_can_focus(child) && !GTK_IS_BUTTON(child)) {
+            parts->push_back(child);
+        } else {
+            CollectFocusable(child, parts);
+        }
+    }
+    g_list_free(children);
+}
+
+}  // namespace
+
 void SetAccessibleName(wxWindow* window, const std::string& name) {
-    if (window == nullptr || name.empty()) {
+    GtkWidget* widget = WidgetOf(window);
+    if (widget == nullptr || name.empty()) {
         return;
     }
     window->SetName(wxString::FromUTF8(name.c_str()));
-    if (GtkWidget* widget = WidgetOf(window)) {
-        if (AtkObject* accessible = gtk_widget_get_accessible(widget)) {
-            atk_object_set_name(accessible, name.c_str());
-        }
+    SetAtkName(widget, name);
+    // The focus lands on an inner widget: a screen reader reads that one's
+    // name, so it carries the control's name too (numbered when there are
+    // several).
+    std::vector<GtkWidget*> parts;
+    CollectFocusable(widget, &parts);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        SetAtkName(parts[i], parts.size() == 1 ? name : name + " part " + std::to_string(i + 1));
     }
 }
 
@@ -99,6 +139,44 @@ void CompactListRows(wxWindow* listBox) {
         }
         g_list_free(cells);
     }
+}
+
+int ListRowHeight(wxWindow* listBox) {
+    GtkWidget* tree = FindDescendant(WidgetOf(listBox), GTK_TYPE_TREE_VIEW);
+    if (tree == nullptr || gtk_tree_view_get_n_columns(GTK_TREE_VIEW(tree)) == 0) {
+        return listBox != nullptr ? listBox->GetCharHeight() : 0;
+    }
+    GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(tree), 0);
+    GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(column));
+    int height = 0;
+    for (GList* cell = cells; cell != nullptr; cell = cell->next) {
+        gint minimum = 0;
+        gint natural = 0;
+        gtk_cell_renderer_get_preferred_height(GTK_CELL_RENDERER(cell->data), tree, &minimum, &natural);
+        height = std::max(height, natural);
+    }
+    g_list_free(cells);
+    gint separator = 0;
+    gtk_widget_style_get(tree, "vertical-separator", &separator, nullptr);
+    return height + separator;
+}
+
+int ListFrameHeight(wxWindow* listBox) {
+    GtkWidget* widget = WidgetOf(listBox);
+    if (widget == nullptr) {
+        return 0;
+    }
+    GtkStyleContext* style = gtk_widget_get_style_context(widget);
+    GtkBorder border{};
+    GtkBorder padding{};
+    gtk_style_context_get_border(style, gtk_style_context_get_state(style), &border);
+    gtk_style_context_get_padding(style, gtk_style_context_get_state(style), &padding);
+    // A scrolled window with a shadow draws a 1-pixel frame inside.
+    const int shadow = GTK_IS_SCROLLED_WINDOW(widget) &&
+                               gtk_scrolled_window_get_shadow_type(GTK_SCROLLED_WINDOW(widget)) != GTK_SHADOW_NONE
+                           ? 2
+                           : 0;
+    return border.top + border.bottom + padding.top + padding.bottom + shadow;
 }
 
 int TextRoomOf(wxWindow* window) {

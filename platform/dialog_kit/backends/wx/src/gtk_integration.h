@@ -18,6 +18,9 @@ void InstallCompactStyle();
 // List box rows as tall as their text, as in a Windows list box (GTK pads
 // each row), so a list shows as many lines as its layout was made for.
 void CompactListRows(wxWindow* listBox);
+// The height of one row of a list box and of the frame around its rows.
+int ListRowHeight(wxWindow* listBox);
+int ListFrameHeight(wxWindow* listBox);
 
 // The name assistive technologies (screen readers, desktop automation) read.
 void SetAccessibleName(wxWindow* window, const std::string& name);
