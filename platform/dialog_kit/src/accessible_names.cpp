@@ -54,8 +54,8 @@ const ControlTemplate* GroupOf(const DialogTemplate& dialog, const ControlTempla
     for (const ControlTemplate& candidate : dialog.controls) {
         if (candidate.kind == ControlKind::GroupBox && &candidate != &control &&
             Inside(candidate.place, control.place) &&
-            (group == nullptr || candidate.place.width * candidate.place.height <
-                                     group->place.width * group->place.height)) {
+            (group == nullptr ||
+             candidate.place.width * candidate.place.height < group->place.width * group->place.height)) {
             group = &candidate;
         }
     }

@@ -228,6 +228,7 @@ void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control) {
                         DeliverCommand(handle, kComboEditChange);
                     }
                 });
+                KeepComboFieldOnlyInFocusChain(combo);
                 window = combo;
             }
             break;
@@ -288,9 +289,18 @@ void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control) {
         }
     }
     wxRect place = PlaceByKind(control.kind, style, mapped, window->GetBestSize());
-    if (control.kind == ControlKind::ListBox) {
-        place.height = std::max(place.height,
-                                WholeLinesHeight(control.place.height, ListRowHeight(window), ListFrameHeight(window)));
+    if (auto* list = dynamic_cast<wxListBox*>(window)) {
+        // Measured on a line of text put in for the purpose.
+        QuietScope quiet(this);
+        const bool empty = list->IsEmpty();
+        if (empty) {
+            list->Append("Ag");
+        }
+        const int rowHeight = ListRowHeight(list);
+        if (empty) {
+            list->Clear();
+        }
+        place.height = std::max(place.height, WholeLinesHeight(control.place.height, rowHeight, ListFrameHeight(list)));
     }
     window->SetSize(place);
     if (HasStyle(style, Style::Hidden)) {
@@ -304,7 +314,7 @@ void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control) {
 // Ctrl+Tab and Ctrl+Page Down select the next tab of the window's tab
 // control, Ctrl+Shift+Tab and Ctrl+Page Up the previous one, wherever the
 // focus is, with the notifications a click gives. When the focus was on the
-// page just hidden, it moves to the tab list.
+// page just hidden or on the tabs, it is on the tabs after.
 bool WxBackend::SwitchTabByKey(Node* dialog, const wxKeyEvent& event) {
     if (!event.ControlDown() || event.AltDown()) {
         return false;
@@ -331,10 +341,14 @@ bool WxBackend::SwitchTabByKey(Node* dialog, const wxKeyEvent& event) {
         if (strip == nullptr || !strip->IsShown() || !strip->IsEnabled()) {
             continue;
         }
+        // The focus on a page may be on the one now hidden: it goes to the tabs.
+        bool focusOnPages = false;
+        for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent()) {
+            focusOnPages = focusOnPages || w == strip;
+        }
         strip->UserStep(step);
-        wxWindow* focus = wxWindow::FindFocus();
-        if (focus == nullptr || !focus->IsShownOnScreen()) {
-            strip->TabList()->SetFocus();
+        if (focusOnPages) {
+            GrabFocus(strip->TabList());
         }
         return true;
     }

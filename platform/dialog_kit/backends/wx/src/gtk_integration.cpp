@@ -22,7 +22,9 @@ const char* const kCompactCss =
     "combobox button { min-height: 0; min-width: 0; padding: 1px 1px; }\n"
     "combobox arrow { min-width: 10px; min-height: 10px; }\n"
     "progressbar trough, progressbar progress { min-height: 6px; }\n"
-    "treeview.view { -GtkTreeView-vertical-separator: 0; }\n"
+    // A row is at least as tall as an expander; lists have none, so that
+    // minimum stays below a line of text.
+    "treeview.view { -GtkTreeView-vertical-separator: 0; -GtkTreeView-expander-size: 8; }\n"
     // The tab control's tabs (tab_strip.cpp counts on these paddings).
     "notebook > header { padding: 0; }\n"
     "notebook > header > tabs { margin: 0; }\n"
@@ -143,22 +145,28 @@ void CompactListRows(wxWindow* listBox) {
 
 int ListRowHeight(wxWindow* listBox) {
     GtkWidget* tree = FindDescendant(WidgetOf(listBox), GTK_TYPE_TREE_VIEW);
-    if (tree == nullptr || gtk_tree_view_get_n_columns(GTK_TREE_VIEW(tree)) == 0) {
+    GtkTreeModel* model = tree != nullptr ? gtk_tree_view_get_model(GTK_TREE_VIEW(tree)) : nullptr;
+    GtkTreeIter row;
+    if (model == nullptr || gtk_tree_view_get_n_columns(GTK_TREE_VIEW(tree)) == 0 ||
+        !gtk_tree_model_get_iter_first(model, &row)) {
         return listBox != nullptr ? listBox->GetCharHeight() : 0;
     }
-    GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(tree), 0);
-    GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(column));
+    // As GTK sizes a row: each column's cells with the row's data, plus the
+    // separator between rows, and no less than an expander.
     int height = 0;
-    for (GList* cell = cells; cell != nullptr; cell = cell->next) {
-        gint minimum = 0;
-        gint natural = 0;
-        gtk_cell_renderer_get_preferred_height(GTK_CELL_RENDERER(cell->data), tree, &minimum, &natural);
-        height = std::max(height, natural);
+    for (guint c = 0; c < gtk_tree_view_get_n_columns(GTK_TREE_VIEW(tree)); ++c) {
+        GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(tree), static_cast<gint>(c));
+        gtk_tree_view_column_cell_set_cell_data(column, model, &row, FALSE, FALSE);
+        gint cellHeight = 0;
+        gtk_tree_view_column_cell_get_size(column, nullptr, nullptr, nullptr, nullptr, &cellHeight);
+        height = std::max(height, static_cast<int>(cellHeight));
     }
-    g_list_free(cells);
     gint separator = 0;
-    gtk_widget_style_get(tree, "vertical-separator", &separator, nullptr);
-    return height + separator;
+    gint expander = 0;
+    gint horizontalSeparator = 0;
+    gtk_widget_style_get(tree, "vertical-separator", &separator, "expander-size", &expander, "horizontal-separator",
+                         &horizontalSeparator, nullptr);
+    return std::max(height + separator, expander + horizontalSeparator / 2);
 }
 
 int ListFrameHeight(wxWindow* listBox) {
@@ -177,6 +185,28 @@ int ListFrameHeight(wxWindow* listBox) {
                            ? 2
                            : 0;
     return border.top + border.bottom + padding.top + padding.bottom + shadow;
+}
+
+namespace {
+void TakeButtonOutOfFocusChain(GtkWidget* widget, gpointer) {
+    if (GTK_IS_TOGGLE_BUTTON(widget)) {
+        gtk_widget_set_can_focus(widget, FALSE);
+    } else if (GTK_IS_CONTAINER(widget)) {
+        gtk_container_forall(GTK_CONTAINER(widget), TakeButtonOutOfFocusChain, nullptr);
+    }
+}
+}  // namespace
+
+void KeepComboFieldOnlyInFocusChain(wxWindow* combo) {
+    if (GtkWidget* widget = WidgetOf(combo)) {
+        gtk_container_forall(GTK_CONTAINER(widget), TakeButtonOutOfFocusChain, nullptr);
+    }
+}
+
+void GrabFocus(wxWindow* window) {
+    if (GtkWidget* widget = WidgetOf(window)) {
+        gtk_widget_grab_focus(widget);
+    }
 }
 
 int TextRoomOf(wxWindow* window) {
