@@ -128,12 +128,15 @@ struct ControlTemplate {
     std::string nameDetail;
 };
 
-// A static text that names the controls `controlIds` for assistive technology.
-inline ControlTemplate LabelFor(std::vector<int> controlIds, std::string text, DluRect place,
-                                Style style = Style::NoStyle) {
-    ControlTemplate label(ControlKind::Label, kNoControlId, std::move(text), place, style);
+// The static text `label` naming the controls `controlIds` for assistive technology.
+inline ControlTemplate LabelFor(std::vector<int> controlIds, ControlTemplate label) {
     label.labelFor = std::move(controlIds);
     return label;
+}
+inline ControlTemplate LabelFor(std::vector<int> controlIds, std::string text, DluRect place,
+                                Style style = Style::NoStyle) {
+    return LabelFor(std::move(controlIds),
+                    ControlTemplate(ControlKind::Label, kNoControlId, std::move(text), place, style));
 }
 
 // `control` with the words that complete its name (see nameDetail).
