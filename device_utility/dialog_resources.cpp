@@ -37,12 +37,14 @@ const dlgkit::DialogResource kMainWindow({
     "MS Shell Dlg",
     8,
     {
-        {ControlKind::Tab, IDC_TAB_PAGES, "", {7, 7, 466, 256}, Style::TabStop},
-        {ControlKind::Edit,
-         IDC_EDIT_STATUS,
-         "",
-         {7, 268, 399, 20},
-         Style::ReadOnly | Style::AutoHScroll | Style::Border},
+        // No label names the tab list and the status box: their names say what they hold.
+        dlgkit::WithNameDetail({ControlKind::Tab, IDC_TAB_PAGES, "", {7, 7, 466, 256}, Style::TabStop}, "Pages"),
+        dlgkit::WithNameDetail({ControlKind::Edit,
+                                IDC_EDIT_STATUS,
+                                "",
+                                {7, 268, 399, 20},
+                                Style::ReadOnly | Style::AutoHScroll | Style::Border},
+                               "Status"),
         {ControlKind::Button, IDC_BUTTON_SAVE, "Save", {411, 264, 62, 24}, Style::TabStop},
     },
 });

@@ -23,6 +23,9 @@ packages=(
   dpkg-dev file lld-14
   # the native Linux windows: wxWidgets on GTK 3
   libwxgtk3.2-dev libgtk-3-dev
+  # the accessibility tests: the desktop's accessibility bus (AT-SPI) in a
+  # D-Bus session of the test's own, read from Debian's python
+  at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
   # GoogleTest's sources, built with MinGW for the Windows build's contract test
   googletest
 )

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "dialog_kit/dialog_kit.h"
@@ -75,6 +76,12 @@ constexpr dlgkit::Style kComboBoxStyle =
     dlgkit::Style::DropDown | dlgkit::Style::Sort | dlgkit::Style::VScroll | dlgkit::Style::TabStop;
 constexpr dlgkit::Style kListViewStyle =
     dlgkit::Style::ReportView | dlgkit::Style::AlignLeft | dlgkit::Style::Border | dlgkit::Style::TabStop;
+
+// Names for screen readers: a setting's read-only box is named by its
+// label, the control that takes the value to set by the label and "to set".
+inline dlgkit::ControlTemplate ToSet(dlgkit::ControlTemplate control) {
+    return dlgkit::WithNameDetail(std::move(control), "to set");
+}
 
 // Estimated width of `text` in the 8-point dialog font, in dialog units:
 // wide capitals, narrow punctuation, everything else in between.

@@ -116,7 +116,33 @@ struct ControlTemplate {
     DluRect place;
     Style style = Style::NoStyle;
     std::vector<std::string> items;  // initial items of a combo or list box, in order
+
+    // What assistive technology (a screen reader) calls the control; the
+    // rules are in dialog_kit/accessible_names.h.
+    // A label: the IDs of the controls it names.
+    std::vector<int> labelFor;
+    // Words that tell a control apart from the others its label names
+    // ("byte 3", "to set"); for a control that no label names, its whole
+    // name ("Status").
+    std::string nameDetail;
 };
+
+// The static text `label` naming the controls `controlIds` for assistive technology.
+inline ControlTemplate LabelFor(std::vector<int> controlIds, ControlTemplate label) {
+    label.labelFor = std::move(controlIds);
+    return label;
+}
+inline ControlTemplate LabelFor(std::vector<int> controlIds, std::string text, DluRect place,
+                                Style style = Style::NoStyle) {
+    return LabelFor(std::move(controlIds),
+                    ControlTemplate(ControlKind::Label, kNoControlId, std::move(text), place, style));
+}
+
+// `control` with the words that complete its name (see nameDetail).
+inline ControlTemplate WithNameDetail(ControlTemplate control, std::string detail) {
+    control.nameDetail = std::move(detail);
+    return control;
+}
 
 struct DialogTemplate {
     DialogTemplate() = default;

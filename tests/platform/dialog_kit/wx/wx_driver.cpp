@@ -10,7 +10,7 @@
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
-#include <wx/listctrl.h>
+#include <wx/dataview.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -76,33 +76,32 @@ std::string Describe(wxWindow* window) {
     return Utf8(window->GetClassInfo()->GetClassName()) + " \"" + (label.empty() ? name : label) + "\"";
 }
 
-// wxWidgets draws a report list itself on GTK: a cell's text gets its
-// column's width less 8 pixels, and what does not fit ends in "...";
-// a heading keeps 6 pixels clear on either side.
+// A report list is GTK's tree view: a cell's text gets its column's width
+// less the cell's padding (2 pixels either side) and the tree view's
+// separator (4 pixels); a heading is a button with 6 pixels of padding
+// either side and a 1-pixel rule.
 constexpr int kCellMargin = 8;
-constexpr int kHeadingMargin = 2 * 6;
+constexpr int kHeadingMargin = 2 * 6 + 2;
 
 // Each heading and cell of a report list against its column's width, and
 // the columns against the list's own width (a column the list cuts off
 // shows only after a sideways scroll).
-void AddReportFaults(wxListCtrl* list, std::vector<std::string>* faults) {
+void AddReportFaults(wxDataViewListCtrl* list, std::vector<std::string>* faults) {
     const std::string name = "report list " + std::to_string(Kit().ControlIdOf(dlgkit::wx::HandleOf(list)));
     int left = 0;
-    for (int column = 0; column < list->GetColumnCount(); ++column) {
-        const int width = list->GetColumnWidth(column);
-        wxListItem heading;
-        heading.SetMask(wxLIST_MASK_TEXT);
-        list->GetColumn(column, heading);
+    for (unsigned column = 0; column < list->GetColumnCount(); ++column) {
+        wxDataViewColumn* shown = list->GetColumn(column);
+        const int width = shown->GetWidth();
+        const wxString heading = shown->GetTitle();
         const std::string where =
             name + " column " + std::to_string(column) + " (" + std::to_string(width) + " pixels)";
-        const int headingNeeds = TextExtent(list, heading.GetText()).x + kHeadingMargin;
+        const int headingNeeds = TextExtent(list, heading).x + kHeadingMargin;
         if (headingNeeds > width) {
-            faults->push_back(where + ": heading \"" + Utf8(heading.GetText()) + "\" needs " +
-                              std::to_string(headingNeeds));
+            faults->push_back(where + ": heading \"" + Utf8(heading) + "\" needs " + std::to_string(headingNeeds));
         }
         int widest = headingNeeds;
         for (int row = 0; row < list->GetItemCount(); ++row) {
-            const wxString text = list->GetItemText(row, column);
+            const wxString text = list->GetTextValue(static_cast<unsigned>(row), shown->GetModelColumn());
             const int needs = TextExtent(list, text).x + kCellMargin;
             widest = std::max(widest, needs);
             if (needs > width) {
@@ -491,7 +490,7 @@ std::vector<std::string> DialogView::LayoutFaults() const {
         // Texts: what each control shows (and every item of a drop-down)
         // against the room the toolkit gave it.
         for (wxWindow* child : placed) {
-            if (auto* list = dynamic_cast<wxListCtrl*>(child); list != nullptr && list->InReportView()) {
+            if (auto* list = dynamic_cast<wxDataViewListCtrl*>(child)) {
                 AddReportFaults(list, &faults);
                 continue;
             }

@@ -13,7 +13,7 @@
 #include <wx/dialog.h>
 #include <wx/gauge.h>
 #include <wx/listbox.h>
-#include <wx/listctrl.h>
+#include <wx/dataview.h>
 #include <wx/settings.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
@@ -131,9 +131,12 @@ Node* WxBackend::BuildDialog(const DialogTemplate& dialog, Node* parent, Node* o
         event.Skip();
     });
     BindDialogEvents(node);
+    const std::vector<dlgkit::AccessibleName> names = AccessibleNames(dialog);
     for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
         BuildControl(node, dialog.controls[i]);
-        SetAccessibleName(node->children.back()->window, AccessibleNameFor(dialog, i));
+        Node* control = node->children.back();
+        control->accessibleName = names[i];
+        SetAccessibleName(control->window, names[i].text);
     }
     if (!child) {
         // A window grows to hold what its controls' rules enlarged, keeping
@@ -225,6 +228,7 @@ void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control) {
                         DeliverCommand(handle, kComboEditChange);
                     }
                 });
+                KeepComboFieldOnlyInFocusChain(combo);
                 window = combo;
             }
             break;
@@ -243,9 +247,11 @@ void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control) {
             break;
         }
         case ControlKind::ListView:
-            window = new wxListCtrl(
+            // GTK's own list (a tree view): the accessibility bus reads its
+            // rows, cells and column headings.
+            window = new wxDataViewListCtrl(
                 parent, wxID_ANY, mapped.GetPosition(), mapped.GetSize(),
-                wxLC_REPORT | (HasStyle(style, Style::SingleSelection) ? wxLC_SINGLE_SEL : 0) | wxBORDER_THEME);
+                (HasStyle(style, Style::SingleSelection) ? wxDV_SINGLE : wxDV_MULTIPLE) | wxBORDER_THEME);
             break;
         case ControlKind::Tab:
             window = new TabStrip(
@@ -282,13 +288,71 @@ void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control) {
             ItemAdd(AsHandle(node), item);
         }
     }
-    window->SetSize(PlaceByKind(control.kind, style, mapped, window->GetBestSize()));
+    wxRect place = PlaceByKind(control.kind, style, mapped, window->GetBestSize());
+    if (auto* list = dynamic_cast<wxListBox*>(window)) {
+        // Measured on a line of text put in for the purpose.
+        QuietScope quiet(this);
+        const bool empty = list->IsEmpty();
+        if (empty) {
+            list->Append("Ag");
+        }
+        const int rowHeight = ListRowHeight(list);
+        if (empty) {
+            list->Clear();
+        }
+        place.height = std::max(place.height, WholeLinesHeight(control.place.height, rowHeight, ListFrameHeight(list)));
+    }
+    window->SetSize(place);
     if (HasStyle(style, Style::Hidden)) {
         window->Hide();
     }
     if (HasStyle(style, Style::Disabled)) {
         window->Disable();
     }
+}
+
+// Ctrl+Tab and Ctrl+Page Down select the next tab of the window's tab
+// control, Ctrl+Shift+Tab and Ctrl+Page Up the previous one, wherever the
+// focus is, with the notifications a click gives. When the focus was on the
+// page just hidden or on the tabs, it is on the tabs after.
+bool WxBackend::SwitchTabByKey(Node* dialog, const wxKeyEvent& event) {
+    if (!event.ControlDown() || event.AltDown()) {
+        return false;
+    }
+    int step = 0;
+    switch (event.GetKeyCode()) {
+        case WXK_TAB:
+            step = event.ShiftDown() ? -1 : 1;
+            break;
+        case WXK_PAGEDOWN:
+        case WXK_NUMPAD_PAGEDOWN:
+            step = 1;
+            break;
+        case WXK_PAGEUP:
+        case WXK_NUMPAD_PAGEUP:
+            step = -1;
+            break;
+        default:
+            return false;
+    }
+    for (Node* child : dialog->children) {
+        auto* strip =
+            child->kind == ControlKind::Tab && !child->isDialog ? dynamic_cast<TabStrip*>(child->window) : nullptr;
+        if (strip == nullptr || !strip->IsShown() || !strip->IsEnabled()) {
+            continue;
+        }
+        // The focus on a page may be on the one now hidden: it goes to the tabs.
+        bool focusOnPages = false;
+        for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent()) {
+            focusOnPages = focusOnPages || w == strip;
+        }
+        strip->UserStep(step);
+        if (focusOnPages) {
+            GrabFocus(strip->TabList());
+        }
+        return true;
+    }
+    return false;
 }
 
 void WxBackend::BindDialogEvents(Node* dialog) {
@@ -329,6 +393,9 @@ void WxBackend::BindDialogEvents(Node* dialog) {
             }
             if (n != nullptr && event.GetKeyCode() == WXK_F1 && !n->systemMenu.empty()) {
                 ShowSystemMenu(n);
+                return;
+            }
+            if (n != nullptr && SwitchTabByKey(n, event)) {
                 return;
             }
             event.Skip();

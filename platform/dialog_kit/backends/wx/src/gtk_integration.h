@@ -18,10 +18,22 @@ void InstallCompactStyle();
 // List box rows as tall as their text, as in a Windows list box (GTK pads
 // each row), so a list shows as many lines as its layout was made for.
 void CompactListRows(wxWindow* listBox);
+// The height of the first row of a list box (in a list box every row is a
+// line of text) and of the frame around its rows.
+int ListRowHeight(wxWindow* listBox);
+int ListFrameHeight(wxWindow* listBox);
 
 // The name assistive technologies (screen readers, desktop automation) read.
 void SetAccessibleName(wxWindow* window, const std::string& name);
 std::string AccessibleName(wxWindow* window);
+
+// An editable combo box is one stop of the Tab key, its field, as on
+// Windows: GTK would stop on its arrow button too, which the accessibility
+// bus does not show (Alt+Down opens the list from the field).
+void KeepComboFieldOnlyInFocusChain(wxWindow* combo);
+
+// Gives the widget the keyboard focus at once, as GTK's own focus moves do.
+void GrabFocus(wxWindow* window);
 
 // Width in pixels the widget's text gets: an entry's text area (also the
 // field of an editable combo box), the cell of a drop-down list, the label

@@ -1,7 +1,6 @@
 #include "layout_rules.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace dlgkit {
 namespace wx {
@@ -49,54 +48,13 @@ wxRect PlaceByKind(ControlKind kind, Style style, const wxRect& mapped, const wx
     return place;
 }
 
-namespace {
-
-std::string WithoutMnemonic(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size()) {
-            ++i;
-        }
-        out += text[i];
-    }
-    while (!out.empty() && (out.back() == ' ' || out.back() == ':')) {
-        out.pop_back();
-    }
-    return out;
-}
-
-bool CaptionIsName(ControlKind kind) {
-    return kind == ControlKind::Button || kind == ControlKind::GroupBox || kind == ControlKind::Label;
-}
-
-}  // namespace
-
-std::string AccessibleNameFor(const DialogTemplate& dialog, std::size_t index) {
-    const ControlTemplate& control = dialog.controls[index];
-    if (CaptionIsName(control.kind)) {
-        return WithoutMnemonic(control.text);
-    }
-    const DluRect& c = control.place;
-    const int middle = c.y + std::min(c.height, 14) / 2;
-    const ControlTemplate* best = nullptr;
-    int bestDistance = INT_MAX;
-    for (const ControlTemplate& label : dialog.controls) {
-        if (label.kind != ControlKind::Label || label.text.empty()) {
-            continue;
-        }
-        const DluRect& l = label.place;
-        int distance = INT_MAX;
-        if (middle >= l.y - 2 && middle <= l.y + l.height + 2 && l.x + l.width <= c.x + 4) {
-            distance = c.x - (l.x + l.width);  // on the left, same line
-        } else if (l.y + l.height <= c.y && l.x < c.x + c.width && l.x + l.width > c.x) {
-            distance = 1000 + c.y - (l.y + l.height);  // above, overlapping columns
-        }
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = &label;
-        }
-    }
-    return best != nullptr ? WithoutMnemonic(best->text) : std::string();
+int WholeLinesHeight(int layoutHeightUnits, int rowHeight, int frameHeight) {
+    // Windows' list box has a 1-pixel border either side, about one vertical
+    // dialog unit in all.
+    constexpr int kUnitsPerLine = 8;
+    constexpr int kBorderUnits = 1;
+    const int lines = std::max(0, layoutHeightUnits - kBorderUnits) / kUnitsPerLine;
+    return lines * rowHeight + frameHeight;
 }
 
 }  // namespace wx

@@ -14,10 +14,10 @@ namespace wx {
 // of the created control.
 wxRect PlaceByKind(ControlKind kind, Style style, const wxRect& mapped, const wxSize& best);
 
-// Name read to assistive technology for control `index`: its own caption, or
-// for a control without one (edit, combo, list, IP address, progress) the
-// label on its left on the same line, else the label just above it.
-std::string AccessibleNameFor(const DialogTemplate& dialog, std::size_t index);
+// Height in pixels a list box needs to show whole every line its layout
+// height holds on Windows (where a line is as tall as the dialog font, 8
+// vertical dialog units), given the height of one GTK row and of the frame.
+int WholeLinesHeight(int layoutHeightUnits, int rowHeight, int frameHeight);
 
 }  // namespace wx
 }  // namespace dlgkit

@@ -1,7 +1,8 @@
 #include "tab_strip.h"
 
-#include <wx/dcclient.h>
-#include <wx/settings.h>
+#include <wx/notebook.h>
+
+#include <gtk/gtk.h>
 
 #include <algorithm>
 
@@ -9,12 +10,19 @@ namespace dlgkit {
 namespace wx {
 
 namespace {
-// Sides and bottom of the display area's frame.
-constexpr int kFrame = 2;
-// Space either side of a tab's text.
+// Space either side of a tab's text and above and below it; the backend's
+// style sheet gives the notebook's tabs exactly this padding and no border
+// (gtk_integration.cpp), so the rectangles here are where GTK draws them.
 constexpr int kTextPadding = 8;
-// Space above and below a tab's text: two lines of the frame and one of air.
 constexpr int kTextVerticalPadding = 2;
+// The frame of the display area.
+constexpr int kFrame = 1;
+
+struct ProgramChange {
+    explicit ProgramChange(int* counter) : count(counter) { ++*count; }
+    ~ProgramChange() { --*count; }
+    int* count;
+};
 }  // namespace
 
 TabStrip::TabStrip(wxWindow* parent, const wxRect& rect, std::function<bool(int)> changing,
@@ -22,9 +30,33 @@ TabStrip::TabStrip(wxWindow* parent, const wxRect& rect, std::function<bool(int)
     : wxPanel(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxTAB_TRAVERSAL | wxBORDER_NONE),
       changing_(std::move(changing)),
       changed_(std::move(changed)) {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Bind(wxEVT_PAINT, &TabStrip::OnPaint, this);
-    Bind(wxEVT_LEFT_DOWN, &TabStrip::OnLeftDown, this);
+    book_ = new wxNotebook(this, wxID_ANY, wxPoint(0, 0), rect.GetSize());
+    book_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &TabStrip::OnChanging, this);
+    book_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &TabStrip::OnChanged, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        book_->SetSize(GetClientSize());
+        event.Skip();
+    });
+}
+
+wxWindow* TabStrip::TabList() const {
+    return book_;
+}
+
+int TabStrip::Count() const {
+    return static_cast<int>(book_->GetPageCount());
+}
+
+int TabStrip::Selection() const {
+    return book_->GetSelection();
+}
+
+std::vector<wxString> TabStrip::Texts() const {
+    std::vector<wxString> texts;
+    for (int i = 0; i < Count(); ++i) {
+        texts.push_back(book_->GetPageText(static_cast<size_t>(i)));
+    }
+    return texts;
 }
 
 int TabStrip::Insert(int index, const wxString& text) {
@@ -32,30 +64,61 @@ int TabStrip::Insert(int index, const wxString& text) {
         return -1;
     }
     index = std::min(index, Count());
-    texts_.insert(texts_.begin() + index, text);
-    if (selection_ < 0) {
-        selection_ = 0;
-    } else if (index <= selection_) {
-        ++selection_;
+    ProgramChange change(&programChanges_);
+    // The notebook's page stays empty and never takes the focus: the
+    // program's own page is drawn over it.
+    auto* placeholder = new wxWindow(book_, wxID_ANY);
+    placeholder->SetCanFocus(false);
+    book_->InsertPage(static_cast<size_t>(index), placeholder, text, false);
+    if (book_->GetSelection() < 0) {
+        book_->ChangeSelection(0);
     }
-    Refresh();
+    ApplyItemSize();
     return index;
 }
 
 void TabStrip::DeleteAll() {
-    texts_.clear();
-    selection_ = -1;
-    Refresh();
+    ProgramChange change(&programChanges_);
+    book_->DeleteAllPages();
 }
 
 int TabStrip::Select(int index) {
     if (index < 0 || index >= Count()) {
         return -1;
     }
-    const int previous = selection_;
-    selection_ = index;
-    Refresh();
-    return previous;
+    ProgramChange change(&programChanges_);
+    return book_->ChangeSelection(static_cast<size_t>(index));
+}
+
+bool TabStrip::UserSelect(int index) {
+    if (index < 0 || index >= Count() || index == Selection()) {
+        return false;
+    }
+    // Through the notebook, as a click does: the same notifications, in the
+    // same order.
+    book_->SetSelection(static_cast<size_t>(index));
+    return Selection() == index;
+}
+
+bool TabStrip::UserStep(int step) {
+    const int count = Count();
+    if (count < 2) {
+        return false;
+    }
+    const int from = std::max(0, Selection());
+    return UserSelect(((from + step) % count + count) % count);
+}
+
+void TabStrip::OnChanging(wxBookCtrlEvent& event) {
+    if (programChanges_ == 0 && !changing_(event.GetSelection())) {
+        event.Veto();
+    }
+}
+
+void TabStrip::OnChanged(wxBookCtrlEvent& event) {
+    if (programChanges_ == 0) {
+        changed_(event.GetSelection());
+    }
 }
 
 // The tab's text height plus a little air; the rows start at the top edge so
@@ -65,7 +128,12 @@ int TabStrip::NaturalItemHeight() const {
 }
 
 int TabStrip::RowHeight() const {
-    return itemSize_.y > 0 ? itemSize_.y : NaturalItemHeight();
+    return std::max(itemSize_.y, NaturalItemHeight());
+}
+
+int TabStrip::ItemWidth(int index) const {
+    const int natural = GetTextExtent(book_->GetPageText(static_cast<size_t>(index))).x + 2 * kTextPadding;
+    return std::max(itemSize_.x, natural);
 }
 
 bool TabStrip::ItemRect(int index, wxRect* rect) const {
@@ -73,78 +141,39 @@ bool TabStrip::ItemRect(int index, wxRect* rect) const {
         return false;
     }
     int left = 0;
-    for (int i = 0; i <= index; ++i) {
-        const int natural = GetTextExtent(texts_[static_cast<std::size_t>(i)]).x + 2 * kTextPadding;
-        const int width = itemSize_.x > 0 ? std::max(itemSize_.x, natural) : natural;
-        *rect = wxRect(left, 0, width, RowHeight());
-        left += width;
+    for (int i = 0; i < index; ++i) {
+        left += ItemWidth(i);
     }
+    *rect = wxRect(left, 0, ItemWidth(index), RowHeight());
     return true;
+}
+
+// GTK sizes a tab by its label: each label asks for the item size less the
+// tab's padding (GTK keeps the label's own size where that is larger).
+void TabStrip::ApplyItemSize() {
+    for (int i = 0; i < Count(); ++i) {
+        wxWindow* page = book_->GetPage(static_cast<size_t>(i));
+        GtkWidget* label = gtk_notebook_get_tab_label(GTK_NOTEBOOK(book_->GetHandle()), page->GetHandle());
+        if (label == nullptr) {
+            continue;
+        }
+        const int width = itemSize_.x > 0 ? itemSize_.x - 2 * kTextPadding : -1;
+        const int height = itemSize_.y > 0 ? itemSize_.y - 2 * kTextVerticalPadding : -1;
+        gtk_widget_set_size_request(label, width, height);
+    }
 }
 
 wxSize TabStrip::SetItemSize(const wxSize& size) {
     wxRect first;
     const wxSize previous = ItemRect(0, &first) ? first.GetSize() : wxSize(itemSize_.x, RowHeight());
     itemSize_ = size;
-    Refresh();
+    ApplyItemSize();
     return previous;
 }
 
 wxRect TabStrip::DisplayArea(const wxRect& window) const {
     return wxRect(window.x + kFrame, window.y + RowHeight() + kFrame, window.width - 2 * kFrame,
                   window.height - RowHeight() - 2 * kFrame);
-}
-
-void TabStrip::OnPaint(wxPaintEvent&) {
-    wxPaintDC dc(this);
-    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
-    const wxColour shadow = wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW);
-    const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
-    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
-    dc.SetBackground(wxBrush(GetParent() ? GetParent()->GetBackgroundColour() : face));
-    dc.Clear();
-    const wxSize size = GetClientSize();
-    const int row = RowHeight();
-    dc.SetPen(wxPen(shadow));
-    dc.SetBrush(wxBrush(face));
-    dc.DrawRectangle(0, row - 1, size.x, size.y - row + 1);
-    dc.SetFont(GetFont());
-    for (int i = 0; i < Count(); ++i) {
-        wxRect r;
-        ItemRect(i, &r);
-        const bool selected = i == selection_;
-        if (!selected) {
-            r.y += 2;
-            r.height -= 2;
-        }
-        dc.SetBrush(wxBrush(selected ? face : window.ChangeLightness(95)));
-        dc.DrawRoundedRectangle(r.x, r.y, r.width, r.height + 3, 3);
-        if (selected) {
-            // The selected tab opens into the display area.
-            dc.SetPen(wxPen(face));
-            dc.DrawLine(r.x + 1, row - 1, r.x + r.width - 1, row - 1);
-            dc.SetPen(wxPen(shadow));
-        }
-        dc.SetTextForeground(text);
-        const wxString& label = texts_[static_cast<std::size_t>(i)];
-        const wxSize extent = dc.GetTextExtent(label);
-        dc.DrawText(label, r.x + (r.width - extent.x) / 2, r.y + (r.height - extent.y) / 2);
-    }
-}
-
-void TabStrip::OnLeftDown(wxMouseEvent& event) {
-    for (int i = 0; i < Count(); ++i) {
-        wxRect r;
-        if (ItemRect(i, &r) && r.Contains(event.GetPosition())) {
-            if (i != selection_ && changing_(i)) {
-                selection_ = i;
-                Refresh();
-                changed_(i);
-            }
-            return;
-        }
-    }
-    event.Skip();
 }
 
 }  // namespace wx

@@ -649,14 +649,10 @@ bool ChooseWindowMenuItem(NativeHandle dialog, std::uint32_t commandId) {
 
 bool ClickTab(NativeHandle tab, int index) {
     auto* strip = dynamic_cast<TabStrip*>(WindowOf(tab));
-    wxRect item;
-    if (strip == nullptr || !strip->ItemRect(index, &item)) {
+    if (strip == nullptr || index < 0 || index >= strip->Count()) {
         return false;
     }
-    wxMouseEvent click(wxEVT_LEFT_DOWN);
-    click.SetPosition(wxPoint(item.x + item.width / 2, item.y + item.height / 2));
-    click.SetEventObject(strip);
-    strip->HandleWindowEvent(click);
+    strip->UserSelect(index);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // after its window is gone finds no Node and gives the neutral result.
 #pragma once
 
+#include "dialog_kit/accessible_names.h"
 #include "dialog_kit/backend.h"
 #include "dialog_kit/item_list.h"
 #include "dialog_kit/wx/wx_backend.h"
@@ -18,6 +19,7 @@
 #include <vector>
 
 class wxDC;
+class wxKeyEvent;
 class wxPaintEvent;
 
 namespace dlgkit {
@@ -52,9 +54,10 @@ struct Node {
     int id = kNoControlId;
     Style style = Style::NoStyle;
     DialogStyle dialogStyle = DialogStyle::NoStyle;
-    Node* parent = nullptr;       // the dialog of a control; the parent window of a page
-    Node* owner = nullptr;        // top-level dialogs: the owner's top-level dialog
-    std::vector<Node*> children;  // controls and pages, in creation order
+    Node* parent = nullptr;                 // the dialog of a control; the parent window of a page
+    Node* owner = nullptr;                  // top-level dialogs: the owner's top-level dialog
+    std::vector<Node*> children;            // controls and pages, in creation order
+    dlgkit::AccessibleName accessibleName;  // controls: what a screen reader calls it
     WindowSink* sink = nullptr;
     bool closing = false;  // Destroy delivered
     bool modal = false;
@@ -73,6 +76,10 @@ struct Node {
     // line may end in "\r\n", which Windows draws as nothing and GTK as a
     // second line); the control shows them without line ends.
     ItemList items;
+    // Report lists: each column's width as the program gave it (GTK knows a
+    // column's width only once it is drawn).
+    std::vector<int> columnWidths;
+    unsigned storeColumns = 0;  // texts per row in the list's store
     // Progress bars: the kit's range and position (a wxGauge counts from 0).
     int lower = 0;
     int upper = 100;
@@ -216,6 +223,7 @@ private:
     Node* BuildDialog(const DialogTemplate& dialog, Node* parent, Node* owner, bool child);
     void BuildControl(Node* dialog, const ControlTemplate& control);
     void BindDialogEvents(Node* dialog);
+    bool SwitchTabByKey(Node* dialog, const wxKeyEvent& event);
     void ShowSystemMenu(Node* dialog);
     void Forget(Node* node);
     void RetireTimers(Node* node);

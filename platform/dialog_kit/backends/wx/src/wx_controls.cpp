@@ -11,7 +11,7 @@
 #include <wx/ctrlsub.h>
 #include <wx/gauge.h>
 #include <wx/listbox.h>
-#include <wx/listctrl.h>
+#include <wx/dataview.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -298,90 +298,166 @@ int ToShownWidth(int width, int scale) {
     return (width * scale + kWindowsBaseUnitX / 2) / kWindowsBaseUnitX;
 }
 
-int ToProgramWidth(int width, int scale) {
-    return (width * kWindowsBaseUnitX + scale / 2) / scale;
+}  // namespace
+
+// The rows of a report list live in the toolkit's list store, one text per
+// store column; store columns are added at the end, and each shown column
+// names its store column, so a column inserted in front of others finds its
+// texts by that name. A column added to a list that has rows gives every
+// row an empty text for it (the store cannot grow its rows).
+namespace {
+
+wxDataViewColumn* ShownColumn(wxDataViewListCtrl* view, int column) {
+    if (view == nullptr || column < 0 || column >= static_cast<int>(view->GetColumnCount())) {
+        return nullptr;
+    }
+    return view->GetColumn(static_cast<unsigned>(column));
 }
+
+void AddStoreColumn(wxDataViewListCtrl* view, Node* node) {
+    view->GetStore()->AppendColumn("string");
+    ++node->storeColumns;
+}
+
+// Every row's texts, in store columns, with `extra` empty texts added.
+std::vector<wxVector<wxVariant>> RowValues(wxDataViewListCtrl* view, const Node* node, unsigned extra) {
+    std::vector<wxVector<wxVariant>> rows;
+    const unsigned columns = node->storeColumns;
+    for (int row = 0; row < view->GetItemCount(); ++row) {
+        wxVector<wxVariant> values;
+        for (unsigned c = 0; c < columns; ++c) {
+            values.push_back(view->GetTextValue(static_cast<unsigned>(row), c));
+        }
+        for (unsigned e = 0; e < extra; ++e) {
+            values.push_back(wxString());
+        }
+        rows.push_back(values);
+    }
+    return rows;
+}
+
+wxAlignment ColumnAlignment(int format) {
+    return format == 1 ? wxALIGN_RIGHT : (format == 2 ? wxALIGN_CENTRE : wxALIGN_LEFT);
+}
+
 }  // namespace
 
 int WxBackend::ReportInsertColumn(NativeHandle list, int column, const std::string& heading, int format, int width) {
     Node* node = Live(list);
-    auto* view = As<wxListCtrl>(node, ControlKind::ListView);
+    auto* view = As<wxDataViewListCtrl>(node, ControlKind::ListView);
     if (view == nullptr || column < 0) {
         return -1;
     }
-    column = std::min(column, view->GetColumnCount());
-    const wxListColumnFormat align =
-        format == 1 ? wxLIST_FORMAT_RIGHT : (format == 2 ? wxLIST_FORMAT_CENTRE : wxLIST_FORMAT_LEFT);
-    return static_cast<int>(
-        view->InsertColumn(column, ToWx(SanitizeUtf8(heading)), align,
-                           ToShownWidth(width < 0 ? kDefaultColumnWidth : width, ColumnScale(node))));
+    column = std::min(column, static_cast<int>(view->GetColumnCount()));
+    // A list without columns that has items keeps their texts in store
+    // column 0 already: its first column shows that one.
+    const bool grows = view->GetColumnCount() > 0 || node->storeColumns == 0;
+    const std::vector<wxVector<wxVariant>> rows = RowValues(view, node, grows ? 1 : 0);
+    view->DeleteAllItems();
+    const unsigned storeColumn = grows ? node->storeColumns : 0;
+    if (grows) {
+        AddStoreColumn(view, node);
+    }
+    const int shown = ToShownWidth(width < 0 ? kDefaultColumnWidth : width, ColumnScale(node));
+    auto* added =
+        new wxDataViewColumn(ToWx(SanitizeUtf8(heading)),
+                             new wxDataViewTextRenderer("string", wxDATAVIEW_CELL_INERT, ColumnAlignment(format)),
+                             storeColumn, shown, ColumnAlignment(format), wxDATAVIEW_COL_RESIZABLE);
+    view->wxDataViewCtrl::InsertColumn(static_cast<unsigned>(column), added);
+    for (const auto& row : rows) {
+        view->AppendItem(row);
+    }
+    node->columnWidths.insert(node->columnWidths.begin() + column, width < 0 ? kDefaultColumnWidth : width);
+    return column;
 }
 
 bool WxBackend::ReportSetColumnWidth(NativeHandle list, int column, int width) {
     Node* node = Live(list);
-    auto* view = As<wxListCtrl>(node, ControlKind::ListView);
-    if (view == nullptr || column < 0 || column >= view->GetColumnCount()) {
+    wxDataViewColumn* shown = ShownColumn(As<wxDataViewListCtrl>(node, ControlKind::ListView), column);
+    if (shown == nullptr) {
         return false;
     }
-    return view->SetColumnWidth(column, ToShownWidth(std::max(0, width), ColumnScale(node)));
+    width = std::max(0, width);
+    shown->SetWidth(ToShownWidth(width, ColumnScale(node)));
+    node->columnWidths[static_cast<std::size_t>(column)] = width;
+    return true;
 }
 
 int WxBackend::ReportColumnWidth(NativeHandle list, int column) {
     Node* node = Live(list);
-    auto* view = As<wxListCtrl>(node, ControlKind::ListView);
-    if (view == nullptr || column < 0 || column >= view->GetColumnCount()) {
+    if (ShownColumn(As<wxDataViewListCtrl>(node, ControlKind::ListView), column) == nullptr) {
         return 0;
     }
-    return ToProgramWidth(view->GetColumnWidth(column), ColumnScale(node));
+    return node->columnWidths[static_cast<std::size_t>(column)];
 }
 
 int WxBackend::ReportColumnCount(NativeHandle list) {
-    auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
-    return view ? view->GetColumnCount() : 0;
+    auto* view = As<wxDataViewListCtrl>(Live(list), ControlKind::ListView);
+    return view ? static_cast<int>(view->GetColumnCount()) : 0;
 }
 
 int WxBackend::ReportInsertItem(NativeHandle list, int index, const std::string& text) {
-    auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
+    Node* node = Live(list);
+    auto* view = As<wxDataViewListCtrl>(node, ControlKind::ListView);
     if (view == nullptr || index < 0) {
         return -1;
     }
+    if (node->storeColumns == 0) {
+        AddStoreColumn(view, node);
+    }
     index = std::min(index, view->GetItemCount());
-    return static_cast<int>(view->InsertItem(index, ToWx(SanitizeUtf8(text))));
+    wxVector<wxVariant> values;
+    for (unsigned c = 0; c < node->storeColumns; ++c) {
+        values.push_back(wxString());
+    }
+    // The item's own text is the first shown column's.
+    wxDataViewColumn* first = ShownColumn(view, 0);
+    values[first != nullptr ? first->GetModelColumn() : 0] = ToWx(SanitizeUtf8(text));
+    view->InsertItem(static_cast<unsigned>(index), values);
+    return index;
 }
 
 bool WxBackend::ReportSetItemText(NativeHandle list, int item, int subItem, const std::string& text) {
-    auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
+    auto* view = As<wxDataViewListCtrl>(Live(list), ControlKind::ListView);
     if (view == nullptr || item < 0 || item >= view->GetItemCount() || subItem < 0 ||
-        subItem >= std::max(1, view->GetColumnCount())) {
+        subItem >= std::max(1, static_cast<int>(view->GetColumnCount()))) {
         return false;
     }
-    return view->SetItem(item, subItem, ToWx(SanitizeUtf8(text)));
+    wxDataViewColumn* shown = ShownColumn(view, subItem);
+    view->SetTextValue(ToWx(SanitizeUtf8(text)), static_cast<unsigned>(item), shown ? shown->GetModelColumn() : 0);
+    return true;
 }
 
 std::string WxBackend::ReportItemText(NativeHandle list, int item, int subItem) {
-    auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
+    auto* view = As<wxDataViewListCtrl>(Live(list), ControlKind::ListView);
     if (view == nullptr || item < 0 || item >= view->GetItemCount() || subItem < 0 ||
-        subItem >= std::max(1, view->GetColumnCount())) {
+        subItem >= std::max(1, static_cast<int>(view->GetColumnCount()))) {
         return std::string();
     }
-    return FromWx(view->GetItemText(item, subItem));
+    wxDataViewColumn* shown = ShownColumn(view, subItem);
+    return FromWx(view->GetTextValue(static_cast<unsigned>(item), shown ? shown->GetModelColumn() : 0));
 }
 
 bool WxBackend::ReportDeleteItem(NativeHandle list, int item) {
-    auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
+    auto* view = As<wxDataViewListCtrl>(Live(list), ControlKind::ListView);
     if (view == nullptr || item < 0 || item >= view->GetItemCount()) {
         return false;
     }
-    return view->DeleteItem(item);
+    view->DeleteItem(static_cast<unsigned>(item));
+    return true;
 }
 
 bool WxBackend::ReportDeleteAll(NativeHandle list) {
-    auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
-    return view != nullptr && view->DeleteAllItems();
+    auto* view = As<wxDataViewListCtrl>(Live(list), ControlKind::ListView);
+    if (view == nullptr) {
+        return false;
+    }
+    view->DeleteAllItems();
+    return true;
 }
 
 int WxBackend::ReportItemCount(NativeHandle list) {
-    auto* view = As<wxListCtrl>(Live(list), ControlKind::ListView);
+    auto* view = As<wxDataViewListCtrl>(Live(list), ControlKind::ListView);
     return view ? view->GetItemCount() : 0;
 }
 

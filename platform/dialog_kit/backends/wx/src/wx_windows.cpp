@@ -116,6 +116,10 @@ void WxBackend::SetText(NativeHandle window, const std::string& utf8) {
         case ControlKind::GroupBox:
         case ControlKind::Button:
             node->window->SetLabel(ToWx(text));
+            // A button that now says "Stop Send" is read as "Stop Send".
+            if (node->accessibleName.followsCaption) {
+                SetAccessibleName(node->window, NameFromCaption(node->accessibleName, text));
+            }
             break;
         default:
             node->window->SetLabel(ToWx(text));
