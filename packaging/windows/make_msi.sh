@@ -7,7 +7,7 @@
 # VERSION (major.minor.build) defaults to the zip's version with build 0; the
 # tests make an older installer with it to check the upgrade.
 set -euo pipefail
-zip=$1 out=$2
+zip=$(realpath "$1") out=$2
 here=$(cd "$(dirname "$0")" && pwd)
 zip_name=$(basename "$zip" .zip)                   # tqr7300-kit-<version>-win64
 kit_version=${zip_name#tqr7300-kit-}

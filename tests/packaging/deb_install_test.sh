@@ -45,7 +45,7 @@ mkdir -p "$merged/tmp/debs"
 cp "$@" "$merged/tmp/debs/"
 in_root() { chroot "$merged" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
 emulator_pid=""
-stop_emulator() { [ -z "$emulator_pid" ] || { kill "$emulator_pid" 2>/dev/null; wait "$emulator_pid" 2>/dev/null; emulator_pid=""; }; return 0; }
+stop_emulator() { [ -z "$emulator_pid" ] || { kill "$emulator_pid" 2>/dev/null; wait "$emulator_pid" 2>/dev/null || true; emulator_pid=""; }; return 0; }
 trap stop_emulator EXIT
 packages=$(for deb in "$@"; do dpkg-deb -f "$deb" Package; done | tr '\n' ' ')
 version=$(dpkg-deb -f "$1" Version)

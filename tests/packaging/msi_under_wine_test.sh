@@ -11,7 +11,7 @@
 #   msi_under_wine_test.sh MSI ZIP EMULATOR WINE_TEMPLATE ARTIFACTS
 # Exit 77 (skipped) when Wine, Xvfb, wixl or the MinGW-w64 compiler is absent.
 set -euo pipefail
-msi=$1 zip=$2 emulator=$3 template=$4 artifacts=$5
+msi=$(realpath "$1") zip=$(realpath "$2") emulator=$3 template=$4 artifacts=$5
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 cc=x86_64-w64-mingw32-gcc

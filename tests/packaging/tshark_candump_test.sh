@@ -16,7 +16,7 @@ command -v tshark >/dev/null || { echo "SKIP: tshark is not installed"; exit 77;
 
 work=$(mktemp -d /tmp/tqr7300-tshark.XXXXXX)
 emulator_pid=""
-stop_emulator() { [ -z "$emulator_pid" ] || { kill "$emulator_pid" 2>/dev/null; wait "$emulator_pid" 2>/dev/null; emulator_pid=""; }; return 0; }
+stop_emulator() { [ -z "$emulator_pid" ] || { kill "$emulator_pid" 2>/dev/null; wait "$emulator_pid" 2>/dev/null || true; emulator_pid=""; }; return 0; }
 trap 'stop_emulator; rm -rf "$work"' EXIT
 start_emulator() {
   rm -f "$work/ttyCAN"
