@@ -54,7 +54,8 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 echo "== apt-get install ./*.deb ($packages)"
-in_root sh -c 'cd /tmp/debs && apt-get install -y -q --no-install-recommends ./*.deb' >"$work/install.log" 2>&1 \
+in_root sh -c 'cd /tmp/debs && apt-get install -y -q --no-install-recommends -o Dpkg::Options::=--force-unsafe-io ./*.deb' \
+  >"$work/install.log" 2>&1 \
   || { cat "$work/install.log" >&2; echo "apt-get install failed" >&2; exit 1; }
 grep -E '^(Setting up|Unpacking) ' "$work/install.log" | sed 's/^/  /'
 

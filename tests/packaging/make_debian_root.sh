@@ -45,8 +45,9 @@ if [ ! -f "$root.ready" ]; then
   rm -rf "$root"
   echo "making the Debian root $root ($VERSION_CODENAME with $needed)" >&2
   # Packages this machine has downloaded already are taken from apt's cache
-  # (hard links where the file system allows) instead of the network.
-  mmdebstrap --variant=apt --include="$needed" \
+  # (hard links where the file system allows) instead of the network; dpkg
+  # skips its syncs, as befits a root that is thrown away on a crash.
+  mmdebstrap --variant=apt --include="$needed" --dpkgopt=force-unsafe-io \
     --setup-hook='mkdir -p "$1/var/cache/apt/archives"; for deb in /var/cache/apt/archives/*.deb; do [ -e "$deb" ] || continue; ln "$deb" "$1/var/cache/apt/archives/" 2>/dev/null || cp "$deb" "$1/var/cache/apt/archives/"; done' \
     "$VERSION_CODENAME" "$root" "${sources[@]}" >"$cache/$key.log" 2>&1 \
     || { tail -n 30 "$cache/$key.log" >&2; echo "make_debian_root.sh: mmdebstrap failed" >&2; rm -rf "$root"; exit 1; }
