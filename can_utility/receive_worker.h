@@ -1,7 +1,6 @@
 // The receive worker: takes each message the library has received and hands
 // its log line to the window thread.
-#ifndef TQR7300_CAN_UTILITY_RECEIVE_WORKER_H
-#define TQR7300_CAN_UTILITY_RECEIVE_WORKER_H
+#pragma once
 
 #include "dialog_kit/dialog_kit.h"
 
@@ -14,5 +13,3 @@ constexpr UINT WM_ADD_LOG_LINE = WM_APP + 1;
 // a window that is closing or gone returns at once, so the worker never
 // waits on, or touches, a window that is being destroyed.
 UINT ReceiveThreadProc(LPVOID param);
-
-#endif
