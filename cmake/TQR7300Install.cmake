@@ -18,6 +18,14 @@
 # A part that adds a program calls tqr_install_program(target COMPONENT name)
 # so the program finds the kit's libraries from any prefix.
 include_guard(GLOBAL)
+# Debian keeps shared libraries in the multiarch folder (lib/x86_64-linux-gnu)
+# whatever the prefix; GNUInstallDirs picks it only for a /usr prefix, and a
+# build is configured with the default one and installed into a staging
+# root, so the folder is chosen here. The programs' run paths and the
+# pkg-config and CMake files follow it.
+if(NOT WIN32 AND CMAKE_LIBRARY_ARCHITECTURE AND NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR})
+  set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH "Object code libraries (lib)")
+endif()
 include(GNUInstallDirs)
 
 # The public header lives in its own folder so it cannot collide with
@@ -40,14 +48,15 @@ else()
   set(TQR7300_INSTALL_PYTHONDIR lib/python3/dist-packages)
 endif()
 
-# tqr_install_program(target [DESTINATION dir] COMPONENT name [SIMULATION])
+# tqr_install_program(target [DESTINATION dir] COMPONENT name [SIMULATION] [MANUAL page.1])
 # Installs a program into DESTINATION (default: the bin folder). On Linux its
 # run path is set relative to its own folder, so the installed tree can be
 # moved (a staging root, /opt, a home folder); SIMULATION adds the folder of
 # the simulated device control library. Windows programs find their DLLs
-# beside them.
+# beside them. MANUAL names the program's manual page, kept beside its
+# sources and installed with it on Linux (section 1).
 function(tqr_install_program target)
-  cmake_parse_arguments(P "SIMULATION" "DESTINATION;COMPONENT" "" ${ARGN})
+  cmake_parse_arguments(P "SIMULATION" "DESTINATION;COMPONENT;MANUAL" "" ${ARGN})
   if(NOT P_DESTINATION)
     set(P_DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
@@ -61,6 +70,10 @@ function(tqr_install_program target)
     set_target_properties(${target} PROPERTIES INSTALL_RPATH "${rpath}")
   endif()
   install(TARGETS ${target} RUNTIME DESTINATION ${P_DESTINATION} COMPONENT ${P_COMPONENT})
+  if(P_MANUAL AND NOT WIN32)
+    install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/${P_MANUAL}
+      DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${P_COMPONENT})
+  endif()
 endfunction()
 
 # Installing and packaging take what the build made and never build: CPack

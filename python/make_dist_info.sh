@@ -4,17 +4,17 @@
 # build backend pip uses for the virtual environment, so the Debian package
 # registers the interface exactly as a pip install would. Needs Debian's
 # python3-setuptools and python3-wheel; nothing is fetched.
-#   make_dist_info.sh PYTHON OUTPUT_FOLDER
+#   make_dist_info.sh PYTHON OUTPUT_FOLDER VERSION_FILE
 set -euo pipefail
-python=$1 out=$2
+python=$1 out=$2 version_file=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
 # The backend writes build folders beside the sources: it works on a copy.
 work=$(mktemp -d "${TMPDIR:-/tmp}/tqr7300-dist-info.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-cp -r "$here/pyproject.toml" "$here/can_tqr7300" "$work/"
+"$here/stage_package.sh" "$work/source" "$version_file"
 mkdir "$work/metadata"
-name=$(cd "$work" && "$python" -c '
+name=$(cd "$work/source" && "$python" -c '
 import contextlib, sys
 from setuptools import build_meta
 # The backend talks on standard output; only the folder name goes there.

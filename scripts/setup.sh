@@ -17,10 +17,17 @@ packages=(
   python3-can python3-pytest python3-venv can-utils
   # the python-can interface's metadata in the Debian package (its build backend)
   python3-setuptools python3-wheel
-  # the Debian package's dependencies (dpkg-shlibdeps, file) and the Windows
-  # zip's import library for Microsoft's linker (llvm-dlltool from llvm-14,
-  # tried with lld-link)
-  dpkg-dev file lld-14
+  # the Debian packages (debhelper with dh-python's py3compile/py3clean
+  # convention) and their checker, the menu entries' and AppStream checkers,
+  # the icons' PNG sizes from their SVG (rsvg-convert), and the throwaway
+  # Debian root the packages are installed into and purged from
+  dpkg-dev file debhelper dh-python lintian desktop-file-utils appstream librsvg2-bin mmdebstrap
+  # the Windows zip's import library for Microsoft's linker (llvm-dlltool
+  # from llvm-14, tried with lld-link) and the Windows installer (wixl)
+  lld-14 wixl msitools
+  # the python-can wheels (python3-build, no isolation) and Wireshark's
+  # reader of candump logs
+  python3-build tshark
   # the native Linux windows: wxWidgets on GTK 3
   libwxgtk3.2-dev libgtk-3-dev
   # the accessibility tests: the desktop's accessibility bus (AT-SPI) in a

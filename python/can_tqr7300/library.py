@@ -66,16 +66,20 @@ def candidate_paths():
         yield chosen
         return
     package = Path(__file__).resolve().parent
-    yield str(package / LIBRARY_FILE)          # shipped inside the package
-    yield str(package.parent / LIBRARY_FILE)   # beside the package
-    # Installed by the kit's Debian package: the package's build recorded the
-    # library's SONAME, which the system loader finds in /usr/lib (or through
+    # The packaging recorded the library's SONAME: a wheel carries the
+    # library under that name inside the package; the Debian package leaves
+    # it to the system loader, which finds it in /usr/lib (or through
     # LD_LIBRARY_PATH) without the development symlink.
     try:
         from ._installed_library import SONAME
-        yield SONAME
     except ImportError:
-        pass
+        SONAME = None
+    yield str(package / LIBRARY_FILE)          # shipped inside the package
+    if SONAME:
+        yield str(package / SONAME)            # shipped inside a wheel
+    yield str(package.parent / LIBRARY_FILE)   # beside the package
+    if SONAME:
+        yield SONAME
     found = ctypes.util.find_library("TQR7300_CAN")
     yield found or LIBRARY_FILE                # the system's search path
 

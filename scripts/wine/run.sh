@@ -4,17 +4,20 @@
 # an X display for dialogs.
 #
 #   run.sh --template DIR [--emulator EXE [--emulator-arg ARG]...]
-#          [--display] [--artifacts DIR] [--before CMD] -- PROGRAM.exe [ARGS...]
+#          [--display] [--artifacts DIR] [--before CMD] [--after CMD] -- PROGRAM.exe [ARGS...]
 #
 # --before CMD: a shell command run once the fresh prefix exists ($WINEPREFIX
 #   is set), before the emulator and the program, e.g. to unpack files into it.
+# --after CMD: a shell command run in the same prefix once the program has
+#   ended well, while the emulator and the display still run; its failure
+#   fails the run.
 # --artifacts DIR: a program asks for a screenshot by creating the file
 #   <name>.shot-request in the folder $TQR7300_ARTIFACTS (this run's own, so
 #   runs in parallel never take each other's requests); the screen is saved
 #   as DIR/<name>.png and the request file removed (the program waits for that).
 set -euo pipefail
 
-template="" emulator="" display=0 artifacts="" before=""
+template="" emulator="" display=0 artifacts="" before="" after=""
 emulator_args=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -24,6 +27,7 @@ while [ $# -gt 0 ]; do
     --display) display=1; shift ;;
     --artifacts) artifacts=$2; shift 2 ;;
     --before) before=$2; shift 2 ;;
+    --after) after=$2; shift 2 ;;
     --) shift; break ;;
     *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
   esac
@@ -85,6 +89,9 @@ fi
 set +e
 wine "$@"
 rc=$?
+if [ $rc -eq 0 ] && [ -n "$after" ]; then
+  bash -c "$after" || { echo "run.sh: --after command failed: $after" >&2; rc=1; }
+fi
 set -e
 if [ $rc -ne 0 ] && [ -n "$emulator" ]; then
   echo "--- emulator log ---"; tail -n 20 "$work/emulator.log"

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# A host program built against the Debian package without installing it:
-# the package is unpacked with dpkg-deb -x into an empty staging root, the
-# plain-C loopback host is built from there (with pkg-config, or with CMake's
-# find_package) and run against the package's own adapter emulator.
-#   deb_consumer_test.sh DEB pkg-config|find_package
+# A host program built against the Debian packages without installing them:
+# the library, its -dev package and the tools package are unpacked with
+# dpkg-deb -x into an empty staging root, the plain-C loopback host is built
+# from there (with pkg-config, or with CMake's find_package) and run against
+# the tools package's own adapter emulator.
+#   deb_consumer_test.sh pkg-config|find_package DEB...
 # Exit 77 (skipped) when dpkg-deb, cc or pkg-config is absent.
 set -euo pipefail
-deb=$1 how=$2
+how=$1
+shift
 here=$(cd "$(dirname "$0")" && pwd)
 
 needed=(dpkg-deb cc)
@@ -14,11 +16,9 @@ needed=(dpkg-deb cc)
 for tool in "${needed[@]}"; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-[ -f "$deb" ] || { echo "no package $deb (run scripts/package.sh)" >&2; exit 1; }
-
 # shellcheck source-path=SCRIPTDIR source=unpacked_emulator.sh
 . "$here/unpacked_emulator.sh"
-unpack_deb "$deb" tqr7300-deb-test
+unpack_debs tqr7300-deb-test "$@"
 
 case $how in
   pkg-config)
@@ -49,7 +49,7 @@ case $how in
     cmake --build "$work/build" >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
     cp "$work/build/loopback_consumer" "$work/loopback_consumer"
     ;;
-  *) echo "usage: deb_consumer_test.sh DEB pkg-config|find_package" >&2; exit 2 ;;
+  *) echo "usage: deb_consumer_test.sh pkg-config|find_package DEB..." >&2; exit 2 ;;
 esac
 
 # The host must load the unpacked library, not one installed elsewhere.

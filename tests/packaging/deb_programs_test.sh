@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Every program and library of the Debian package, unpacked anywhere, finds
-# the kit's own libraries through its run path (no LD_LIBRARY_PATH, no
-# system install), and the rest on the system: the device utility finds the
-# simulated TQR7300 in its private folder, the programs libTQR7300_CAN.so.1.
-#   deb_programs_test.sh DEB
+# Every program and library of the Debian packages, unpacked together
+# anywhere, finds the kit's own libraries through its run path (no
+# LD_LIBRARY_PATH, no system install), and the rest on the system: the device
+# utility finds the simulated TQR7300 in its private folder, the programs
+# libTQR7300_CAN.so.1.
+#   deb_programs_test.sh DEB...
 set -euo pipefail
-deb=$1
 command -v dpkg-deb >/dev/null || { echo "SKIP: dpkg-deb is not installed"; exit 77; }
-[ -f "$deb" ] || { echo "no package $deb (run scripts/package.sh)" >&2; exit 1; }
 
 work=$(mktemp -d /tmp/tqr7300-deb-programs.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-dpkg-deb -x "$deb" "$work/stage"
+for deb in "$@"; do
+  [ -f "$deb" ] || { echo "no package $deb (run scripts/package.sh)" >&2; exit 1; }
+  dpkg-deb -x "$deb" "$work/stage"
+done
 
 failures=0 checked=0
 while IFS= read -r file; do

@@ -1,8 +1,8 @@
 # shellcheck shell=bash
-# Sourced by the tests that use an unpacked Debian package: unpacks it into
-# a fresh work folder and runs the package's own adapter emulator in
-# loopback on a pseudo-terminal.
-#   unpack_deb DEB NAME                       sets work and stage (= work/stage);
+# Sourced by the tests that use unpacked Debian packages: unpacks them into
+# one fresh staging root and runs the tools package's own adapter emulator
+# in loopback on a pseudo-terminal.
+#   unpack_debs NAME DEB...                   sets work and stage (= work/stage);
 #                                             the EXIT trap stops the emulator and
 #                                             removes the work folder
 #   start_unpacked_emulator STAGE LINK LOG    sets emulator_pid
@@ -11,12 +11,16 @@ emulator_pid=""
 work=""
 stage=""
 
-unpack_deb() {
-  local deb=$1 name=$2
+unpack_debs() {
+  local name=$1 deb
+  shift
   work=$(mktemp -d "/tmp/$name.XXXXXX")
   trap 'stop_unpacked_emulator; rm -rf "$work"' EXIT
   stage="$work/stage"
-  dpkg-deb -x "$deb" "$stage"
+  for deb in "$@"; do
+    [ -f "$deb" ] || { echo "no package $deb (run scripts/package.sh)" >&2; exit 1; }
+    dpkg-deb -x "$deb" "$stage"
+  done
 }
 
 start_unpacked_emulator() {
