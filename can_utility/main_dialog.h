@@ -4,7 +4,10 @@
 #define TQR7300_CAN_UTILITY_MAIN_DIALOG_H
 
 #include "dialog_kit/dialog_kit.h"
+#include "log_hand_off.h"
 #include "resource.h"
+
+#include <memory>
 
 class CTQR7300_CAN_UtilityDlg : public CDialog {
 public:
@@ -27,7 +30,8 @@ protected:
     afx_msg HCURSOR OnQueryDragIcon();
     afx_msg void OnDestroy();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
-    afx_msg LRESULT OnAddLogLine(WPARAM wParam, LPARAM lParam);
+    // Adds the lines waiting in the worker's hand-off (WM_RECEIVED_LINES).
+    afx_msg LRESULT OnReceivedLines(WPARAM wParam, LPARAM lParam);
     afx_msg void OnBnClickedClear();
 
     // Bus configuration (main_dialog_configuration.cpp).
@@ -55,6 +59,8 @@ private:
     static int ReadHexEdit(CEdit& edit, int bufferSize);
 
     HICON m_hIcon;
+    // Lines from the receive worker, shared with it; made when the worker starts.
+    std::shared_ptr<LogHandOff> m_receivedLines;
 
     CComboBox m_speed;
     CEdit m_status;
