@@ -3,8 +3,8 @@
 #include <iterator>
 #include <utility>
 
-LogHandOff::LogHandOff(std::function<bool()> ring, std::size_t capacity)
-    : ring_(std::move(ring)), capacity_(capacity) {}
+LogHandOff::LogHandOff(std::function<bool()> ring, std::size_t capacity, Pacing pacing)
+    : ring_(std::move(ring)), capacity_(capacity), pacing_(std::move(pacing)) {}
 
 bool LogHandOff::Put(CString line) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -15,17 +15,34 @@ bool LogHandOff::Put(CString line) {
     while (lines_.size() > capacity_) {
         lines_.pop_front();
     }
-    if (!rung_) {
-        // Rung while holding the lock, so that a ring is on its way exactly
-        // while rung_ is set; posting never waits for the window thread.
-        rung_ = ring_();
-        if (!rung_) {
-            closed_ = true;
-            lines_.clear();
-            return false;
-        }
+    RingWhenDueLocked();
+    return !closed_;
+}
+
+LogHandOff::Milliseconds LogHandOff::RingWhenDue() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return RingWhenDueLocked();
+}
+
+LogHandOff::Milliseconds LogHandOff::RingWhenDueLocked() {
+    if (closed_ || rung_ || lines_.empty()) {
+        return -1;
     }
-    return true;
+    const Milliseconds now = pacing_.now();
+    if (everRung_ && now - lastRing_ < pacing_.minRingInterval) {
+        return pacing_.minRingInterval - (now - lastRing_);
+    }
+    // Rung while holding the lock, so that a ring is on its way exactly
+    // while rung_ is set; posting never waits for the window thread.
+    if (!ring_()) {
+        closed_ = true;
+        lines_.clear();
+        return -1;
+    }
+    rung_ = true;
+    everRung_ = true;
+    lastRing_ = now;
+    return -1;
 }
 
 std::vector<CString> LogHandOff::TakeAll() {

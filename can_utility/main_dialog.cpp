@@ -10,6 +10,8 @@
 #include "receive_worker.h"
 #include "status_texts.h"
 
+#include <chrono>
+
 namespace {
 
 // The buttons that need a connected adapter, in the order they are switched.
@@ -47,6 +49,12 @@ const char* const kInitialData[8] = {"19", "20", "3A", "4B", "5C", "6D", "7E", "
 constexpr int kFilterBankLast = 13;
 constexpr int kDlcLast = 8;
 constexpr UINT kWorkerStopWaitMs = 1000;
+static_assert(kReceiveWaitSliceMs < kWorkerStopWaitMs, "shutdown's wait must outlast one wait in the library");
+
+LogHandOff::Milliseconds SteadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 }  // namespace
 
@@ -151,8 +159,9 @@ void CTQR7300_CAN_UtilityDlg::StartReceiving() {
     // The hand-off rings the window by its handle, never through the object:
     // a post to a window that is closing or gone returns at once.
     const HWND window = m_hWnd;
-    m_receivedLines = std::make_shared<LogHandOff>(
-        [window] { return ::PostMessage(window, WM_RECEIVED_LINES, 0, 0) != FALSE; }, kReceiveLogMaxLines);
+    m_receivedLines =
+        std::make_shared<LogHandOff>([window] { return ::PostMessage(window, WM_RECEIVED_LINES, 0, 0) != FALSE; },
+                                     kReceiveLogMaxLines, LogHandOff::Pacing{kLogBatchIntervalMs, SteadyMilliseconds});
     g_pReceiveThread = StartReceiveWorker(m_receivedLines);
     if (g_pReceiveThread == nullptr) {
         m_status.SetWindowText("Create a new thread failed!!!");

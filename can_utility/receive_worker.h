@@ -16,6 +16,7 @@ constexpr UINT WM_RECEIVED_LINES = WM_APP + 1;
 // The longest the worker waits in the library at a time. Shutdown clears the
 // receive-loop flag and then waits up to 1000 ms for the worker, which sees
 // the flag within this time; on a silent bus the worker wakes this often.
+// While lines wait for their ring (LogHandOff's pacing) it waits less.
 constexpr std::uint32_t kReceiveWaitSliceMs = 100;
 
 // Starts ReceiveThreadProc at normal priority, sharing `lines` with it.

@@ -43,6 +43,11 @@ struct Window {
     }
 };
 
+// Rings as soon as lines wait (the pacing has its own test).
+LogHandOff::Pacing Unpaced() {
+    return LogHandOff::Pacing{0, [] { return LogHandOff::Milliseconds{0}; }};
+}
+
 Lines Texts(const std::vector<CString>& lines) {
     Lines texts;
     for (const CString& line : lines) {
@@ -57,7 +62,7 @@ CString Line(int n) {
 
 TEST(LogHandOffTest, RingsOnceWhileLinesWaitAndAgainAfterTheyAreTaken) {
     Window window;
-    LogHandOff handOff(window.Ringer(), 15);
+    LogHandOff handOff(window.Ringer(), 15, Unpaced());
     EXPECT_TRUE(handOff.Put("a"));
     EXPECT_TRUE(handOff.Put("b"));
     EXPECT_TRUE(handOff.Put("c"));
@@ -72,7 +77,7 @@ TEST(LogHandOffTest, RingsOnceWhileLinesWaitAndAgainAfterTheyAreTaken) {
 
 TEST(LogHandOffTest, KeepsTheNewestLinesUpToItsCapacity) {
     Window window;
-    LogHandOff handOff(window.Ringer(), 15);
+    LogHandOff handOff(window.Ringer(), 15, Unpaced());
     for (int n = 0; n < 40; ++n) {
         ASSERT_TRUE(handOff.Put(Line(n)));
     }
@@ -84,9 +89,39 @@ TEST(LogHandOffTest, KeepsTheNewestLinesUpToItsCapacity) {
     EXPECT_EQ(window.Rings(), 1);
 }
 
+// At most one ring per interval: lines put sooner wait, and the worker's
+// RingWhenDue says how long and rings once the interval has passed.
+TEST(LogHandOffTest, PacedRingsComeAtMostOncePerInterval) {
+    Window window;
+    LogHandOff::Milliseconds now = 1000;
+    LogHandOff handOff(window.Ringer(), 15, LogHandOff::Pacing{16, [&now] { return now; }});
+    ASSERT_TRUE(handOff.Put("a"));
+    EXPECT_EQ(window.Rings(), 1) << "the first ring goes at once";
+    EXPECT_EQ(handOff.RingWhenDue(), -1) << "rung already: nothing waits for a ring";
+    EXPECT_EQ(Texts(handOff.TakeAll()), (Lines{"a"}));
+
+    now += 5;
+    ASSERT_TRUE(handOff.Put("b"));
+    ASSERT_TRUE(handOff.Put("c"));
+    EXPECT_EQ(window.Rings(), 1) << "too soon after the last ring";
+    EXPECT_EQ(handOff.RingWhenDue(), 11);
+    now += 10;
+    EXPECT_EQ(handOff.RingWhenDue(), 1);
+    EXPECT_EQ(window.Rings(), 1);
+    now += 1;
+    EXPECT_EQ(handOff.RingWhenDue(), -1);
+    EXPECT_EQ(window.Rings(), 2) << "due 16 ms after the last ring";
+    EXPECT_EQ(Texts(handOff.TakeAll()), (Lines{"b", "c"}));
+
+    EXPECT_EQ(handOff.RingWhenDue(), -1) << "no line waits";
+    now += 40;
+    ASSERT_TRUE(handOff.Put("d"));
+    EXPECT_EQ(window.Rings(), 3) << "a line after a quiet spell is rung for at once";
+}
+
 TEST(LogHandOffTest, AfterClosingLinesAreDroppedWithoutRinging) {
     Window window;
-    LogHandOff handOff(window.Ringer(), 15);
+    LogHandOff handOff(window.Ringer(), 15, Unpaced());
     ASSERT_TRUE(handOff.Put("waiting"));
     handOff.Close();
     EXPECT_TRUE(handOff.IsClosed());
@@ -100,7 +135,7 @@ TEST(LogHandOffTest, AfterClosingLinesAreDroppedWithoutRinging) {
 TEST(LogHandOffTest, ARefusedRingClosesTheHandOff) {
     Window window;
     window.refuses = true;
-    LogHandOff handOff(window.Ringer(), 15);
+    LogHandOff handOff(window.Ringer(), 15, Unpaced());
     EXPECT_FALSE(handOff.Put("to a closing window"));
     EXPECT_TRUE(handOff.IsClosed());
     window.refuses = false;
@@ -118,7 +153,7 @@ TEST(LogHandOffTest, BatchesTakenDuringABurstLoseAndRepeatNothing) {
     constexpr int kLines = 20000;
     constexpr std::size_t kCapacity = 15;
     Window window;
-    LogHandOff handOff(window.Ringer(), kCapacity);
+    LogHandOff handOff(window.Ringer(), kCapacity, Unpaced());
 
     std::thread worker([&] {
         for (int n = 0; n < kLines; ++n) {

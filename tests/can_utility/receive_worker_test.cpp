@@ -158,9 +158,9 @@ TEST_F(ReceiveWorkerTest, ReceivedAndWindowLinesShareTheCap) {
     EXPECT_EQ(Log(), NewestFifteen(added_));
 }
 
-// The worker waits in the library a slice at a time, short enough that
+// On a silent bus the worker waits in the library a slice at a time, short enough that
 // shutdown (which waits 1000 ms for it) always finds it gone.
-TEST_F(ReceiveWorkerTest, TheWorkerWaitsInTheLibraryInSlicesShorterThanTheShutdownWait) {
+TEST_F(ReceiveWorkerTest, OnASilentBusTheWorkerWaitsInTheLibraryInSlicesShorterThanTheShutdownWait) {
     ASSERT_TRUE(stand_in::WaitUntilTakenAndWaiting());
     const int joinedBefore = dlgkit::JoinedThreadCount();
     Main().Close();
@@ -178,6 +178,12 @@ TEST_F(ReceiveWorkerTest, TheWorkerWaitsInTheLibraryInSlicesShorterThanTheShutdo
     EXPECT_EQ(Main().Text(IDC_EDIT_STATUS), "Close.\r\n");
 }
 
+// So that the next line is rung for as soon as it is put, not only after
+// the worker's next wait (which the stand-in may hold up).
+void LetThePacingIntervalPass() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kLogBatchIntervalMs + 1));
+}
+
 bool WindowIsClosing() {
     return g_receiveLoop.load() == 0;
 }
@@ -187,8 +193,10 @@ bool WindowIsClosing() {
 TEST_F(ReceiveWorkerTest, ALineHandedOffWhileTheWindowClosesChangesNothing) {
     ASSERT_TRUE(Burst(0, 20));
     ASSERT_TRUE(stand_in::WaitUntilTakenAndWaiting());
-    // The receive waiting now takes message 20; the next one is held up.
+    // The receive waiting now takes message 20, and its line is rung for at
+    // once (the last ring is a pacing interval ago); the next receive is held up.
     stand_in::HoldNextReceive(stand_in::Numbered(999), WindowIsClosing);
+    LetThePacingIntervalPass();
     ASSERT_TRUE(Burst(20, 1));
     const Lines before = Log();
     const int joinedBefore = dlgkit::JoinedThreadCount();
@@ -215,6 +223,7 @@ TEST_F(ReceiveWorkerTest, ALineHandedOffAfterTheWindowIsGoneIsDroppedSafely) {
     ASSERT_TRUE(Burst(0, 3));
     ASSERT_TRUE(stand_in::WaitUntilTakenAndWaiting());
     stand_in::HoldNextReceive(stand_in::Numbered(999), WindowIsGone);
+    LetThePacingIntervalPass();
     ASSERT_TRUE(Burst(3, 1));
     const Lines before = Log();
     const int joinedBefore = dlgkit::JoinedThreadCount();
