@@ -1,11 +1,15 @@
 // The CAN library's performance figures, each against the adapter emulator
 // on a pseudo-terminal except the store drain:
 //   receive     200,000 reports of 8 data bytes sent as fast as possible
-//   round trip  5,000 message transmissions, median and 99th percentile
+//   round trip  5,000 error-code queries and 5,000 message transmissions,
+//               median and 99th percentile
+//   loopback    2,000 messages sent and taken back with Receive_Wait
 //   drain       1,000,000 stored records taken with Receive_nonblock
-//   idle        10 s connected to a silent adapter
+//   idle        10 s connected to a silent adapter, with nobody receiving
+//               and with a thread waiting in Receive_Wait
 // The library's trace lines go to /dev/null; the figures to standard output.
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,12 +73,44 @@ bool Receive(int count) {
     const double cpu = ProcessCpuSeconds() - cpu0;
     TQR7300_CAN_Disconnect();
 
-    std::fprintf(figures, "receive: %d of %d reports in %.3f s = %.0f messages/s (bar: 27000)\n", received, count,
+    std::fprintf(figures, "receive: %d of %d reports in %.3f s = %.0f messages/s (goal: 1,000,000)\n", received, count,
                  seconds, received / seconds);
     std::fprintf(figures, "receive: %.4f CPU seconds per 10,000 messages\n", cpu / received * 10000.0);
     std::fprintf(figures, "receive: lost %d, out of order or duplicated %d, damaged %d\n", count - received, outOfOrder,
                  damaged);
     return received == count && outOfOrder == 0 && damaged == 0;
+}
+
+struct Spread {
+    double median;
+    double p99;
+};
+
+Spread SpreadOf(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[ms.size() * 99 / 100]};
+}
+
+// Times `calls` runs of `request`; the number that did not return 1.
+template <typename Request>
+int TimeRequests(int calls, Request request, std::vector<double>& ms) {
+    ms.clear();
+    ms.reserve(calls);
+    int failures = 0;
+    for (int i = 0; i < calls; ++i) {
+        const double t0 = WallSeconds();
+        if (request() != 1) ++failures;
+        ms.push_back((WallSeconds() - t0) * 1000.0);
+    }
+    return failures;
+}
+
+CANMessage BenchMessage() {
+    CANMessage m{};
+    m.ID = 0x7FF;
+    m.DLC = 8;
+    for (int i = 0; i < 8; ++i) m.Data[i] = static_cast<uint8_t>(0x19 + i);
+    return m;
 }
 
 bool RoundTrip(int calls) {
@@ -83,23 +119,49 @@ bool RoundTrip(int calls) {
         std::fprintf(figures, "round trip: the emulator or Connect failed\n");
         return false;
     }
-    CANMessage m{};
-    m.ID = 0x7FF;
-    m.DLC = 8;
-    for (int i = 0; i < 8; ++i) m.Data[i] = static_cast<uint8_t>(0x19 + i);
     std::vector<double> ms;
-    ms.reserve(calls);
-    int failures = 0;
-    for (int i = 0; i < calls; ++i) {
-        const double t0 = WallSeconds();
-        if (TQR7300_CAN_SetCANSendMessage(&m) != 1) ++failures;
-        ms.push_back((WallSeconds() - t0) * 1000.0);
-    }
+    int32_t code = 0;
+    const int queryFailures = TimeRequests(
+        calls, [&] { return TQR7300_CAN_GetCANErrorCode(&code); }, ms);
+    const Spread query = SpreadOf(ms);
+    CANMessage m = BenchMessage();
+    const int sendFailures = TimeRequests(
+        calls, [&] { return TQR7300_CAN_SetCANSendMessage(&m); }, ms);
+    const Spread send = SpreadOf(ms);
     TQR7300_CAN_Disconnect();
-    std::sort(ms.begin(), ms.end());
     std::fprintf(figures,
-                 "round trip: %d calls, median %.3f ms, 99th percentile %.3f ms, failed %d (bar: median < 1.9 ms)\n",
-                 calls, ms[ms.size() / 2], ms[ms.size() * 99 / 100], failures);
+                 "round trip: GetCANErrorCode %d calls, median %.3f ms, 99th percentile %.3f ms, failed %d "
+                 "(goal: median <= 0.05 ms, p99 <= 0.3 ms)\n",
+                 calls, query.median, query.p99, queryFailures);
+    std::fprintf(figures,
+                 "round trip: SetCANSendMessage %d calls, median %.3f ms, 99th percentile %.3f ms, failed %d\n", calls,
+                 send.median, send.p99, sendFailures);
+    return queryFailures == 0 && sendFailures == 0;
+}
+
+// Send, then take the frame back from the adapter's loopback.
+bool Loopback(int calls) {
+    EmulatorProcess emulator({"--no-traffic", "--loopback"});
+    if (!emulator.Started() || TQR7300_CAN_Connect() != 1) {
+        std::fprintf(figures, "loopback: the emulator or Connect failed\n");
+        return false;
+    }
+    CANMessage sent = BenchMessage();
+    CANMessage back{};
+    std::vector<double> ms;
+    const int failures = TimeRequests(
+        calls,
+        [&] {
+            if (TQR7300_CAN_SetCANSendMessage(&sent) != 1) return 0;
+            return static_cast<int>(TQR7300_CAN_Receive_Wait(&back, 1000));
+        },
+        ms);
+    TQR7300_CAN_Disconnect();
+    const Spread spread = SpreadOf(ms);
+    std::fprintf(figures,
+                 "loopback: send -> Receive_Wait %d messages, median %.3f ms, 99th percentile %.3f ms, failed %d "
+                 "(goal: median <= 0.10 ms)\n",
+                 calls, spread.median, spread.p99, failures);
     return failures == 0;
 }
 
@@ -128,19 +190,32 @@ bool Drain() {
     return ok;
 }
 
-bool Idle(int seconds) {
+// CPU of this process over `seconds` connected to a silent adapter, with a
+// thread waiting in Receive_Wait or with nobody receiving.
+bool Idle(int seconds, bool withWaiter) {
     EmulatorProcess emulator({"--no-traffic"});
     if (!emulator.Started() || TQR7300_CAN_Connect() != 1) {
         std::fprintf(figures, "idle: the emulator or Connect failed\n");
         return false;
     }
+    std::atomic<bool> stop{false};
+    std::thread waiter;
+    if (withWaiter) {
+        // Disconnect releases its last wait.
+        waiter = std::thread([&stop] {
+            CANMessage m{};
+            while (!stop.load()) TQR7300_CAN_Receive_Wait(&m, 1000);
+        });
+    }
     const double cpu0 = ProcessCpuSeconds();
     const double wall0 = WallSeconds();
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     const double share = (ProcessCpuSeconds() - cpu0) / (WallSeconds() - wall0) * 100.0;
+    stop.store(true);
     TQR7300_CAN_Disconnect();
-    std::fprintf(figures, "idle: %.2f %% of one core over %d s connected to a silent adapter (bar: 2 %%)\n", share,
-                 seconds);
+    if (waiter.joinable()) waiter.join();
+    std::fprintf(figures, "idle: %.3f %% of one core over %d s connected to a silent adapter, %s (goal: 0.05 %%)\n",
+                 share, seconds, withWaiter ? "a thread in Receive_Wait(1000)" : "nobody receiving");
     return true;
 }
 
@@ -156,7 +231,9 @@ int main(int argc, char** argv) {
     bool ok = true;
     ok = Receive(quick ? 20000 : 200000) && ok;
     ok = RoundTrip(quick ? 500 : 5000) && ok;
+    ok = Loopback(quick ? 200 : 2000) && ok;
     ok = Drain() && ok;
-    ok = Idle(quick ? 2 : 10) && ok;
+    ok = Idle(quick ? 2 : 10, false) && ok;
+    ok = Idle(quick ? 2 : 10, true) && ok;
     return ok ? 0 : 1;
 }

@@ -12,8 +12,10 @@
 // The library's trace lines go to /dev/null; the figures to standard output.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -54,6 +56,16 @@ public:
         return true;
     }
 
+    // Reports come as fast as the host takes them; while the window is full
+    // the receiver rests a millisecond (this source has nothing to wake it).
+    tqr7300::port::WaitResult WaitReadable(tqr7300::port::SerialHandle, uint32_t) override {
+        if (interrupted_.load()) return tqr7300::port::WaitResult::kFailed;
+        if (at_ < length_ || MayProduce()) return tqr7300::port::WaitResult::kReadable;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return tqr7300::port::WaitResult::kTimeout;
+    }
+    void InterruptWaits(tqr7300::port::SerialHandle) override { interrupted_.store(true); }
+
     tqr7300::port::ReadResult ReadByte(tqr7300::port::SerialHandle, uint8_t& byte) override {
         if (at_ == length_) {
             if (!MayProduce()) return tqr7300::port::ReadResult::kTimeout;
@@ -86,6 +98,7 @@ private:
     const uint32_t count_;
     const std::atomic<uint32_t>& taken_;
     std::atomic<uint32_t> next_{0};
+    std::atomic<bool> interrupted_{false};
     uint8_t frame_[64] = {};
     size_t length_ = 0;
     size_t at_ = 0;

@@ -50,9 +50,16 @@
  * copies a record in or out during the call and keeps no pointer after it
  * returns.
  *
- * TRACE. The library prints diagnostic lines on standard output (connect
- * details, store clearing, every frame it decodes). A program without a
- * console does not see them; a console program may want to redirect them. */
+ * TRACE. The library prints diagnostic lines (connect details, store
+ * clearing, every frame it decodes), by default on standard output. The
+ * environment variable TQR7300_CAN_TRACE, read by every Connect, sends them
+ * elsewhere:
+ *   unset, empty or "stdout"   standard output
+ *   "stderr"                   standard error
+ *   "off"                      nowhere
+ *   anything else              appended to the file of that name (created
+ *                              if missing; nowhere if it cannot be opened)
+ * The choice holds until the next Connect. */
 #ifndef TQR7300_CAN_LIBRARY_H
 #define TQR7300_CAN_LIBRARY_H
 

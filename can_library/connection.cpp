@@ -15,10 +15,16 @@ namespace {
 
 constexpr size_t kPortNameSize = 260;
 
-// Lowers the run flag and waits for the receiver thread to end.
+// Lowers the run flag, wakes what waits for it (the receiver in its wait on
+// the line, host threads in the waiting receive functions) and waits for the
+// receiver thread to end. The line stays open until the receiver is gone, so
+// the receiver never touches a closed handle.
 void StopReceiver(LibraryState& state) {
     state.running.store(false);
+    WakeWaitingReceives();
     if (state.receiverThread != nullptr) {
+        const port::SerialHandle handle = state.portHandle.load();
+        if (handle != port::kInvalidSerialHandle) port::ActiveSerialPort().InterruptWaits(handle);
         port::JoinThread(state.receiverThread);
         state.receiverThread = nullptr;
     }
@@ -55,6 +61,7 @@ int32_t Connect() {
     port::MutexGuard lifecycle(state.lifecycleLock.get());
     port::SerialPort& serial = port::ActiveSerialPort();
 
+    SelectTraceTargetFromEnvironment();
     ResetReceiveStore();
     StopReceiver(state);
     const port::SerialHandle earlier = TakePortHandle(state);
@@ -101,6 +108,7 @@ void Disconnect() {
         serial.Close(handle);
     }
     ClearReceiveStore();
+    FlushTrace();
 }
 
 }  // namespace

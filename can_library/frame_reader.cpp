@@ -7,6 +7,9 @@
 namespace tqr7300::can {
 namespace {
 
+// The receiver's pause after a port call that failed at once.
+constexpr uint32_t kFailedLineRestMs = 1;
+
 constexpr char kOverflowText[] = "\r\n   RecvBuffer is not enough\r\n";
 
 // " CRC:xx(xx)", and for an accepted frame "\r\nDecoding=> " with " xx" per
@@ -33,12 +36,18 @@ void TraceFrame(const DecodedFrame& frame, bool accepted) {
 
 int ReadFrame(port::SerialPort& serial, port::SerialHandle handle, const std::atomic<bool>& running,
               DecodedFrame& frame) {
-    // Nothing waiting (or the driver cannot say): rest for a millisecond, so a
-    // silent adapter costs one status call per millisecond.
-    uint32_t waiting = 0;
-    if (!serial.InputQueueBytes(handle, waiting) || waiting == 0) {
-        port::SleepMs(1);
-        return kFrameNothing;
+    // The receiver sleeps here while the adapter is silent, until a byte
+    // arrives or its stop interrupts the wait: no polling.
+    switch (serial.WaitReadable(handle, port::kWaitNoLimit)) {
+        case port::WaitResult::kReadable:
+            break;
+        case port::WaitResult::kTimeout:
+            return kFrameNothing;
+        case port::WaitResult::kFailed:
+            // Interrupted for the stop, or a port that cannot wait at all:
+            // rest, so that one failing at once is not spun on.
+            if (running.load(std::memory_order_relaxed)) port::SleepMs(kFailedLineRestMs);
+            return kFrameNothing;
     }
 
     FrameCollector collector;
@@ -49,13 +58,13 @@ int ReadFrame(port::SerialPort& serial, port::SerialHandle handle, const std::at
             case port::ReadResult::kByte:
                 break;
             case port::ReadResult::kTimeout:
-                port::SleepMs(1);
+                // The read waited its time-out for the rest of the frame.
                 continue;
             case port::ReadResult::kFailed:
-                // A device that went away fails every read at once; back off so
-                // the time-critical receiver does not spin on it.
-                port::SleepMs(1);
-                continue;
+                // A device that went away fails every read at once: rest, then
+                // start over at the wait, which sleeps on a dead line.
+                port::SleepMs(kFailedLineRestMs);
+                return kFrameNothing;
         }
         switch (collector.Feed(byte)) {
             case FrameCollector::Event::kNone:

@@ -7,6 +7,11 @@ ReplySlot::~ReplySlot() {
     port::DestroyEvent(event);
 }
 
+OwnedEvent::OwnedEvent(bool signalled) : event_(port::NewManualResetEvent(signalled)) {}
+OwnedEvent::~OwnedEvent() {
+    port::DestroyEvent(event_);
+}
+
 OwnedMutex::OwnedMutex() : mutex_(port::NewMutex()) {}
 OwnedMutex::~OwnedMutex() {
     port::DestroyMutex(mutex_);

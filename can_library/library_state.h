@@ -38,6 +38,18 @@ struct ReplySlot {
     std::atomic<int32_t> value{0};  // used by the error-code and transmit slots
 };
 
+class OwnedEvent {
+public:
+    explicit OwnedEvent(bool signalled);
+    ~OwnedEvent();
+    OwnedEvent(const OwnedEvent&) = delete;
+    OwnedEvent& operator=(const OwnedEvent&) = delete;
+    port::Event* get() const { return event_; }
+
+private:
+    port::Event* event_;
+};
+
 class OwnedMutex {
 public:
     OwnedMutex();
@@ -69,6 +81,10 @@ struct LibraryState {
     // Keeps a Connect and a Disconnect from two host threads from tearing the
     // same receiver thread and port down twice. Only they take it.
     OwnedMutex lifecycleLock;
+    // Wakes the waiting receive functions: signalled when a record is stored
+    // and when the receiver is stopped; a waiter that finds the store empty
+    // resets it under the store lock before it sleeps on it.
+    OwnedEvent receiveWake{false};
 
     ReplySlot& Slot(ReplySlotKind kind) { return slots[static_cast<int>(kind)]; }
     bool PortOpen() const { return portHandle.load() != port::kInvalidSerialHandle; }

@@ -1,7 +1,8 @@
 // Taking received messages out of the store: at once, with a time-out, or
-// waiting until one comes. The waiting forms poll once per millisecond and
-// give up as soon as the receiver thread is stopped. Their time is the port
-// layer's clock, which a test may make virtual.
+// waiting until one comes. The waiting forms sleep on the receive wake-up,
+// which a stored record or the receiver's stop signals, and give up as soon
+// as the receiver thread is stopped. Their time is the port layer's clock,
+// which a test may make virtual.
 #include "can_library.h"
 #include "library_state.h"
 #include "port/port.h"
@@ -10,7 +11,18 @@
 namespace {
 
 bool ReceiverRunning() {
-    return tqr7300::can::State().running.load(std::memory_order_relaxed);
+    return tqr7300::can::State().running.load();
+}
+
+enum class Look { kTaken, kStopped, kEmpty };
+
+// One look at the store for a waiting form. The run flag is read again after
+// the wake-up was reset: a stop that came in between is seen here, one that
+// comes later signals the wake-up.
+Look TakeOrArm(CANMessage& message) {
+    if (!ReceiverRunning()) return Look::kStopped;
+    if (tqr7300::can::PopReceivedMessageOrArmWake(message)) return Look::kTaken;
+    return ReceiverRunning() ? Look::kEmpty : Look::kStopped;
 }
 
 }  // namespace
@@ -25,22 +37,37 @@ TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Receive_nonblock(CANMessage
 TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Receive_Wait(CANMessage* message, uint32_t timeoutMs) {
     if (message == nullptr) return TQR7300_CAN_ERR_NULL;
     tqr7300::port::Clock& clock = tqr7300::port::ActiveClock();
+    tqr7300::port::Event* wake = tqr7300::can::State().receiveWake.get();
     const uint32_t start = clock.NowMs();
     for (;;) {
-        if (!ReceiverRunning()) return TQR7300_CAN_NEGATIVE;
-        if (tqr7300::can::PopReceivedMessage(*message)) return TQR7300_CAN_OK;
+        switch (TakeOrArm(*message)) {
+            case Look::kTaken:
+                return TQR7300_CAN_OK;
+            case Look::kStopped:
+                return TQR7300_CAN_NEGATIVE;
+            case Look::kEmpty:
+                break;
+        }
         // Unsigned difference: correct across the clock's wrap at 2^32.
-        if (clock.NowMs() - start >= timeoutMs) return TQR7300_CAN_NEGATIVE;
-        clock.Sleep(1);
+        const uint32_t waited = clock.NowMs() - start;
+        if (waited >= timeoutMs) return TQR7300_CAN_NEGATIVE;
+        clock.WaitEvent(wake, timeoutMs - waited);
     }
 }
 
 TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Receive_block(CANMessage* message) {
     if (message == nullptr) return TQR7300_CAN_ERR_NULL;
+    tqr7300::port::Event* wake = tqr7300::can::State().receiveWake.get();
     for (;;) {
-        if (!ReceiverRunning()) return TQR7300_CAN_NEGATIVE;
-        if (tqr7300::can::PopReceivedMessage(*message)) return TQR7300_CAN_OK;
-        tqr7300::port::ActiveClock().Sleep(1);
+        switch (TakeOrArm(*message)) {
+            case Look::kTaken:
+                return TQR7300_CAN_OK;
+            case Look::kStopped:
+                return TQR7300_CAN_NEGATIVE;
+            case Look::kEmpty:
+                break;
+        }
+        tqr7300::port::ActiveClock().WaitEvent(wake, tqr7300::port::kWaitNoLimit);
     }
 }
 

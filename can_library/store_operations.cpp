@@ -29,12 +29,27 @@ void PushReceivedMessage(const CANMessage& message) {
     LibraryState& state = State();
     port::MutexGuard guard(state.storeLock.get());
     state.store.Push(message);
+    port::SignalEvent(state.receiveWake.get());
 }
 
 bool PopReceivedMessage(CANMessage& message) {
     LibraryState& state = State();
     port::MutexGuard guard(state.storeLock.get());
     return state.store.Pop(message);
+}
+
+bool PopReceivedMessageOrArmWake(CANMessage& message) {
+    LibraryState& state = State();
+    port::MutexGuard guard(state.storeLock.get());
+    if (state.store.Pop(message)) return true;
+    port::UnsignalEvent(state.receiveWake.get());
+    return false;
+}
+
+void WakeWaitingReceives() {
+    LibraryState& state = State();
+    port::MutexGuard guard(state.storeLock.get());
+    port::SignalEvent(state.receiveWake.get());
 }
 
 }  // namespace tqr7300::can

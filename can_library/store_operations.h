@@ -15,5 +15,12 @@ void ClearReceiveStore();
 void PushReceivedMessage(const CANMessage& message);
 // Receive functions: take the oldest record; false when the store is empty.
 bool PopReceivedMessage(CANMessage& message);
+// The waiting receive functions: take the oldest record, or, when the store
+// is empty, reset the receive wake-up (under the store lock, so that a record
+// stored or a stop signalled after the look is never missed) and return false.
+bool PopReceivedMessageOrArmWake(CANMessage& message);
+// Stopping the receiver: wakes every waiting receive function, which then
+// finds the run flag lowered.
+void WakeWaitingReceives();
 
 }  // namespace tqr7300::can

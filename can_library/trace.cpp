@@ -3,16 +3,37 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace tqr7300::can {
 namespace {
 
-void WriteToStdout(const char* text, size_t length) {
-    std::fwrite(text, 1, length, stdout);
+// Where the trace goes. The receiver thread may trace while a Connect on
+// another thread changes the target, so both hold the lock: a file being
+// closed is never written to.
+struct TraceTarget {
+    std::mutex mutex;
+    std::FILE* stream = stdout;  // nullptr: trace off
+    bool ownsStream = false;     // a file the library opened
+};
+
+TraceTarget& Target() {
+    // Never destroyed: the receiver may still trace during the library's
+    // own tear-down at unload.
+    static TraceTarget* const target = new TraceTarget;
+    return *target;
 }
 
-std::atomic<TraceSink> g_sink{&WriteToStdout};
+void WriteToTarget(const char* text, size_t length) {
+    TraceTarget& target = Target();
+    std::lock_guard<std::mutex> guard(target.mutex);
+    if (target.stream != nullptr) std::fwrite(text, 1, length, target.stream);
+}
+
+std::atomic<TraceSink> g_sink{&WriteToTarget};
 
 }  // namespace
 
@@ -39,8 +60,42 @@ void Trace(const char* format, ...) {
     TraceText(large.data(), static_cast<size_t>(length));
 }
 
+void SelectTraceTargetFromEnvironment() {
+    const char* chosen = std::getenv(kTraceVariable);
+    std::FILE* stream = stdout;
+    bool owns = false;
+    if (chosen == nullptr || chosen[0] == '\0' || std::strcmp(chosen, "stdout") == 0) {
+        stream = stdout;
+    } else if (std::strcmp(chosen, "stderr") == 0) {
+        stream = stderr;
+    } else if (std::strcmp(chosen, "off") == 0) {
+        stream = nullptr;
+    } else {
+        // Appended, so that several runs (or processes) share one log. A
+        // file that cannot be opened turns the trace off rather than fail
+        // the Connect.
+#if defined(_WIN32)
+        stream = std::fopen(chosen, "a");
+#else
+        stream = std::fopen(chosen, "ae");  // close-on-exec
+#endif
+        owns = stream != nullptr;
+    }
+    TraceTarget& target = Target();
+    std::lock_guard<std::mutex> guard(target.mutex);
+    if (target.ownsStream) std::fclose(target.stream);
+    target.stream = stream;
+    target.ownsStream = owns;
+}
+
+void FlushTrace() {
+    TraceTarget& target = Target();
+    std::lock_guard<std::mutex> guard(target.mutex);
+    if (target.stream != nullptr) std::fflush(target.stream);
+}
+
 void SetTraceSinkForTesting(TraceSink sink) {
-    g_sink.store(sink != nullptr ? sink : &WriteToStdout, std::memory_order_release);
+    g_sink.store(sink != nullptr ? sink : &WriteToTarget, std::memory_order_release);
 }
 
 }  // namespace tqr7300::can

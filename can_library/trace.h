@@ -1,5 +1,6 @@
-// Diagnostic trace lines on standard output. Every line the library prints
-// goes through here, so a test can capture them with its own sink.
+// Diagnostic trace lines, on standard output unless TQR7300_CAN_TRACE says
+// otherwise. Every line the library prints goes through here, so a test can
+// capture them with its own sink.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +16,17 @@ void Trace(const char* format, ...)
 // Passes already formatted text to the sink.
 void TraceText(const char* text, size_t length);
 
-// Receives each piece of trace text. The default writes to stdout.
+// The environment variable that chooses where the trace goes: unset, empty
+// or "stdout", "stderr", "off", or a file path (appended).
+constexpr char kTraceVariable[] = "TQR7300_CAN_TRACE";
+// Reads kTraceVariable and sends the trace there from now on. Connect calls
+// it first, so each connection follows the variable as it is then.
+void SelectTraceTargetFromEnvironment();
+// Writes out what the target buffers (Disconnect: a trace file is complete
+// once the host has disconnected).
+void FlushTrace();
+
+// Receives each piece of trace text. The default writes to the target.
 using TraceSink = void (*)(const char* text, size_t length);
 // Installs `sink` (nullptr restores stdout). For tests only.
 void SetTraceSinkForTesting(TraceSink sink);

@@ -4,84 +4,8 @@
 
 #include "TQR7300.h"
 #include "about_dialog.h"
-#include "page_support.h"
 
 namespace {
-
-using Dlg = CTQR7300_UtilityDlg;
-
-// What a page does the first time its tab is selected. The Config 1,
-// Config 2 and GPIO pages start their refresh cycle (which runs only once
-// however often it is started). The pauses let the device settle between
-// the accessory pages' requests.
-
-void FirstGSensorSelection(CDialogConfigTab3& page) {
-    if (page.m_nRefreshStarted != 0) {
-        return;
-    }
-    page.m_nRefreshStarted = 1;
-    page.WriteSelectedRegister();
-    Sleep(kDeviceSettleMs);
-    page.ReadSelectedRegister();
-    Sleep(kDeviceSettleMs);
-    page.RefreshRegisterList();
-}
-
-void FirstIButtonSelection(CDialogConfigTab4& page) {
-    if (page.m_nRefreshStarted != 0) {
-        return;
-    }
-    page.m_nRefreshStarted = 1;
-    page.ReadiButtonStatus();
-    Sleep(kDeviceSettleMs);
-    page.ShowSelectedKey();
-    Sleep(kDeviceSettleMs);
-    page.RefreshKeyList();
-}
-
-void FirstRfidSelection(CDialogConfigTab5& page) {
-    if (page.m_nRefreshStarted != 0) {
-        return;
-    }
-    page.m_nRefreshStarted = 1;
-    page.ReadRFIDStatus();
-    Sleep(kDeviceSettleMs);
-    page.RefreshCardList();
-}
-
-// Until the Tracker page has once read everything, each selection starts
-// its read-out again from the first step.
-void TrackerSelection(CDialogConfigTab6& page) {
-    if (page.m_nFirstReadDone == 0) {
-        page.StartFirstRead();
-    }
-}
-
-// The tabs in tab order: text, the page's dialog template, the page, and
-// what selecting the tab runs.
-struct PageTab {
-    const char* text;
-    UINT templateId;
-    CDialog& (*page)(Dlg& dialog);
-    void (*onSelected)(Dlg& dialog);
-};
-
-const PageTab kPageTabs[Dlg::kPageCount] = {
-    {"Config 1", CDialogConfigTab1::IDD, [](Dlg& d) -> CDialog& { return d.Config1Page(); },
-     [](Dlg& d) { d.Config1Page().StartRefreshCycle(); }},
-    {"Config 2", CDialogConfigTab2::IDD, [](Dlg& d) -> CDialog& { return d.Config2Page(); },
-     [](Dlg& d) { d.Config2Page().StartRefreshCycle(); }},
-    {"G-Sensor", CDialogConfigTab3::IDD, [](Dlg& d) -> CDialog& { return d.GSensorPage(); },
-     [](Dlg& d) { FirstGSensorSelection(d.GSensorPage()); }},
-    {"iButton", CDialogConfigTab4::IDD, [](Dlg& d) -> CDialog& { return d.IButtonPage(); },
-     [](Dlg& d) { FirstIButtonSelection(d.IButtonPage()); }},
-    {"RFID", CDialogConfigTab5::IDD, [](Dlg& d) -> CDialog& { return d.RfidPage(); },
-     [](Dlg& d) { FirstRfidSelection(d.RfidPage()); }},
-    {"Tracker", CDialogConfigTab6::IDD, [](Dlg& d) -> CDialog& { return d.TrackerPage(); },
-     [](Dlg& d) { TrackerSelection(d.TrackerPage()); }},
-    {"GPIO", CDialogConfigTab7::IDD, [](Dlg& d) -> CDialog& { return d.GpioPage(); },
-     [](Dlg& d) { d.GpioPage().StartRefreshCycle(); }},
-};
 
 // The tab items are made this much taller than the control would make them.
 constexpr int kTabItemExtraHeight = 20;
@@ -104,16 +28,27 @@ ON_BN_CLICKED(IDC_BUTTON_SAVE, &CTQR7300_UtilityDlg::OnBnClickedSave)
 END_MESSAGE_MAP()
 
 CTQR7300_UtilityDlg::CTQR7300_UtilityDlg(CWnd* pParent)
-    : CDialog(IDD, pParent), m_hIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr) {}
+    : CDialog(IDD, pParent),
+      m_hIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr),
+      m_tab1(*this),
+      m_tab2(*this),
+      m_tab3(*this),
+      m_tab4(*this),
+      m_tab5(*this),
+      m_tab6(*this),
+      m_tab7(*this),
+      m_pages{{{"Config 1", CDialogConfigTab1::IDD, m_tab1},
+               {"Config 2", CDialogConfigTab2::IDD, m_tab2},
+               {"G-Sensor", CDialogConfigTab3::IDD, m_tab3},
+               {"iButton", CDialogConfigTab4::IDD, m_tab4},
+               {"RFID", CDialogConfigTab5::IDD, m_tab5},
+               {"Tracker", CDialogConfigTab6::IDD, m_tab6},
+               {"GPIO", CDialogConfigTab7::IDD, m_tab7}}} {}
 
 void CTQR7300_UtilityDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_TAB_PAGES, m_tab);
     DDX_Control(pDX, IDC_EDIT_STATUS, m_status);
-}
-
-CDialog* CTQR7300_UtilityDlg::Page(int index) {
-    return (index >= 0 && index < kPageCount) ? &kPageTabs[index].page(*this) : nullptr;
 }
 
 BOOL CTQR7300_UtilityDlg::OnInitDialog() {
@@ -131,7 +66,7 @@ BOOL CTQR7300_UtilityDlg::OnInitDialog() {
     SetIcon(m_hIcon, FALSE);
 
     for (int i = 0; i < kPageCount; ++i) {
-        m_tab.InsertItem(i, kPageTabs[i].text);
+        m_tab.InsertItem(i, m_pages[i].text);
     }
     m_tab.SetCurSel(0);
 
@@ -144,7 +79,7 @@ BOOL CTQR7300_UtilityDlg::OnInitDialog() {
 
     m_tab1.ShowWindow(SW_SHOW);
     for (int i = 1; i < kPageCount; ++i) {
-        Page(i)->ShowWindow(SW_HIDE);
+        m_pages[i].page.ShowWindow(SW_HIDE);
     }
 
     int32_t major = 0;
@@ -165,8 +100,8 @@ BOOL CTQR7300_UtilityDlg::OnInitDialog() {
 }
 
 void CTQR7300_UtilityDlg::CreatePages() {
-    for (int i = 0; i < kPageCount; ++i) {
-        Page(i)->Create(kPageTabs[i].templateId, &m_tab);
+    for (const PageTab& tab : m_pages) {
+        tab.page.Create(tab.templateId, &m_tab);
     }
 }
 
@@ -179,8 +114,8 @@ void CTQR7300_UtilityDlg::PlacePages() {
     pageRect.left += kPageMarginLeft;
     pageRect.right -= kPageMarginRight;
     pageRect.bottom -= kPageMarginBottom;
-    for (int i = 0; i < kPageCount; ++i) {
-        Page(i)->MoveWindow(pageRect.left, pageRect.top, pageRect.Width(), pageRect.Height(), TRUE);
+    for (const PageTab& tab : m_pages) {
+        tab.page.MoveWindow(pageRect.left, pageRect.top, pageRect.Width(), pageRect.Height(), TRUE);
     }
 }
 
@@ -211,16 +146,12 @@ void CTQR7300_UtilityDlg::OnDestroy() {
 }
 
 void CTQR7300_UtilityDlg::OnBnClickedSave() {
-    if (SetFlashUpdate() == 1) {
-        m_status.SetWindowText("Update Flash Success.");
-    } else {
-        m_status.SetWindowText("Update Flash Failed!!!");
-    }
+    ShowStatus(SetFlashUpdate() == 1 ? "Update Flash Success." : "Update Flash Failed!!!");
 }
 
 void CTQR7300_UtilityDlg::OnTcnSelchangeTab(NMHDR* /*pNMHDR*/, LRESULT* pResult) {
-    for (int i = 0; i < kPageCount; ++i) {
-        Page(i)->ShowWindow(SW_HIDE);
+    for (const PageTab& tab : m_pages) {
+        tab.page.ShowWindow(SW_HIDE);
     }
 
     int selection = m_tab.GetCurSel();
@@ -229,14 +160,18 @@ void CTQR7300_UtilityDlg::OnTcnSelchangeTab(NMHDR* /*pNMHDR*/, LRESULT* pResult)
         m_tab.SetCurSel(0);
         selection = 0;
     }
-    Page(selection)->ShowWindow(SW_SHOW);
-    RunFirstTimeAction(selection);
+    m_pages[selection].page.ShowWindow(SW_SHOW);
+    m_pages[selection].page.OnTabSelected();
 
     if (pResult != nullptr) {
         *pResult = 0;
     }
 }
 
-void CTQR7300_UtilityDlg::RunFirstTimeAction(int selection) {
-    kPageTabs[selection].onSelected(*this);
+void CTQR7300_UtilityDlg::ShowStatus(const CString& text) {
+    m_status.SetWindowText(text);
+}
+
+void CTQR7300_UtilityDlg::SettlePause() {
+    Sleep(kDeviceSettleMs);
 }

@@ -1,6 +1,9 @@
 // The main window of TQR7300_Utility (dialog 102): the seven pages on a tab
-// control, the status box and "Save".
+// control, the status box and "Save". It is the pages' host: they show their
+// outcomes in its status box and pause through it.
 #pragma once
+
+#include <array>
 
 #include "DialogConfigTab1.h"
 #include "DialogConfigTab2.h"
@@ -10,9 +13,10 @@
 #include "DialogConfigTab6.h"
 #include "DialogConfigTab7.h"
 #include "dialog_kit/dialog_kit.h"
+#include "page_host.h"
 #include "resource.h"
 
-class CTQR7300_UtilityDlg : public CDialog {
+class CTQR7300_UtilityDlg : public CDialog, private PageHost {
 public:
     enum { IDD = IDD_TQR7300_UTILITY_DIALOG };
 
@@ -44,12 +48,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The pages in tab order.
-    CDialog* Page(int index);
+    // PageHost: the status box and the settle pause.
+    void ShowStatus(const CString& text) override;
+    void SettlePause() override;
+
     void CreatePages();
     void PlacePages();
-    // Runs the first-time action of the page of tab `selection` (tab order).
-    void RunFirstTimeAction(int selection);
 
     HICON m_hIcon;
     CTabCtrl m_tab;
@@ -61,4 +65,12 @@ private:
     CDialogConfigTab6 m_tab6;
     CDialogConfigTab7 m_tab7;
     CEdit m_status;
+
+    // The tabs in tab order: text, the page's dialog template and the page.
+    struct PageTab {
+        const char* text;
+        UINT templateId;
+        CDevicePage& page;
+    };
+    const std::array<PageTab, kPageCount> m_pages;
 };

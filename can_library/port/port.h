@@ -35,6 +35,13 @@ enum PurgeFlags : uint32_t {
 
 enum class ReadResult { kByte, kTimeout, kFailed };
 
+// What a wait on the line ended with: bytes are waiting, the time ran out, or
+// the line cannot be read (not open, being closed, its waits interrupted, or
+// the device failed or hung up).
+enum class WaitResult { kReadable, kTimeout, kFailed };
+// A wait's time for "until something happens".
+constexpr uint32_t kWaitNoLimit = 0xFFFFFFFFu;
+
 class SerialPort {
 public:
     virtual ~SerialPort() = default;
@@ -62,6 +69,16 @@ public:
     virtual bool InputQueueBytes(SerialHandle handle, uint32_t& bytes) = 0;
     // One synchronous one-byte read, bounded by the read time-outs.
     virtual ReadResult ReadByte(SerialHandle handle, uint8_t& byte) = 0;
+    // Blocks until bytes are waiting to be read, `timeoutMs` has passed
+    // (kWaitNoLimit: no limit) or the line's waits are interrupted. A line
+    // that has failed or hung up is reported as kFailed only once the time is
+    // up or the waits are interrupted, so a caller that loops on it sleeps
+    // instead of spinning. Costs nothing while the line is silent.
+    virtual WaitResult WaitReadable(SerialHandle handle, uint32_t timeoutMs) = 0;
+    // Ends every wait on the line at once (WaitReadable, a one-byte read or a
+    // write waiting for room), and every later one until the line is closed.
+    // The receiver is stopped this way before its line is closed.
+    virtual void InterruptWaits(SerialHandle handle) = 0;
     // One synchronous write of the whole buffer; false when the call fails.
     virtual bool Write(SerialHandle handle, const uint8_t* bytes, size_t length) = 0;
 };

@@ -7,7 +7,6 @@
 #include <sched.h>
 #include <strings.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
@@ -69,9 +68,12 @@ int64_t MonotonicMs() {
 // per byte. The read-ahead is touched only by the reading thread; a purge
 // from another thread is passed over by the counter.
 struct Line {
-    Line(int descriptor, int wakeReadEnd, int wakeWriteEnd)
-        : fd(descriptor), wakeRead(wakeReadEnd), wakeWrite(wakeWriteEnd) {}
+    Line(int descriptor, const termios& settingsAtOpen, int wakeReadEnd, int wakeWriteEnd)
+        : fd(descriptor), settingsBefore(settingsAtOpen), wakeRead(wakeReadEnd), wakeWrite(wakeWriteEnd) {}
     ~Line() {
+        // The line goes back as it was found (a terminal the user typed on
+        // must not stay raw at 115200 baud).
+        ::tcsetattr(fd, TCSANOW, &settingsBefore);
         ::ioctl(fd, TIOCNXCL);
         ::close(fd);
         ::close(wakeRead);
@@ -80,7 +82,15 @@ struct Line {
     Line(const Line&) = delete;
     Line& operator=(const Line&) = delete;
 
+    // Makes every wait on the line return at once, now and from now on: the
+    // pipe is never drained.
+    void WakeWaits() const {
+        const uint8_t wake = 1;
+        (void)!::write(wakeWrite, &wake, 1);
+    }
+
     const int fd;
+    const termios settingsBefore;
     const int wakeRead;
     const int wakeWrite;
     // Until ConfigureTimeouts sets them: the library's own values, so that a
@@ -118,7 +128,51 @@ struct Line {
         }
         return 1;
     }
+
+    // Waits until bytes can be read, the time runs out or the waits are
+    // interrupted. A line that hung up or failed is only reported once the
+    // time is up (or on interruption), so a caller that loops sleeps.
+    WaitResult WaitReadable(uint32_t timeoutMs) const {
+        const int64_t deadline = timeoutMs == kWaitNoLimit ? -1 : MonotonicMs() + timeoutMs;
+        bool lineDead = false;
+        for (;;) {
+            int waitMs = -1;
+            if (deadline >= 0) {
+                const int64_t left = deadline - MonotonicMs();
+                waitMs = left <= 0 ? 0 : static_cast<int>(left < 0x7FFFFFFF ? left : 0x7FFFFFFF);
+            }
+            pollfd waitFor[2] = {{fd, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+            // A dead line would report itself at once on every poll: then
+            // only the wake-up is waited for.
+            const int ready = lineDead ? ::poll(&waitFor[1], 1, waitMs) : ::poll(waitFor, 2, waitMs);
+            if (ready < 0) {
+                if (errno == EINTR) continue;
+                return WaitResult::kFailed;
+            }
+            if (waitFor[1].revents != 0) return WaitResult::kFailed;
+            if (ready == 0) return lineDead ? WaitResult::kFailed : WaitResult::kTimeout;
+            if (lineDead) continue;
+            const short events = waitFor[0].revents;
+            if ((events & (POLLHUP | POLLERR | POLLNVAL)) == 0) return WaitResult::kReadable;
+            // Hung up or failed: what is still buffered is read first.
+            int waiting = 0;
+            if ((events & POLLIN) != 0 && ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0) {
+                return WaitResult::kReadable;
+            }
+            lineDead = true;
+        }
+    }
 };
+
+// Moves a descriptor the system handed out as 0, 1 or 2 above them: a
+// program started with a standard stream closed must not find its output
+// written into the adapter's line. -1 when it cannot be moved.
+int AboveStandardStreams(int fd) {
+    if (fd < 0 || fd > STDERR_FILENO) return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    ::close(fd);
+    return moved;
+}
 
 // Why a device was refused: its kind, for the trace line.
 const char* FileKind(int fd) {
@@ -140,7 +194,7 @@ public:
         const std::string device = DeviceNameForPort(name);
         // Non-blocking: waits are done with poll() under the line's time-outs,
         // and opening never hangs on a modem line (nor on a FIFO).
-        const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        const int fd = AboveStandardStreams(::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
         if (fd < 0) return kInvalidSerialHandle;
         // Only a terminal is a serial line. Anything else (a regular file, a
         // FIFO, /dev/null) would take the request frames as data, or hand
@@ -156,18 +210,37 @@ public:
             ::close(fd);
             return kInvalidSerialHandle;
         }
+        wake[0] = AboveStandardStreams(wake[0]);
+        wake[1] = AboveStandardStreams(wake[1]);
+        if (wake[0] < 0 || wake[1] < 0) {
+            for (const int end : wake) {
+                if (end >= 0) ::close(end);
+            }
+            ::close(fd);
+            return kInvalidSerialHandle;
+        }
         ::ioctl(fd, TIOCEXCL);  // not shared; a pty may refuse, which is fine
-        return lines_.Add(std::make_unique<Line>(fd, wake[0], wake[1]));
+        return lines_.Add(std::make_unique<Line>(fd, line, wake[0], wake[1]));
     }
 
     const char* LastOpenFailure() const override { return openFailure_.c_str(); }
 
     void Close(SerialHandle handle) override {
         // The descriptor closes with the line, once no operation holds it.
-        lines_.Remove(handle, [](Line& line) {
-            const uint8_t wake = 1;
-            (void)!::write(line.wakeWrite, &wake, 1);
-        });
+        lines_.Remove(handle, [](Line& line) { line.WakeWaits(); });
+    }
+
+    WaitResult WaitReadable(SerialHandle handle, uint32_t timeoutMs) override {
+        const Use line = lines_.Acquire(handle);
+        if (!line) return WaitResult::kFailed;
+        line->DropAheadIfPurged();
+        if (line->aheadPos < line->aheadLen) return WaitResult::kReadable;
+        return line->WaitReadable(timeoutMs);
+    }
+
+    void InterruptWaits(SerialHandle handle) override {
+        const Use line = lines_.Acquire(handle);
+        if (line) line->WakeWaits();
     }
 
     bool SetQueueSizes(SerialHandle handle, uint32_t, uint32_t) override {
@@ -241,6 +314,9 @@ public:
         const int ready = line->WaitReady(POLLIN, wait == kWaitForever ? -1 : static_cast<int>(wait));
         if (ready < 0) return ReadResult::kFailed;
         if (ready == 0) return ReadResult::kTimeout;
+        // A purge during the wait emptied the queue before these bytes came;
+        // only one during the read itself makes them suspect.
+        line->DropAheadIfPurged();
         const ssize_t got = ::read(line->fd, line->ahead, sizeof(line->ahead));
         if (got < 0) {
             return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? ReadResult::kTimeout
@@ -330,29 +406,19 @@ void JoinThread(Thread* thread) {
 
 bool SetTimeCriticalPriority(Thread* thread, int& priorityReadBack) {
     if (thread == nullptr) return false;
-    // The highest real-time priority this process may set: the policy's
-    // maximum, or what RLIMIT_RTPRIO allows an unprivileged process.
-    for (const int policy : {SCHED_FIFO, SCHED_RR}) {
-        const int highest = sched_get_priority_max(policy);
-        if (highest < 0) continue;
-        int candidates[2] = {highest, 0};
-        rlimit limit{};
-        if (getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-            static_cast<rlim_t>(highest) > limit.rlim_cur && limit.rlim_cur > 0) {
-            candidates[1] = static_cast<int>(limit.rlim_cur);
-        }
-        for (const int priority : candidates) {
-            if (priority <= 0) continue;
-            sched_param param{};
-            param.sched_priority = priority;
-            if (pthread_setschedparam(thread->id, policy, &param) != 0) continue;
-            int policyReadBack = 0;
-            if (pthread_getschedparam(thread->id, &policyReadBack, &param) != 0) return false;
-            priorityReadBack = param.sched_priority;
-            return true;
-        }
-    }
-    return false;
+    // Time-critical is the top of the process's own class, still below every
+    // real-time thread of the system. The nearest here is the lowest
+    // real-time priority: ahead of all ordinary threads, never ahead of the
+    // kernel's interrupt threads or other real-time work (a receiver at the
+    // policy's maximum could starve those). Processes without the right to
+    // real-time scheduling keep their priority, which is allowed to fail.
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    if (param.sched_priority < 0 || pthread_setschedparam(thread->id, SCHED_FIFO, &param) != 0) return false;
+    int policyReadBack = 0;
+    if (pthread_getschedparam(thread->id, &policyReadBack, &param) != 0) return false;
+    priorityReadBack = param.sched_priority;
+    return true;
 }
 
 // Manual-reset events.

@@ -12,29 +12,167 @@
 namespace tqr7300::port {
 namespace {
 
-// Per open line: the Win32 handle, closed with the line once no operation
-// holds it.
+// How an overlapped operation on a line ended.
+enum class IoEnd { kDone, kTimedOut, kInterrupted, kAborted, kFailed };
+
+// Per open line: the Win32 handle (opened for overlapped I/O, so the
+// receiver can wait on the line while a request writes), an event that ends
+// every wait once the line's waits are interrupted or it is being closed,
+// the settings found at open (put back at close), and the bytes fetched
+// ahead of the one-byte reads. The read-ahead is touched only by the reading
+// thread; a purge from another thread is passed over by the counter.
 struct Line {
-    explicit Line(HANDLE opened) : handle(opened) {}
-    ~Line() { CloseHandle(handle); }
+    explicit Line(HANDLE opened) : handle(opened), interrupt(CreateEventA(NULL, TRUE, FALSE, NULL)) {
+        InitializeCriticalSection(&readLock);
+        ZeroMemory(&settingsBefore, sizeof(settingsBefore));
+        settingsBefore.DCBlength = sizeof(DCB);
+        haveSettings = GetCommState(handle, &settingsBefore) != FALSE;
+        haveTimeouts = GetCommTimeouts(handle, &timeoutsBefore) != FALSE;
+    }
+    ~Line() {
+        if (haveSettings) SetCommState(handle, &settingsBefore);
+        if (haveTimeouts) SetCommTimeouts(handle, &timeoutsBefore);
+        CloseHandle(handle);
+        if (interrupt != NULL) CloseHandle(interrupt);
+        DeleteCriticalSection(&readLock);
+    }
     Line(const Line&) = delete;
     Line& operator=(const Line&) = delete;
+
+    void DropAheadIfPurged() {
+        const LONG purged = purges;
+        if (purged != purgesSeen) {
+            purgesSeen = purged;
+            aheadPos = aheadLen = 0;
+        }
+    }
+
+    // Bytes in the driver's input queue; false when it cannot be asked.
+    bool QueuedBytes(DWORD& bytes) const {
+        DWORD errors = 0;
+        COMSTAT status;
+        ZeroMemory(&status, sizeof(status));
+        if (!ClearCommError(handle, &errors, &status)) return false;
+        bytes = status.cbInQue;
+        return true;
+    }
+
+    // Waits for an overlapped operation started with `started` (the call's
+    // result) to end, at most `waitMs`, or until the line's waits are
+    // interrupted; an operation not finished by then is cancelled.
+    IoEnd Finish(OVERLAPPED& overlapped, BOOL started, DWORD waitMs, DWORD& transferred) const {
+        transferred = 0;
+        if (!started) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_OPERATION_ABORTED) return IoEnd::kAborted;
+            if (IsLineTimeOut(error)) return IoEnd::kDone;
+            if (error != ERROR_IO_PENDING) return IoEnd::kFailed;
+        }
+        IoEnd cut = IoEnd::kDone;
+        HANDLE ends[2] = {overlapped.hEvent, interrupt};
+        const DWORD which = WaitForMultipleObjects(2, ends, FALSE, waitMs);
+        if (which != WAIT_OBJECT_0) {
+            CancelIoEx(handle, &overlapped);
+            cut = which == WAIT_OBJECT_0 + 1 ? IoEnd::kInterrupted : IoEnd::kTimedOut;
+        }
+        // Waits for the operation itself to end (at once when cancelled): its
+        // buffer and OVERLAPPED must outlive it.
+        if (GetOverlappedResult(handle, &overlapped, &transferred, TRUE)) return IoEnd::kDone;
+        const DWORD error = GetLastError();
+        if (IsLineTimeOut(error)) return IoEnd::kDone;  // what came in time, maybe nothing
+        if (cut != IoEnd::kDone) return cut;
+        return error == ERROR_OPERATION_ABORTED ? IoEnd::kAborted : IoEnd::kFailed;
+    }
+
+    // Windows ends a read at the line's time-out successfully with what it
+    // has; Wine reports the same end as a time-out error.
+    static bool IsLineTimeOut(DWORD error) {
+        return error == ERROR_TIMEOUT || error == WAIT_TIMEOUT || error == ERROR_SEM_TIMEOUT;
+    }
+
+    // One overlapped read of up to `length` bytes into the read-ahead,
+    // bounded by the line's read time-outs. A purge of the input while the
+    // read is pending cancels it (see PurgeInput), so what a read brings is
+    // either from before the purge, and dropped, or from after it.
+    IoEnd ReadAhead(DWORD length, DWORD waitMs) {
+        OVERLAPPED overlapped;
+        ZeroMemory(&overlapped, sizeof(overlapped));
+        overlapped.hEvent = CreateEventA(NULL, TRUE, FALSE, NULL);
+        if (overlapped.hEvent == NULL) return IoEnd::kFailed;
+        EnterCriticalSection(&readLock);
+        DropAheadIfPurged();
+        pendingRead = &overlapped;
+        const BOOL started = ReadFile(handle, ahead, length, NULL, &overlapped);
+        const DWORD startError = GetLastError();
+        LeaveCriticalSection(&readLock);
+        SetLastError(startError);
+        DWORD got = 0;
+        const IoEnd end = Finish(overlapped, started, waitMs, got);
+        EnterCriticalSection(&readLock);
+        pendingRead = nullptr;
+        LeaveCriticalSection(&readLock);
+        CloseHandle(overlapped.hEvent);
+        aheadPos = 0;
+        aheadLen = got;
+        DropAheadIfPurged();  // a purge that came during the read wins
+        return end;
+    }
+
+    // Purges the input: the read-ahead is dropped and a pending read
+    // cancelled before the driver's queue is emptied, so no byte from before
+    // the purge is handed out and none from after it is lost.
+    void PurgeInput(DWORD purgeFlags) {
+        EnterCriticalSection(&readLock);
+        InterlockedIncrement(&purges);
+        if (pendingRead != nullptr) CancelIoEx(handle, pendingRead);
+        PurgeComm(handle, purgeFlags);
+        LeaveCriticalSection(&readLock);
+    }
+
+    // Rests after a failed read instead of touching a line that fails at
+    // once again: until interrupted, the wait's time is up, or 100 ms (a
+    // failure this port cannot tell from a passing one is retried that often).
+    void RestOnFailedLine(DWORD waitMs) const {
+        WaitForSingleObject(interrupt, waitMs < kFailedLineRestMs ? waitMs : kFailedLineRestMs);
+    }
+    static constexpr DWORD kFailedLineRestMs = 100;
+
     const HANDLE handle;
+    const HANDLE interrupt;
+    DCB settingsBefore;
+    COMMTIMEOUTS timeoutsBefore{};
+    bool haveSettings = false;
+    bool haveTimeouts = false;
+    // Guards pendingRead and orders a purge against the start of a read.
+    CRITICAL_SECTION readLock;
+    OVERLAPPED* pendingRead = nullptr;
+    volatile LONG purges = 0;
+    LONG purgesSeen = 0;
+    uint8_t ahead[4096] = {};
+    DWORD aheadPos = 0;
+    DWORD aheadLen = 0;
 };
 
 class Win32SerialPort : public SerialPort {
 public:
     SerialHandle Open(const char* name) override {
-        const HANDLE handle =
-            CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+        const HANDLE handle = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, NULL);
         if (handle == INVALID_HANDLE_VALUE) return kInvalidSerialHandle;
-        return lines_.Add(std::make_unique<Line>(handle));
+        auto line = std::make_unique<Line>(handle);
+        if (line->interrupt == NULL) return kInvalidSerialHandle;  // closes the handle
+        return lines_.Add(std::move(line));
     }
 
     void Close(SerialHandle handle) override {
-        // A write blocked on the line ends at its write time-out at the latest;
-        // cancelling it ends it now.
-        lines_.Remove(handle, [](Line& line) { CancelIoEx(line.handle, NULL); });
+        // Whatever waits on the line (a read, a write, the receiver's wait)
+        // ends now; the handle closes once none holds the line.
+        lines_.Remove(handle, [](Line& line) { SetEvent(line.interrupt); });
+    }
+
+    void InterruptWaits(SerialHandle handle) override {
+        const Use line = lines_.Acquire(handle);
+        if (line) SetEvent(line->interrupt);
     }
 
     bool SetQueueSizes(SerialHandle handle, uint32_t inputBytes, uint32_t outputBytes) override {
@@ -83,33 +221,97 @@ public:
         if (flags & kPurgeRxAbort) purge |= PURGE_RXABORT;
         if (flags & kPurgeTxClear) purge |= PURGE_TXCLEAR;
         if (flags & kPurgeRxClear) purge |= PURGE_RXCLEAR;
-        PurgeComm(line->handle, purge);
+        if (flags & (kPurgeRxClear | kPurgeRxAbort)) {
+            line->PurgeInput(purge);
+        } else {
+            PurgeComm(line->handle, purge);
+        }
     }
 
     bool InputQueueBytes(SerialHandle handle, uint32_t& bytes) override {
         const Use line = lines_.Acquire(handle);
         if (!line) return false;
-        DWORD errors = 0;
-        COMSTAT status;
-        ZeroMemory(&status, sizeof(status));
-        if (!ClearCommError(line->handle, &errors, &status)) return false;
-        bytes = status.cbInQue;
+        line->DropAheadIfPurged();
+        DWORD queued = 0;
+        if (!line->QueuedBytes(queued)) return false;
+        bytes = queued + (line->aheadLen - line->aheadPos);
         return true;
     }
 
     ReadResult ReadByte(SerialHandle handle, uint8_t& byte) override {
         const Use line = lines_.Acquire(handle);
         if (!line) return ReadResult::kFailed;
-        DWORD got = 0;
-        if (!ReadFile(line->handle, &byte, 1, &got, NULL)) return ReadResult::kFailed;
-        return got == 1 ? ReadResult::kByte : ReadResult::kTimeout;
+        line->DropAheadIfPurged();
+        if (line->aheadPos == line->aheadLen) {
+            // What is queued comes in one read; with nothing queued, one byte
+            // is waited for under the line's read time-outs.
+            DWORD queued = 0;
+            if (!line->QueuedBytes(queued)) queued = 0;
+            const DWORD length = queued == 0 ? 1 : (queued < sizeof(line->ahead) ? queued : sizeof(line->ahead));
+            switch (line->ReadAhead(length, INFINITE)) {
+                case IoEnd::kDone:
+                case IoEnd::kAborted:  // a purge cancelled it: nothing read
+                case IoEnd::kTimedOut:
+                    break;
+                case IoEnd::kInterrupted:
+                case IoEnd::kFailed:
+                    return ReadResult::kFailed;
+            }
+            if (line->aheadLen == 0) return ReadResult::kTimeout;
+        }
+        byte = line->ahead[line->aheadPos++];
+        return ReadResult::kByte;
+    }
+
+    WaitResult WaitReadable(SerialHandle handle, uint32_t timeoutMs) override {
+        const Use line = lines_.Acquire(handle);
+        if (!line) return WaitResult::kFailed;
+        line->DropAheadIfPurged();
+        if (line->aheadPos < line->aheadLen) return WaitResult::kReadable;
+        const DWORD start = GetTickCount();
+        for (;;) {
+            DWORD waitMs = INFINITE;
+            if (timeoutMs != kWaitNoLimit) {
+                const DWORD waited = GetTickCount() - start;
+                if (waited >= timeoutMs) return WaitResult::kTimeout;
+                waitMs = timeoutMs - waited;
+            }
+            DWORD queued = 0;
+            if (line->QueuedBytes(queued) && queued > 0) return WaitResult::kReadable;
+            // A one-byte read sleeps until a byte comes or the line's read
+            // time-out passes (the only wake-up of a silent line); the byte
+            // stays in the read-ahead.
+            switch (line->ReadAhead(1, waitMs)) {
+                case IoEnd::kDone:
+                    if (line->aheadLen > 0) return WaitResult::kReadable;
+                    continue;  // the read time-out passed
+                case IoEnd::kAborted:
+                    continue;  // a purge cancelled the read
+                case IoEnd::kTimedOut:
+                    return WaitResult::kTimeout;
+                case IoEnd::kInterrupted:
+                    return WaitResult::kFailed;
+                case IoEnd::kFailed:
+                    line->RestOnFailedLine(waitMs);
+                    return WaitResult::kFailed;
+            }
+        }
     }
 
     bool Write(SerialHandle handle, const uint8_t* bytes, size_t length) override {
         const Use line = lines_.Acquire(handle);
         if (!line) return false;
+        OVERLAPPED overlapped;
+        ZeroMemory(&overlapped, sizeof(overlapped));
+        overlapped.hEvent = CreateEventA(NULL, TRUE, FALSE, NULL);
+        if (overlapped.hEvent == NULL) return false;
         DWORD written = 0;
-        return WriteFile(line->handle, bytes, static_cast<DWORD>(length), &written, NULL) != FALSE;
+        // The driver's write time-out bounds it; an interruption ends it now.
+        const IoEnd end =
+            line->Finish(overlapped, WriteFile(line->handle, bytes, static_cast<DWORD>(length), NULL, &overlapped),
+                         INFINITE, written);
+        CloseHandle(overlapped.hEvent);
+        return end == IoEnd::kDone && written == length;
     }
 
 private:

@@ -1,56 +1,42 @@
-// "Config 1" page: construction, the refresh cycle, "Update" and the red
-// low-battery notice.
+// "Config 1" page: construction, the refresh cycle, the setting buttons,
+// "Update", "Clear" and the red low-battery notice.
 #include "DialogConfigTab1.h"
 
 #include "TQR7300.h"
+#include "config1_reads.h"
 #include "page_support.h"
 
 namespace {
 
-// "Update" spaces its reads as the refresh cycle does.
-constexpr UINT kReadSpacingMs = kRefreshSpacingMs;
+using Page = CDialogConfigTab1;
 
-// The read routines of the refresh cycle, by step.
-using ReadRoutine = void (CDialogConfigTab1::*)();
-const ReadRoutine kRefreshSteps[CDialogConfigTab1::kRefreshStepCount] = {
-    &CDialogConfigTab1::ReadMCUVersion,
-    &CDialogConfigTab1::ReadIgnitionStatus,
-    &CDialogConfigTab1::ReadSupplyVoltage,
-    &CDialogConfigTab1::ReadInputFrequency,
-    &CDialogConfigTab1::ReadInputVoltage,
-    &CDialogConfigTab1::ReadWWANStatus,
-    &CDialogConfigTab1::ReadWiFiStatus,
-    &CDialogConfigTab1::ReadGPSStatus,
-    &CDialogConfigTab1::ReadWatchdogConfig,
-    &CDialogConfigTab1::ReadMDOStatus,
-    &CDialogConfigTab1::ReadMDIStatus,
-    &CDialogConfigTab1::ReadNVRStatus,
-    &CDialogConfigTab1::ReadSIMCardStatus,
-    &CDialogConfigTab1::ReadBackupBatteryVoltage,
-    &CDialogConfigTab1::ReadBackupBatteryTemperature,
-    &CDialogConfigTab1::ReadPOEPowerStatus,
-    &CDialogConfigTab1::ReadBackupBatteryStatus,
+// What "Update" re-reads, in order: the readings at the top of the page,
+// each box emptied first.
+struct UpdateRead {
+    Page::ReadRoutine routine;
+    int boxId;
+};
+const UpdateRead kUpdateReads[] = {
+    {Page::ReadMCUVersion, Page::IDC_EDIT_MCU_VERSION},
+    {Page::ReadIgnitionStatus, Page::IDC_EDIT_IGNITION},
+    {Page::ReadSupplyVoltage, Page::IDC_EDIT_SUPPLY_VOLTAGE},
+    {Page::ReadInputFrequency, Page::IDC_EDIT_FREQUENCY_IN},
+    {Page::ReadInputVoltage, Page::IDC_EDIT_ANALOG_IN},
+    {Page::ReadBackupBatteryVoltage, Page::IDC_EDIT_BATTERY_VOLTAGE},
+    {Page::ReadBackupBatteryTemperature, Page::IDC_EDIT_BATTERY_TEMPERATURE},
+    {Page::ReadBackupBatteryStatus, Page::IDC_EDIT_BATTERY_STATUS},
 };
 
-// What "Update" re-reads, in order: the readings at the top of the page.
-const ReadRoutine kUpdateReads[] = {
-    &CDialogConfigTab1::ReadMCUVersion,
-    &CDialogConfigTab1::ReadIgnitionStatus,
-    &CDialogConfigTab1::ReadSupplyVoltage,
-    &CDialogConfigTab1::ReadInputFrequency,
-    &CDialogConfigTab1::ReadInputVoltage,
-    &CDialogConfigTab1::ReadBackupBatteryVoltage,
-    &CDialogConfigTab1::ReadBackupBatteryTemperature,
-    &CDialogConfigTab1::ReadBackupBatteryStatus,
-};
+// The watchdog timeout combo lists 3, 4, ... 255 from index 0.
+constexpr std::int32_t kWatchdogTimeoutFirstSeconds = 3;
 
 constexpr COLORREF kLowBatteryTextColour = RGB(255, 0, 0);
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDialogConfigTab1, CDialog)
+IMPLEMENT_DYNAMIC(CDialogConfigTab1, CDevicePage)
 
-BEGIN_MESSAGE_MAP(CDialogConfigTab1, CDialog)
+BEGIN_MESSAGE_MAP(CDialogConfigTab1, CDevicePage)
 ON_BN_CLICKED(IDC_BUTTON_SET_WWAN, &CDialogConfigTab1::OnBnClickedSetWWAN)
 ON_BN_CLICKED(IDC_BUTTON_SET_WIFI, &CDialogConfigTab1::OnBnClickedSetWiFi)
 ON_BN_CLICKED(IDC_BUTTON_SET_GPS, &CDialogConfigTab1::OnBnClickedSetGPS)
@@ -61,34 +47,20 @@ ON_BN_CLICKED(IDC_BUTTON_SET_CAN_POWER, &CDialogConfigTab1::OnBnClickedSetCANPow
 ON_BN_CLICKED(IDC_BUTTON_SET_SIM_CARD, &CDialogConfigTab1::OnBnClickedSelectSIMCard)
 ON_BN_CLICKED(IDC_BUTTON_GET_MDI, &CDialogConfigTab1::OnBnClickedGetMDI)
 ON_BN_CLICKED(IDC_BUTTON_UPDATE, &CDialogConfigTab1::OnBnClickedUpdate)
-ON_WM_TIMER()
 ON_BN_CLICKED(IDC_BUTTON_SET_POE, &CDialogConfigTab1::OnBnClickedSetPOE)
 ON_BN_CLICKED(IDC_BUTTON_CLEAR_LOW_BATTERY, &CDialogConfigTab1::OnBnClickedClearLowBattery)
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CDialogConfigTab1::CDialogConfigTab1(CWnd* pParent) : CDialog(IDD, pParent) {}
+CDialogConfigTab1::CDialogConfigTab1(PageHost& host)
+    : CDevicePage(IDD, host, RefreshCycle::OnTimerOnce(EveryReadRoutine(*this))) {}
 
 CDialogConfigTab1::~CDialogConfigTab1() {
     ForgetLowBatteryPage(this);
 }
 
 void CDialogConfigTab1::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_EDIT_MCU_VERSION, m_editMcuVersion);
-    DDX_Control(pDX, IDC_EDIT_IGNITION, m_editIgnition);
-    DDX_Control(pDX, IDC_EDIT_SUPPLY_VOLTAGE, m_editSupplyVoltage);
-    DDX_Control(pDX, IDC_EDIT_WWAN, m_editWwan);
-    DDX_Control(pDX, IDC_EDIT_WWAN_WAKEUP, m_editWwanWakeup);
-    DDX_Control(pDX, IDC_EDIT_WIFI, m_editWifi);
-    DDX_Control(pDX, IDC_EDIT_GPS, m_editGps);
-    DDX_Control(pDX, IDC_EDIT_WDT, m_editWdt);
-    DDX_Control(pDX, IDC_EDIT_WDT_TIMEOUT, m_editWdtTimeout);
-    DDX_Control(pDX, IDC_EDIT_FREQUENCY_IN, m_editFrequencyIn);
-    DDX_Control(pDX, IDC_EDIT_ANALOG_IN, m_editAnalogIn);
-    DDX_Control(pDX, IDC_EDIT_MDO2, m_editMdo2);
-    DDX_Control(pDX, IDC_EDIT_MDI1, m_editMdi1);
-    DDX_Control(pDX, IDC_EDIT_MDI2, m_editMdi2);
+    CDevicePage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_COMBO_WWAN, m_comboWwan);
     DDX_Control(pDX, IDC_COMBO_WWAN_WAKEUP, m_comboWwanWakeup);
     DDX_Control(pDX, IDC_COMBO_WIFI, m_comboWifi);
@@ -97,18 +69,14 @@ void CDialogConfigTab1::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_COMBO_WDT_TIMEOUT, m_comboWdtTimeout);
     DDX_Control(pDX, IDC_COMBO_MDO2, m_comboMdo2);
     DDX_Control(pDX, IDC_COMBO_CAN_POWER, m_comboCanPower);
-    DDX_Control(pDX, IDC_EDIT_SIM_CARD, m_editSimCard);
     DDX_Control(pDX, IDC_COMBO_SIM_CARD, m_comboSimCard);
-    DDX_Control(pDX, IDC_EDIT_BATTERY_VOLTAGE, m_editBatteryVoltage);
-    DDX_Control(pDX, IDC_EDIT_BATTERY_TEMPERATURE, m_editBatteryTemperature);
-    DDX_Control(pDX, IDC_EDIT_POE, m_editPoe);
     DDX_Control(pDX, IDC_COMBO_POE, m_comboPoe);
     DDX_Control(pDX, IDC_EDIT_BATTERY_STATUS, m_editBatteryStatus);
     DDX_Control(pDX, IDC_EDIT_LOW_BATTERY, m_editLowBattery);
 }
 
 BOOL CDialogConfigTab1::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CDevicePage::OnInitDialog();
 
     FillComboBox(m_comboWwan, {"Disable", "Enable"}, 1);
     FillComboBox(m_comboWwanWakeup, {"Disable", "Enable"}, 1);
@@ -124,49 +92,109 @@ BOOL CDialogConfigTab1::OnInitDialog() {
     m_editLowBattery.SetWindowText("Low battery");
     m_editLowBattery.ShowWindow(SW_HIDE);
 
-    RegisterLowBatteryCallback();
+    RegisterLowBatteryPage(this);
     return TRUE;
 }
 
-void CDialogConfigTab1::StartRefreshCycle() {
-    StartRefreshCycleOnce(*this);
-}
-
-void CDialogConfigTab1::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent == kRefreshTimer) {
-        RunRefreshTick(*this, kRefreshStepCount, [this](int step) { RunRefreshStep(step); });
+// While the low-battery notice shows, the battery status is not asked for:
+// the notice stays until the user clears it.
+void CDialogConfigTab1::Read(ReadRoutine routine) {
+    if (routine == ReadBackupBatteryStatus && g_nLowBattery.load() == 1) {
+        return;
     }
-    CDialog::OnTimer(nIDEvent);
+    ShowValueRead(*this, Config1Read(routine));
 }
 
-void CDialogConfigTab1::RunRefreshStep(int step) {
-    // Copied out of the table before the call: GCC's undefined-behaviour
-    // sanitizer, on a call straight through a table element, reads a
-    // temporary that it fills in only for virtual member pointers.
-    const ReadRoutine r = kRefreshSteps[step];
-    (this->*r)();
+// ---- setting buttons ----------------------------------------------------------
+// A combo box's selection index is the value sent; a typed text that selects
+// no item gives -1, which goes to the device unchanged.
+
+void CDialogConfigTab1::OnBnClickedSetWWAN() {
+    const std::int32_t wwan = m_comboWwan.GetCurSel();
+    const std::int32_t wakeup = m_comboWwanWakeup.GetCurSel();
+    ReportSetting(SetWWANControl(wwan, wakeup), "Set WWAN Control Success.", "Set WWAN Control Failed!!!",
+                  [this] { Read(ReadWWANStatus); });
 }
+
+void CDialogConfigTab1::OnBnClickedSetWiFi() {
+    ReportSetting(SetWiFiControl(m_comboWifi.GetCurSel()), "Set WiFi Control Success.", "Set WiFi Control Failed!!!",
+                  [this] { Read(ReadWiFiStatus); });
+}
+
+void CDialogConfigTab1::OnBnClickedSetGPS() {
+    ReportSetting(SetGPSControl(m_comboGps.GetCurSel()), "Set GPS Control Success.", "Set GPS Control Failed!!!",
+                  [this] { Read(ReadGPSStatus); });
+}
+
+void CDialogConfigTab1::OnBnClickedSetWatchdog() {
+    ReportSetting(SetWatchdogControl(m_comboWdt.GetCurSel()), "Set Watchdog Control Success.",
+                  "Set Watchdog Control Failed!!!", [this] { Read(ReadWatchdogConfig); });
+}
+
+void CDialogConfigTab1::OnBnClickedSetWatchdogTimeout() {
+    const std::int32_t seconds = m_comboWdtTimeout.GetCurSel() + kWatchdogTimeoutFirstSeconds;
+    ReportSetting(SetWatchdogTimer(seconds), "Set Watchdog Timer Success.", "Set Watchdog Timer Failed!!!",
+                  [this] { Read(ReadWatchdogConfig); });
+}
+
+void CDialogConfigTab1::OnBnClickedSetMDO() {
+    ReportSetting(SetMDOControl(m_comboMdo2.GetCurSel()), "Set MDO Control Success.", "Set MDO Control Failed!!!",
+                  [this] { Read(ReadMDOStatus); });
+}
+
+// Nothing on the page shows the CAN board's power, so nothing is read back.
+void CDialogConfigTab1::OnBnClickedSetCANPower() {
+    ReportSetting(SetCANPowerControl(m_comboCanPower.GetCurSel()), "Set CAN Power Control Success.",
+                  "Set CAN Power Control Failed!!!");
+}
+
+void CDialogConfigTab1::OnBnClickedSelectSIMCard() {
+    ReportSetting(SetSIMCardSelect(m_comboSimCard.GetCurSel()), "Set SIM Card Select Success.",
+                  "Set SIM Card Select Failed!!!", [this] { Read(ReadSIMCardStatus); });
+}
+
+void CDialogConfigTab1::OnBnClickedSetPOE() {
+    ReportSetting(SetPOEPowerControl(m_comboPoe.GetCurSel()), "Set POE Power Success.", "Set POE Power Failed!!!",
+                  [this] { Read(ReadPOEPowerStatus); });
+}
+
+void CDialogConfigTab1::OnBnClickedGetMDI() {
+    Read(ReadMDIStatus);
+}
+
+// ---- "Update", the low-battery notice and its colour ----------------------------
 
 void CDialogConfigTab1::OnBnClickedUpdate() {
-    m_editMcuVersion.SetWindowText("");
-    m_editIgnition.SetWindowText("");
-    m_editSupplyVoltage.SetWindowText("");
-    m_editFrequencyIn.SetWindowText("");
-    m_editAnalogIn.SetWindowText("");
-    m_editBatteryVoltage.SetWindowText("");
-    m_editBatteryTemperature.SetWindowText("");
-    m_editBatteryStatus.SetWindowText("");
+    for (const UpdateRead& read : kUpdateReads) {
+        SetDlgItemText(read.boxId, "");
+    }
     // Show the emptied boxes before the reads block the window.
     UpdateWindow();
 
-    for (ReadRoutine read : kUpdateReads) {
-        (this->*read)();
-        Sleep(kReadSpacingMs);
+    for (const UpdateRead& read : kUpdateReads) {
+        Read(read.routine);
+        SettlePause();
     }
 }
 
+void CDialogConfigTab1::ShowLowBatteryNotice() {
+    // "Clear" may have come between the callback and this hand-off.
+    if (g_nLowBattery.load() != 1) {
+        return;
+    }
+    m_editLowBattery.ShowWindow(SW_SHOW);
+    m_editBatteryStatus.ShowWindow(SW_HIDE);
+}
+
+void CDialogConfigTab1::OnBnClickedClearLowBattery() {
+    g_nLowBattery.store(0);
+    m_editLowBattery.ShowWindow(SW_HIDE);
+    m_editBatteryStatus.ShowWindow(SW_SHOW);
+    Read(ReadBackupBatteryStatus);
+}
+
 HBRUSH CDialogConfigTab1::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-    HBRUSH brush = CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    HBRUSH brush = CDevicePage::OnCtlColor(pDC, pWnd, nCtlColor);
     if (pWnd != nullptr && pWnd->GetDlgCtrlID() == IDC_EDIT_LOW_BATTERY) {
         pDC->SetTextColor(kLowBatteryTextColour);
     }

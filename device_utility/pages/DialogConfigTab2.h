@@ -2,79 +2,34 @@
 // management (voltage protection, power input type, delay times), RTC
 // wake-up and the low-voltage status.
 //
-// Sources: DialogConfigTab2.cpp (construction, refresh cycle),
-// config2_layout.cpp (dialog 130), config2_reads.cpp (the read routines),
-// config2_settings.cpp (the buttons).
+// Sources: DialogConfigTab2.cpp (the page), config2_layout.cpp (dialog
+// 130), config2_reads.h/.cpp (the read routines as a table).
 #pragma once
 
-#include <cstdint>
+#include "device_page.h"
+#include "page_resource.h"
 
-#include "dialog_kit/dialog_kit.h"
-
-class CDialogConfigTab2 : public CDialog {
+class CDialogConfigTab2 : public CDevicePage, public Config2Resource {
     DECLARE_DYNAMIC(CDialogConfigTab2)
 public:
-    enum { IDD = 130 };
-
-    // Control IDs of dialog 130.
-    enum ControlId {
-        IDC_EDIT_VOLTAGE_LEVEL = 1001,
-        IDC_EDIT_POWER_TYPE = 1002,
-        IDC_EDIT_POWER_OFF_TIME = 1003,
-        IDC_EDIT_POWER_ON_TIME = 1004,
-        IDC_EDIT_DELAY_OFF = 1005,
-        IDC_EDIT_DELAY_ON = 1006,
-        IDC_EDIT_ALARM_HOUR = 1007,
-        IDC_EDIT_ALARM_MINUTE = 1008,
-        IDC_EDIT_ALARM_SECOND = 1009,
-        IDC_EDIT_RTC_WAKEUP = 1010,
-        IDC_EDIT_LOW_VOLTAGE_STATUS = 1011,
-        IDC_COMBO_VOLTAGE_LEVEL = 1032,
-        IDC_BUTTON_SET_VOLTAGE_LEVEL = 1033,
-        IDC_COMBO_POWER_TYPE = 1034,
-        IDC_BUTTON_SET_POWER_TYPE = 1035,
-        IDC_COMBO_DELAY_OFF = 1036,
-        IDC_BUTTON_SET_DELAY_TIME = 1037,
-        IDC_COMBO_POWER_OFF_TIME = 1040,
-        IDC_COMBO_DELAY_ON = 1041,
-        IDC_COMBO_POWER_ON_TIME = 1042,
-        IDC_COMBO_ALARM_HOUR = 1043,
-        IDC_COMBO_ALARM_MINUTE = 1044,
-        IDC_COMBO_ALARM_SECOND = 1045,
-        IDC_BUTTON_SET_ALARM_TIMER = 1046,
-        IDC_COMBO_RTC_WAKEUP = 1047,
-        IDC_COMBO_RTC_HOUR = 1048,
-        IDC_COMBO_RTC_MINUTE = 1049,
-        IDC_BUTTON_SET_RTC_WAKEUP = 1050,
-        IDC_COMBO_RTC_SECOND = 1051,
-        IDC_BUTTON_SET_RTC_TIMER = 1053,
-        IDC_BUTTON_GET_LOW_VOLTAGE = 1055,
-        IDC_BUTTON_CLEAR_LOW_VOLTAGE = 1057,
+    // The read routines, in the order of the refresh cycle's steps: each
+    // fills its boxes from one library call, or shows "?" there when the
+    // call fails (config2_reads.cpp).
+    enum ReadRoutine {
+        ReadStartupShutdownOption,
+        ReadPowerType,
+        ReadDelayTimeOption,
+        ReadAlarmTimer,
+        ReadRTCStatus,
+        ReadLowVoltageStatus,
+        kReadRoutineCount
     };
 
-    // Number of steps of the refresh cycle (one read routine each).
-    static constexpr int kRefreshStepCount = 6;
+    // The refresh cycle reads every box once, one read per timer tick 100 ms
+    // apart, the first at once; only its first start has an effect.
+    explicit CDialogConfigTab2(PageHost& host);
 
-    explicit CDialogConfigTab2(CWnd* pParent = nullptr);
-    ~CDialogConfigTab2() override;
-
-    // Reads every box once, one read per timer tick 100 ms apart, the first
-    // at once; only the first call has an effect.
-    void StartRefreshCycle();
-
-    // Read routines: each fills its boxes from one library call, or shows
-    // "?" there when the call fails.
-    void ReadStartupShutdownOption();
-    void ReadPowerType();
-    void ReadDelayTimeOption();
-    void ReadAlarmTimer();
-    void ReadRTCStatus();
-    void ReadLowVoltageStatus();
-
-    // 1 once the refresh cycle has been started (never cleared).
-    int m_nRefreshStarted = 0;
-    // The next step of the refresh cycle.
-    int m_nRefreshStep = 0;
+    void Read(ReadRoutine routine);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -86,37 +41,25 @@ protected:
     afx_msg void OnBnClickedSetAlarmTimer();
     afx_msg void OnBnClickedSetRTCControl();
     afx_msg void OnBnClickedSetRTCTimer();
-    afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnBnClickedGetLowVoltageStatus();
     afx_msg void OnBnClickedClearLowVoltageStatus();
 
     DECLARE_MESSAGE_MAP()
 
 private:
-    CEdit m_editVoltageLevel;
     CComboBox m_comboVoltageLevel;
-    CEdit m_editPowerType;
     CComboBox m_comboPowerType;
-    CEdit m_editPowerOffTime;
-    CEdit m_editPowerOnTime;
-    CEdit m_editDelayOff;
-    CEdit m_editDelayOn;
     CComboBox m_comboDelayOff;
     CComboBox m_comboPowerOffTime;
     CComboBox m_comboDelayOn;
     CComboBox m_comboPowerOnTime;
-    CEdit m_editAlarmHour;
-    CEdit m_editAlarmMinute;
-    CEdit m_editAlarmSecond;
     CComboBox m_comboAlarmHour;
     CComboBox m_comboAlarmMinute;
     CComboBox m_comboAlarmSecond;
-    CEdit m_editRtcWakeup;
     CComboBox m_comboRtcWakeup;
     CComboBox m_comboRtcHour;
     CComboBox m_comboRtcMinute;
     CComboBox m_comboRtcSecond;
-    CEdit m_editLowVoltageStatus;
 };
 
 // The voltage protection thresholds by index: start-up and shutdown voltage

@@ -1,4 +1,4 @@
-// "G-Sensor" page: layout (dialog 131), single register read and write, and
+// "G-Sensor" page: single register read and write, and
 // the register list.
 #include "DialogConfigTab3.h"
 
@@ -14,23 +14,7 @@
 
 namespace {
 
-using dlgkit::ControlKind;
-using dlgkit::Style;
 using Page = CDialogConfigTab3;
-
-const dlgkit::DialogResource kPageTemplate(PageTemplate(
-    Page::IDD,
-    {
-        {ControlKind::Label, IDC_STATIC, "G-Sensor Reg Index :", {7, 13, 70, 8}},
-        {ControlKind::ComboBox, Page::IDC_COMBO_REGISTER_INDEX, "", {82, 11, 101, 263}, kComboBoxStyle},
-        {ControlKind::Button, Page::IDC_BUTTON_READ, "Read G-Sensor Data", {193, 7, 77, 20}, Style::TabStop},
-        {ControlKind::Edit, Page::IDC_EDIT_READ_VALUE, "", {275, 10, 20, 14}, kEditBoxStyle | Style::ReadOnly},
-        {ControlKind::Button, Page::IDC_BUTTON_WRITE, "Write G-Sensor Data", {300, 7, 75, 20}, Style::TabStop},
-        {ControlKind::Edit, Page::IDC_EDIT_WRITE_VALUE, "", {379, 10, 20, 14}, kEditBoxStyle},
-        {ControlKind::Label, IDC_STATIC, "Ex : 0xFF or FF", {403, 13, 50, 8}},
-        {ControlKind::ListView, Page::IDC_LIST_REGISTERS, "", {7, 33, 393, 194}, kListViewStyle},
-        {ControlKind::Button, Page::IDC_BUTTON_REFRESH, "Refresh", {405, 33, 54, 28}, Style::TabStop},
-    }));
 
 // The register with this combo position is selected at first: POWER_CTL.
 constexpr int kInitialComboPosition = 17;
@@ -49,14 +33,15 @@ CString RegisterValueText(std::uint8_t value) {
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDialogConfigTab3, CDialog)
+IMPLEMENT_DYNAMIC(CDialogConfigTab3, CDevicePage)
 
-CDialogConfigTab3::CDialogConfigTab3(CWnd* pParent) : CDialog(IDD, pParent) {}
-
-CDialogConfigTab3::~CDialogConfigTab3() = default;
+CDialogConfigTab3::CDialogConfigTab3(PageHost& host)
+    : CDevicePage(IDD, host,
+                  RefreshCycle::BlockingOnce({[this] { WriteSelectedRegister(); }, [this] { ReadSelectedRegister(); },
+                                              [this] { RefreshRegisterList(); }})) {}
 
 void CDialogConfigTab3::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
+    CDevicePage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_COMBO_REGISTER_INDEX, m_registerIndex);
     DDX_Control(pDX, IDC_EDIT_READ_VALUE, m_readValue);
     DDX_Control(pDX, IDC_EDIT_WRITE_VALUE, m_writeValue);
@@ -64,7 +49,7 @@ void CDialogConfigTab3::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDialogConfigTab3::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CDevicePage::OnInitDialog();
 
     FillComboBox(m_registerIndex, std::vector<CString>(std::begin(kGsensorComboItems), std::end(kGsensorComboItems)),
                  kInitialComboPosition);
@@ -96,10 +81,10 @@ void CDialogConfigTab3::WriteSelectedRegister() {
 
     const int address = SelectedAddress();
     if (address < 0 || SetGsensorData(address, &value, 1) != 1) {
-        SetMainStatusText("Set Gsensor Data Failed!!!");
+        ShowStatus("Set Gsensor Data Failed!!!");
         return;
     }
-    SetMainStatusText("Set Gsensor Data Success.");
+    ShowStatus("Set Gsensor Data Success.");
 }
 
 void CDialogConfigTab3::AppendRow(const CString& num, const char* name, const char* type, const CString& value,
@@ -117,7 +102,7 @@ void CDialogConfigTab3::RefreshRegisterList() {
 
     std::uint8_t values[kReadBufferSize] = {};
     if (GetGsensorData(0, values, 1) != 1) {
-        SetMainStatusText("Get all Gsensor Data Failed!!!");
+        ShowStatus("Get all Gsensor Data Failed!!!");
         return;
     }
     for (int row = 0; row < 2; ++row) {
@@ -128,7 +113,7 @@ void CDialogConfigTab3::RefreshRegisterList() {
 
     std::memset(values, 0, sizeof values);
     if (GetGsensorData(kGsensorFirstMappedAddress, values, kGsensorMappedRegisterCount) != 1) {
-        SetMainStatusText("Get all Gsensor Data Failed!!!");
+        ShowStatus("Get all Gsensor Data Failed!!!");
         return;
     }
     for (int i = 0; i < kGsensorMappedRegisterCount; ++i) {
@@ -136,10 +121,10 @@ void CDialogConfigTab3::RefreshRegisterList() {
         const GsensorRegisterRow& r = kGsensorRegisterRows[row];
         AppendRow(GsensorRowNumberText(row), r.name, r.type, RegisterValueText(values[i]), r.description);
     }
-    SetMainStatusText("Get all Gsensor Data Success.");
+    ShowStatus("Get all Gsensor Data Success.");
 }
 
-BEGIN_MESSAGE_MAP(CDialogConfigTab3, CDialog)
+BEGIN_MESSAGE_MAP(CDialogConfigTab3, CDevicePage)
 ON_BN_CLICKED(IDC_BUTTON_READ, &CDialogConfigTab3::ReadSelectedRegister)
 ON_BN_CLICKED(IDC_BUTTON_WRITE, &CDialogConfigTab3::WriteSelectedRegister)
 ON_BN_CLICKED(IDC_BUTTON_REFRESH, &CDialogConfigTab3::RefreshRegisterList)

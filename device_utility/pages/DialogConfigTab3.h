@@ -2,36 +2,21 @@
 // writes single registers of the acceleration sensor and lists them all.
 #pragma once
 
-#include "dialog_kit/dialog_kit.h"
+#include "device_page.h"
+#include "page_resource.h"
 
-class CDialogConfigTab3 : public CDialog {
+class CDialogConfigTab3 : public CDevicePage, public GSensorResource {
     DECLARE_DYNAMIC(CDialogConfigTab3)
 public:
-    enum { IDD = 131 };
+    // The first selection of the tab writes the selected register, reads it
+    // back and lists every register, the device settling between the three.
+    explicit CDialogConfigTab3(PageHost& host);
 
-    // Control IDs of dialog 131.
-    enum ControlId {
-        IDC_EDIT_READ_VALUE = 1001,
-        IDC_EDIT_WRITE_VALUE = 1002,
-        IDC_COMBO_REGISTER_INDEX = 1032,
-        IDC_BUTTON_READ = 1033,
-        IDC_BUTTON_WRITE = 1035,
-        IDC_BUTTON_REFRESH = 1037,
-        IDC_LIST_REGISTERS = 1081,
-    };
-
-    explicit CDialogConfigTab3(CWnd* pParent = nullptr);
-    ~CDialogConfigTab3() override;
-
-    // Actions the main window runs when the tab is first selected; also the
-    // clicks of "Write G-Sensor Data", "Read G-Sensor Data" and "Refresh".
+    // The steps of the first selection; also the clicks of "Write G-Sensor
+    // Data", "Read G-Sensor Data" and "Refresh".
     void WriteSelectedRegister();
     void ReadSelectedRegister();
     void RefreshRegisterList();
-
-    // Guards the first-time action; 0 at construction. Only the main window
-    // reads and sets it.
-    int m_nRefreshStarted = 0;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

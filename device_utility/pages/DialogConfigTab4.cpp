@@ -1,4 +1,4 @@
-// "iButton" page: layout (dialog 132), the reader switch, one key shown and
+// "iButton" page: the reader switch, one key shown and
 // stored, and the key list.
 #include "DialogConfigTab4.h"
 
@@ -33,65 +33,21 @@ constexpr KeyByteBoxes kKeyByteBoxes[kIButtonKeySize] = {
 // the family code last.
 constexpr int kShowOrder[kIButtonKeySize] = {7, 1, 2, 3, 4, 5, 6, 0};
 
-using dlgkit::ControlKind;
-using dlgkit::Style;
-
-constexpr Style kShownStyle = kEditBoxStyle | Style::ReadOnly;
-
-const dlgkit::DialogResource kPageTemplate(PageTemplate(
-    Page::IDD,
-    {
-        {ControlKind::Label, IDC_STATIC, "iButton :", {7, 10, 28, 8}},
-        {ControlKind::Edit, Page::IDC_EDIT_READER_STATE, "", {39, 7, 40, 14}, kShownStyle},
-        {ControlKind::ComboBox, Page::IDC_COMBO_READER_SWITCH, "", {84, 8, 39, 271}, kComboBoxStyle},
-        {ControlKind::Button, Page::IDC_BUTTON_SET_CONTROL, "Set", {128, 7, 50, 14}, Style::TabStop},
-
-        {ControlKind::Label, IDC_STATIC, "iButton Key Index :", {7, 31, 63, 8}},
-        {ControlKind::ComboBox, Page::IDC_COMBO_KEY_INDEX, "", {72, 29, 34, 252}, kComboBoxStyle},
-        {ControlKind::Button, Page::IDC_BUTTON_GET_KEY, "Get iButton Key", {113, 27, 61, 17}, Style::TabStop},
-        {ControlKind::Label, IDC_STATIC, "CRC", {179, 32, 15, 8}},
-        {ControlKind::Edit, Page::IDC_EDIT_SHOWN_CRC, "", {197, 30, 26, 14}, kShownStyle},
-        {ControlKind::Label, IDC_STATIC, "Serial number", {226, 32, 44, 8}},
-        {ControlKind::Edit, Page::IDC_EDIT_SHOWN_SERIAL1, "", {275, 30, 17, 14}, kShownStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_SHOWN_SERIAL2, "", {297, 30, 17, 14}, kShownStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_SHOWN_SERIAL3, "", {319, 30, 17, 14}, kShownStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_SHOWN_SERIAL4, "", {341, 30, 17, 14}, kShownStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_SHOWN_SERIAL5, "", {363, 30, 17, 14}, kShownStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_SHOWN_SERIAL6, "", {385, 30, 17, 14}, kShownStyle},
-        {ControlKind::Label, IDC_STATIC, "Family", {407, 32, 21, 8}},
-        {ControlKind::Edit, Page::IDC_EDIT_SHOWN_FAMILY, "", {433, 30, 26, 14}, kShownStyle},
-
-        {ControlKind::Button, Page::IDC_BUTTON_SET_KEY, "Set iButton Key", {113, 54, 61, 17}, Style::TabStop},
-        {ControlKind::Label, IDC_STATIC, "CRC", {179, 57, 15, 8}},
-        {ControlKind::Edit, Page::IDC_EDIT_STORED_CRC, "", {197, 56, 26, 14}, kEditBoxStyle},
-        {ControlKind::Label, IDC_STATIC, "Serial number", {226, 57, 44, 8}},
-        {ControlKind::Edit, Page::IDC_EDIT_STORED_SERIAL1, "", {275, 56, 17, 14}, kEditBoxStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_STORED_SERIAL2, "", {297, 56, 17, 14}, kEditBoxStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_STORED_SERIAL3, "", {319, 56, 17, 14}, kEditBoxStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_STORED_SERIAL4, "", {341, 56, 17, 14}, kEditBoxStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_STORED_SERIAL5, "", {363, 56, 17, 14}, kEditBoxStyle},
-        {ControlKind::Edit, Page::IDC_EDIT_STORED_SERIAL6, "", {385, 56, 17, 14}, kEditBoxStyle},
-        {ControlKind::Label, IDC_STATIC, "Family", {407, 57, 21, 8}},
-        {ControlKind::Edit, Page::IDC_EDIT_STORED_FAMILY, "", {433, 56, 26, 14}, kEditBoxStyle},
-
-        {ControlKind::ListView, Page::IDC_LIST_KEYS, "", {7, 77, 393, 150}, kListViewStyle},
-        {ControlKind::Button, Page::IDC_BUTTON_REFRESH, "Refresh", {404, 77, 55, 27}, Style::TabStop},
-    }));
-
 constexpr int kKeyCount = 50;
 // A lower-row edit counts up to seven characters.
 constexpr int kByteTextBufferSize = 8;
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDialogConfigTab4, CDialog)
+IMPLEMENT_DYNAMIC(CDialogConfigTab4, CDevicePage)
 
-CDialogConfigTab4::CDialogConfigTab4(CWnd* pParent) : CDialog(IDD, pParent) {}
-
-CDialogConfigTab4::~CDialogConfigTab4() = default;
+CDialogConfigTab4::CDialogConfigTab4(PageHost& host)
+    : CDevicePage(IDD, host,
+                  RefreshCycle::BlockingOnce({[this] { ReadiButtonStatus(); }, [this] { ShowSelectedKey(); },
+                                              [this] { RefreshKeyList(); }})) {}
 
 void CDialogConfigTab4::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
+    CDevicePage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_EDIT_READER_STATE, m_readerState);
     DDX_Control(pDX, IDC_COMBO_KEY_INDEX, m_keyIndex);
     // Bound in the order of their IDs: 1002 .. 1007, the switch, 1008 .. 1017.
@@ -112,7 +68,7 @@ void CDialogConfigTab4::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDialogConfigTab4::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CDevicePage::OnInitDialog();
 
     FillNumberComboBox(m_keyIndex, 1, kKeyCount, 0);
     FillComboBox(m_readerSwitch, {"Disable", "Enable"}, 0);
@@ -148,15 +104,15 @@ void CDialogConfigTab4::StoreSelectedKey() {
         key[b] = IButtonByteOfText(text);
     }
     if (SetiButtonKey(m_keyIndex.GetCurSel(), key, 1) == 1) {
-        SetMainStatusText("Set iButton Key Success.");
+        ShowStatus("Set iButton Key Success.");
     } else {
-        SetMainStatusText("Set iButton Key Failed!!!");
+        ShowStatus("Set iButton Key Failed!!!");
     }
 }
 
 void CDialogConfigTab4::ApplyiButtonControl() {
-    ReportSetting(*this, SetiButtonControl(m_readerSwitch.GetCurSel()), "Set iButton Control Success.",
-                  "Set iButton Control Failed!!!", &CDialogConfigTab4::ReadiButtonStatus);
+    ReportSetting(SetiButtonControl(m_readerSwitch.GetCurSel()), "Set iButton Control Success.",
+                  "Set iButton Control Failed!!!", [this] { ReadiButtonStatus(); });
 }
 
 void CDialogConfigTab4::RefreshKeyList() {
@@ -165,7 +121,7 @@ void CDialogConfigTab4::RefreshKeyList() {
 
     std::uint8_t keys[kKeyCount * kIButtonKeySize] = {};
     if (GetiButtonKey(0, keys, kKeyCount) != 1) {
-        SetMainStatusText("Get all iButton Control Failed!!!");
+        ShowStatus("Get all iButton Control Failed!!!");
         return;
     }
     for (int i = 0; i < kKeyCount; ++i) {
@@ -177,10 +133,10 @@ void CDialogConfigTab4::RefreshKeyList() {
         m_keyList.SetItemText(row, 2, IButtonSerialText(key));
         m_keyList.SetItemText(row, 3, IButtonByteText(key[kIButtonFamilyByte]));
     }
-    SetMainStatusText("Get all iButton Control Success.");
+    ShowStatus("Get all iButton Control Success.");
 }
 
-BEGIN_MESSAGE_MAP(CDialogConfigTab4, CDialog)
+BEGIN_MESSAGE_MAP(CDialogConfigTab4, CDevicePage)
 ON_BN_CLICKED(IDC_BUTTON_GET_KEY, &CDialogConfigTab4::ShowSelectedKey)
 ON_BN_CLICKED(IDC_BUTTON_SET_KEY, &CDialogConfigTab4::StoreSelectedKey)
 ON_BN_CLICKED(IDC_BUTTON_SET_CONTROL, &CDialogConfigTab4::ApplyiButtonControl)

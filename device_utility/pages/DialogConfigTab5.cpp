@@ -1,4 +1,4 @@
-// "RFID" page: layout (dialog 133), the reader switch, storing a card number
+// "RFID" page: the reader switch, storing a card number
 // and the card list.
 #include "DialogConfigTab5.h"
 
@@ -10,24 +10,7 @@
 
 namespace {
 
-using dlgkit::ControlKind;
-using dlgkit::Style;
 using Page = CDialogConfigTab5;
-
-const dlgkit::DialogResource kPageTemplate(PageTemplate(
-    Page::IDD,
-    {
-        {ControlKind::Label, IDC_STATIC, "RFID :", {8, 10, 22, 8}},
-        {ControlKind::Edit, Page::IDC_EDIT_READER_STATE, "", {34, 7, 40, 14}, kEditBoxStyle | Style::ReadOnly},
-        {ControlKind::ComboBox, Page::IDC_COMBO_READER_SWITCH, "", {80, 7, 39, 272}, kComboBoxStyle},
-        {ControlKind::Button, Page::IDC_BUTTON_SET_CONTROL, "Set", {125, 7, 50, 14}, Style::TabStop},
-        {ControlKind::Label, IDC_STATIC, "RFID Index :", {8, 34, 42, 8}},
-        {ControlKind::ComboBox, Page::IDC_COMBO_CARD_INDEX, "", {53, 34, 48, 253}, kComboBoxStyle},
-        {ControlKind::Button, Page::IDC_BUTTON_SET_CARD, "Set RFID Card Number", {107, 29, 87, 22}, Style::TabStop},
-        {ControlKind::Edit, Page::IDC_EDIT_CARD_NUMBER, "", {201, 33, 152, 14}, kEditBoxStyle},
-        {ControlKind::ListView, Page::IDC_LIST_CARDS, "", {7, 56, 382, 171}, kListViewStyle},
-        {ControlKind::Button, Page::IDC_BUTTON_REFRESH, "Refresh", {394, 56, 65, 37}, Style::TabStop},
-    }));
 
 // The card index combo and the list's "Num" column count from "01".
 constexpr const char* kCardIndexFormat = "%02d";
@@ -40,14 +23,14 @@ CString CardIndexText(int index) {
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDialogConfigTab5, CDialog)
+IMPLEMENT_DYNAMIC(CDialogConfigTab5, CDevicePage)
 
-CDialogConfigTab5::CDialogConfigTab5(CWnd* pParent) : CDialog(IDD, pParent) {}
-
-CDialogConfigTab5::~CDialogConfigTab5() = default;
+CDialogConfigTab5::CDialogConfigTab5(PageHost& host)
+    : CDevicePage(IDD, host,
+                  RefreshCycle::BlockingOnce({[this] { ReadRFIDStatus(); }, [this] { RefreshCardList(); }})) {}
 
 void CDialogConfigTab5::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
+    CDevicePage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_EDIT_READER_STATE, m_readerState);
     DDX_Control(pDX, IDC_COMBO_CARD_INDEX, m_cardIndex);
     DDX_Control(pDX, IDC_EDIT_CARD_NUMBER, m_cardNumber);
@@ -56,7 +39,7 @@ void CDialogConfigTab5::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDialogConfigTab5::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CDevicePage::OnInitDialog();
 
     FillNumberComboBox(m_cardIndex, 1, kRfidCardCount, 0, kCardIndexFormat);
     FillComboBox(m_readerSwitch, {"Disable", "Enable"}, 0);
@@ -77,13 +60,13 @@ void CDialogConfigTab5::StoreCardNumber() {
     const int index = m_cardIndex.GetCurSel();
     char number[kRfidCardNumberBufferSize] = {};
     m_cardNumber.GetWindowText(number, kRfidCardNumberMaxLength + 1);
-    ReportSetting(*this, SetRFIDKey(index, number, 1), "Set RFID Key Success.", "Set RFID Key Failed!!!",
-                  &CDialogConfigTab5::RefreshCardList);
+    ReportSetting(SetRFIDKey(index, number, 1), "Set RFID Key Success.", "Set RFID Key Failed!!!",
+                  [this] { RefreshCardList(); });
 }
 
 void CDialogConfigTab5::ApplyRFIDControl() {
-    ReportSetting(*this, SetRFIDControl(m_readerSwitch.GetCurSel()), "Set RFID Control Success.",
-                  "Set RFID Control Failed!!!", &CDialogConfigTab5::ReadRFIDStatus);
+    ReportSetting(SetRFIDControl(m_readerSwitch.GetCurSel()), "Set RFID Control Success.", "Set RFID Control Failed!!!",
+                  [this] { ReadRFIDStatus(); });
 }
 
 void CDialogConfigTab5::RefreshCardList() {
@@ -92,17 +75,17 @@ void CDialogConfigTab5::RefreshCardList() {
 
     char records[kRfidCardCount * kRfidRecordSize] = {};
     if (GetRFIDKey(0, records, kRfidCardCount) != 1) {
-        SetMainStatusText("Get all RFID key Failed!!!");
+        ShowStatus("Get all RFID key Failed!!!");
         return;
     }
     for (int i = 0; i < kRfidCardCount; ++i) {
         const int row = m_cardList.InsertItem(m_cardList.GetItemCount(), CardIndexText(i));
         m_cardList.SetItemText(row, 1, RfidCardNumberOfRecord(records, i));
     }
-    SetMainStatusText("Get all RFID key Success.");
+    ShowStatus("Get all RFID key Success.");
 }
 
-BEGIN_MESSAGE_MAP(CDialogConfigTab5, CDialog)
+BEGIN_MESSAGE_MAP(CDialogConfigTab5, CDevicePage)
 ON_BN_CLICKED(IDC_BUTTON_SET_CARD, &CDialogConfigTab5::StoreCardNumber)
 ON_BN_CLICKED(IDC_BUTTON_SET_CONTROL, &CDialogConfigTab5::ApplyRFIDControl)
 ON_BN_CLICKED(IDC_BUTTON_REFRESH, &CDialogConfigTab5::RefreshCardList)

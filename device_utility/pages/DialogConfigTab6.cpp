@@ -1,13 +1,15 @@
+// "Tracker" page: construction, the refresh cycle, the read routines as a
+// table, "Get", and the write routines with "Set".
 #include "DialogConfigTab6.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "TQR7300.h"
 #include "page_support.h"
-#include "tracker_layout.h"
 #include "tracker_values.h"
 
 using namespace tracker;
@@ -15,11 +17,6 @@ using namespace tracker;
 namespace {
 
 using Page = CDialogConfigTab6;
-
-// The Tracker page's own refresh cycle runs on the shared timer and spacing
-// (page_support.h); "Get" and "Set" pause as long between their calls.
-constexpr DWORD kStepPause = kDeviceSettleMs;
-constexpr int kCycleDone = kStepCount + 1;
 
 // Out buffer sizes of the read routines, terminator included.
 constexpr int32_t kApnBufferSize = 65;
@@ -31,20 +28,6 @@ constexpr int32_t kImeiBufferSize = 32;
 
 const char kGetFinished[] = "Get all data finished.";
 const char kSetFinished[] = "Set all data finished.";
-
-using ReadRoutine = void (CDialogConfigTab6::*)();
-// Steps 0 .. 16 of "Get" and of the refresh cycle.
-const ReadRoutine kReadSteps[kStepCount] = {
-    &CDialogConfigTab6::ReadAPN,           &CDialogConfigTab6::ReadDNS1,
-    &CDialogConfigTab6::ReadDNS2,          &CDialogConfigTab6::ReadServerIP,
-    &CDialogConfigTab6::ReadServerPort,    &CDialogConfigTab6::ReadMachineName,
-    &CDialogConfigTab6::ReadPhoneNumber,   &CDialogConfigTab6::ReadTrackerStatus,
-    &CDialogConfigTab6::ReadTrackerMode,   &CDialogConfigTab6::ReadActivationTime,
-    &CDialogConfigTab6::ReadSendPeriod,    &CDialogConfigTab6::ReadAccelerationForce,
-    &CDialogConfigTab6::ReadTiltAngle,     &CDialogConfigTab6::ReadSMSStatus,
-    &CDialogConfigTab6::ReadSMSCodingType, &CDialogConfigTab6::ReadSMSContent,
-    &CDialogConfigTab6::ReadIMEI,
-};
 
 // The boxes "Get" empties before it reads, in this order.
 const int kBoxesEmptiedByGet[kStepCount] = {
@@ -128,35 +111,60 @@ std::string WindowText(const CWnd& window) {
     return text.str();
 }
 
-}  // namespace
+// Whether the read routines' table and the page agree on the step count.
+static_assert(CDialogConfigTab6::kReadRoutineCount == kStepCount, "one read routine per step");
 
-IMPLEMENT_DYNAMIC(CDialogConfigTab6, CDialog)
-
-CDialogConfigTab6::CDialogConfigTab6(CWnd* pParent) : CDialog(IDD, pParent) {
-    PageLayout();  // registers template 134 before the window is created
+CString AsText(const std::string& text) {
+    return CString(text);
+}
+CString AsText(const std::u16string& text) {
+    return CString::FromUtf16(text);
 }
 
-CDialogConfigTab6::~CDialogConfigTab6() = default;
+// A text the library writes into a zero-filled buffer of Size characters.
+template <std::size_t Size, typename Call>
+bool FetchBufferText(CString& text, Call call) {
+    char buffer[Size] = {};
+    if (call(buffer, static_cast<int32_t>(Size)) != 1) return false;
+    text = TextInBuffer(buffer, Size).c_str();
+    return true;
+}
+
+// A number the library delivers into one out value, shown with `format`.
+template <typename Call, typename Format>
+bool FetchNumber(CString& text, Call call, Format format) {
+    int32_t value = 0;
+    if (call(&value) != 1) return false;
+    text = AsText(format(value));
+    return true;
+}
+
+std::string NumberText(int32_t value) {
+    return std::to_string(value);
+}
+
+// The refresh cycle's steps: each read routine, then its progress position;
+// after them one tick that only marks the first read done.
+std::vector<RefreshCycle::Step> FirstReadSteps(CDialogConfigTab6& page, CProgressCtrl& progress) {
+    std::vector<RefreshCycle::Step> steps;
+    for (int step = 0; step < CDialogConfigTab6::kReadRoutineCount; ++step) {
+        steps.push_back([&page, &progress, step] {
+            page.Read(static_cast<CDialogConfigTab6::ReadRoutine>(step));
+            progress.SetPos(kStepProgress[static_cast<size_t>(step)]);
+        });
+    }
+    steps.push_back([] {});
+    return steps;
+}
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CDialogConfigTab6, CDevicePage)
+
+CDialogConfigTab6::CDialogConfigTab6(PageHost& host)
+    : CDevicePage(IDD, host, RefreshCycle::OnTimerUntilFinished(FirstReadSteps(*this, m_progress))) {}
 
 void CDialogConfigTab6::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_EDIT_APN, m_apnBox);
-    DDX_Control(pDX, IDC_EDIT_DNS1, m_dns1Box);
-    DDX_Control(pDX, IDC_EDIT_DNS2, m_dns2Box);
-    DDX_Control(pDX, IDC_EDIT_SERVER_IP, m_serverIpBox);
-    DDX_Control(pDX, IDC_EDIT_SERVER_PORT, m_serverPortBox);
-    DDX_Control(pDX, IDC_EDIT_IMEI, m_imeiBox);
-    DDX_Control(pDX, IDC_EDIT_MACHINE_NAME, m_machineNameBox);
-    DDX_Control(pDX, IDC_EDIT_PHONE_NUMBER, m_phoneNumberBox);
-    DDX_Control(pDX, IDC_EDIT_TRACKER, m_trackerBox);
-    DDX_Control(pDX, IDC_EDIT_TRACKER_MODE, m_trackerModeBox);
-    DDX_Control(pDX, IDC_EDIT_ACTIVATION_TIME, m_activationTimeBox);
-    DDX_Control(pDX, IDC_EDIT_SEND_PERIOD, m_sendPeriodBox);
-    DDX_Control(pDX, IDC_EDIT_ACCELERATION_FORCE, m_accelerationForceBox);
-    DDX_Control(pDX, IDC_EDIT_TILT_ANGLE, m_tiltAngleBox);
-    DDX_Control(pDX, IDC_EDIT_SMS, m_smsBox);
-    DDX_Control(pDX, IDC_EDIT_SMS_CODING_TYPE, m_smsCodingTypeBox);
-    DDX_Control(pDX, IDC_EDIT_SMS_CONTENT, m_smsContentBox);
+    CDevicePage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_EDIT_NEW_APN, m_apnEdit);
     DDX_Control(pDX, IDC_IPADDRESS_DNS1, m_dns1Address);
     DDX_Control(pDX, IDC_IPADDRESS_DNS2, m_dns2Address);
@@ -178,7 +186,7 @@ void CDialogConfigTab6::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDialogConfigTab6::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CDevicePage::OnInitDialog();
 
     FillNumberComboBox(m_phoneIndexCombo, 1, TQR7300_PHONE_NUMBER_COUNT, 0, "%02d");
 
@@ -203,41 +211,6 @@ BOOL CDialogConfigTab6::OnInitDialog() {
     return TRUE;
 }
 
-// ---- the refresh cycle ----------------------------------------------------------
-
-void CDialogConfigTab6::StartFirstRead() {
-    if (m_nFirstReadDone != 0) return;
-    m_nRefreshStep = 0;
-    SetTimer(kRefreshTimer, 0);  // replaces a pending tick: the cycle starts over
-}
-
-void CDialogConfigTab6::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent != kRefreshTimer) {
-        CDialog::OnTimer(nIDEvent);
-        return;
-    }
-    KillTimer(kRefreshTimer);
-    if (m_nRefreshStep >= 0 && m_nRefreshStep < kStepCount) {
-        const int step = m_nRefreshStep;
-        // Copied out of the table before the call: GCC's undefined-behaviour
-        // sanitizer, on a call straight through a table element, reads a
-        // temporary that it fills in only for virtual member pointers.
-        const ReadRoutine r = kReadSteps[step];
-        (this->*r)();
-        m_nRefreshStep = step + 1;
-        m_progress.SetPos(kStepProgress[static_cast<size_t>(step)]);
-    } else if (m_nRefreshStep == kStepCount) {
-        // One tick after the last read: from now on the editable controls
-        // belong to the user.
-        m_nFirstReadDone = 1;
-        m_nRefreshStep = kCycleDone;
-    }
-    if (m_nRefreshStep < kCycleDone) {
-        SetTimer(kRefreshTimer, kRefreshSpacingMs);
-    }
-    CDialog::OnTimer(nIDEvent);
-}
-
 // ---- "Get" and "Set" ------------------------------------------------------------
 
 void CDialogConfigTab6::ReadAll() {
@@ -245,17 +218,15 @@ void CDialogConfigTab6::ReadAll() {
         SetDlgItemText(id, "");
     }
     UpdateWindow();
-    const int last = kStepCount - 1;
+    const int last = kReadRoutineCount - 1;
     for (int step = 0; step < last; ++step) {
         m_progress.SetPos(kStepProgress[static_cast<size_t>(step)]);
-        const ReadRoutine r = kReadSteps[step];
-        (this->*r)();
-        Sleep(kStepPause);
+        Read(static_cast<ReadRoutine>(step));
+        SettlePause();
     }
     m_progress.SetPos(kStepProgress[static_cast<size_t>(last)]);
-    const ReadRoutine lastRead = kReadSteps[last];
-    (this->*lastRead)();
-    SetMainStatusText(kGetFinished);
+    Read(static_cast<ReadRoutine>(last));
+    ShowStatus(kGetFinished);
     MessageBox(kGetFinished, nullptr, MB_OK);
 }
 
@@ -272,7 +243,7 @@ void CDialogConfigTab6::WriteAll() {
     for (int step = 0; step < last; ++step) {
         m_progress.SetPos(kStepProgress[static_cast<size_t>(step)]);
         write(step);
-        Sleep(kStepPause);
+        SettlePause();
     }
     m_progress.SetPos(kStepProgress[static_cast<size_t>(last)]);
     write(last);
@@ -281,200 +252,148 @@ void CDialogConfigTab6::WriteAll() {
     // The device may refuse a value; say which ones instead of reporting
     // success.
     const CString outcome = failed.empty() ? CString(kSetFinished) : CString("Set " + failed + " failed!!!");
-    SetMainStatusText(outcome);
+    ShowStatus(outcome);
     MessageBox(outcome, nullptr, MB_OK);
 }
 
 // ---- read routines --------------------------------------------------------------
 
-void CDialogConfigTab6::ShowReadFailure(CEdit& box) {
-    box.SetWindowText(kReadFailureText);
-}
-
-void CDialogConfigTab6::ShowReadText(CEdit& box, CWnd* editable, const CString& text) {
-    box.SetWindowText(text);
-    if (m_nFirstReadDone == 0 && editable != nullptr) {
-        editable->SetWindowText(text);
-    }
-}
-
-void CDialogConfigTab6::ReadAddressInto(CEdit& box, CIPAddressCtrl& address, int32_t result, const char* buffer,
-                                        size_t size) {
-    if (result != 1) {
-        ShowReadFailure(box);
-        return;
-    }
-    const std::string text = TextInBuffer(buffer, size);
-    box.SetWindowText(text.c_str());
-    if (m_nFirstReadDone == 0) {
-        const auto fields = AddressFieldsFromText(text);
-        address.SetAddress(fields[0], fields[1], fields[2], fields[3]);
-    }
-}
-
-void CDialogConfigTab6::ReadDNS(int32_t dnsIndex, CEdit& box, CIPAddressCtrl& address) {
-    char text[kAddressBufferSize] = {};
-    const int32_t result = Get3GDNS(dnsIndex, text, kAddressBufferSize);
-    ReadAddressInto(box, address, result, text, sizeof text);
-}
-
-void CDialogConfigTab6::ReadAPN() {
-    char text[kApnBufferSize] = {};
-    if (Get3GAPN(text, kApnBufferSize) != 1) {
-        ShowReadFailure(m_apnBox);
-        return;
-    }
-    ShowReadText(m_apnBox, &m_apnEdit, TextInBuffer(text, sizeof text));
-}
-
-void CDialogConfigTab6::ReadDNS1() {
-    ReadDNS(0, m_dns1Box, m_dns1Address);
-}
-
-void CDialogConfigTab6::ReadDNS2() {
-    ReadDNS(1, m_dns2Box, m_dns2Address);
-}
-
-void CDialogConfigTab6::ReadServerIP() {
-    char text[kAddressBufferSize] = {};
-    const int32_t result = Get3GServerIP(text, kAddressBufferSize);
-    ReadAddressInto(m_serverIpBox, m_serverIpAddress, result, text, sizeof text);
-}
-
-void CDialogConfigTab6::ReadServerPort() {
-    int32_t port = 0;
-    if (Get3GServerPort(&port) != 1) {
-        ShowReadFailure(m_serverPortBox);
-        return;
-    }
-    CString text;
-    text.Format("%d", static_cast<int>(port));
-    ShowReadText(m_serverPortBox, &m_serverPortEdit, text);
-}
-
-void CDialogConfigTab6::ReadMachineName() {
-    char text[kMachineNameBufferSize] = {};
-    if (GetMachineName(text, kMachineNameBufferSize) != 1) {
-        ShowReadFailure(m_machineNameBox);
-        return;
-    }
-    ShowReadText(m_machineNameBox, &m_machineNameEdit, TextInBuffer(text, sizeof text));
-}
-
-void CDialogConfigTab6::ReadPhoneNumber() {
-    char record[TQR7300_PHONE_RECORD_SIZE] = {};
-    if (GetPhoneNumber(m_phoneIndexCombo.GetCurSel(), record, 1) != 1) {
-        ShowReadFailure(m_phoneNumberBox);
-        return;
-    }
-    ShowReadText(m_phoneNumberBox, &m_phoneNumberEdit, TextInBuffer(record, sizeof record));
-}
-
-void CDialogConfigTab6::ReadTrackerStatus() {
-    int32_t state = 0;
-    if (GetTrackerStatus(&state) != 1) {
-        ShowReadFailure(m_trackerBox);
-        return;
-    }
-    m_trackerBox.SetWindowText(SwitchText(state).c_str());
-}
-
-void CDialogConfigTab6::ReadTrackerMode() {
-    int32_t mode = 0;
-    if (GetTrackerMode(&mode) != 1) {
-        ShowReadFailure(m_trackerModeBox);
-        return;
-    }
-    m_trackerModeBox.SetWindowText(TrackerModeText(mode).c_str());
-}
-
-void CDialogConfigTab6::ReadActivationTime() {
-    int32_t seconds = 0;
-    if (GetTrackerDelayTime(&seconds) != 1) {
-        ShowReadFailure(m_activationTimeBox);
-        return;
-    }
-    m_activationTimeBox.SetWindowText(ActivationTimeText(seconds).c_str());
-}
-
-void CDialogConfigTab6::ReadSendPeriod() {
-    int32_t seconds = 0;
-    if (GetTrackerResponseTime(&seconds) != 1) {
-        ShowReadFailure(m_sendPeriodBox);
-        return;
-    }
-    m_sendPeriodBox.SetWindowText(SendPeriodText(seconds).c_str());
-}
-
-void CDialogConfigTab6::ReadAccelerationForce() {
-    int32_t code = 0;
-    if (GetTrackerThreshtap(&code) != 1) {
-        ShowReadFailure(m_accelerationForceBox);
-        return;
-    }
-    m_accelerationForceBox.SetWindowText(AccelerationForceText(code).c_str());
-}
-
-void CDialogConfigTab6::ReadTiltAngle() {
-    int32_t code = 0;
-    if (GetTrackerAngle(&code) != 1) {
-        ShowReadFailure(m_tiltAngleBox);
-        return;
-    }
-    m_tiltAngleBox.SetWindowText(TiltAngleText(code).c_str());  // UTF-16, with the degree sign
-}
-
-void CDialogConfigTab6::ReadSMSStatus() {
-    int32_t state = 0;
-    if (GetSMSStatus(&state) != 1) {
-        ShowReadFailure(m_smsBox);
-        return;
-    }
-    m_smsBox.SetWindowText(SwitchText(state).c_str());
-}
-
-void CDialogConfigTab6::ReadSMSCodingType() {
+const Page::ReadRow Page::kReadRows[kReadRoutineCount] = {
+    {IDC_EDIT_APN,
+     [](Page&, CString& text) {
+         return FetchBufferText<kApnBufferSize>(text, [](char* b, int32_t n) { return Get3GAPN(b, n); });
+     },
+     &Page::m_apnEdit, nullptr},
+    {IDC_EDIT_DNS1,
+     [](Page&, CString& text) {
+         return FetchBufferText<kAddressBufferSize>(text, [](char* b, int32_t n) { return Get3GDNS(0, b, n); });
+     },
+     nullptr, &Page::m_dns1Address},
+    {IDC_EDIT_DNS2,
+     [](Page&, CString& text) {
+         return FetchBufferText<kAddressBufferSize>(text, [](char* b, int32_t n) { return Get3GDNS(1, b, n); });
+     },
+     nullptr, &Page::m_dns2Address},
+    {IDC_EDIT_SERVER_IP,
+     [](Page&, CString& text) {
+         return FetchBufferText<kAddressBufferSize>(text, [](char* b, int32_t n) { return Get3GServerIP(b, n); });
+     },
+     nullptr, &Page::m_serverIpAddress},
+    {IDC_EDIT_SERVER_PORT,
+     [](Page&, CString& text) {
+         return FetchNumber(
+             text, [](int32_t* v) { return Get3GServerPort(v); }, NumberText);
+     },
+     &Page::m_serverPortEdit, nullptr},
+    {IDC_EDIT_MACHINE_NAME,
+     [](Page&, CString& text) {
+         return FetchBufferText<kMachineNameBufferSize>(text, [](char* b, int32_t n) { return GetMachineName(b, n); });
+     },
+     &Page::m_machineNameEdit, nullptr},
+    // One record of the phone number table, the one the index combo selects.
+    {IDC_EDIT_PHONE_NUMBER,
+     [](Page& page, CString& text) {
+         const int index = page.m_phoneIndexCombo.GetCurSel();
+         return FetchBufferText<TQR7300_PHONE_RECORD_SIZE>(
+             text, [index](char* record, int32_t) { return GetPhoneNumber(index, record, 1); });
+     },
+     &Page::m_phoneNumberEdit, nullptr},
+    {IDC_EDIT_TRACKER,
+     [](Page&, CString& text) {
+         return FetchNumber(
+             text, [](int32_t* v) { return GetTrackerStatus(v); }, SwitchText);
+     },
+     nullptr, nullptr},
+    {IDC_EDIT_TRACKER_MODE,
+     [](Page&, CString& text) {
+         return FetchNumber(
+             text, [](int32_t* v) { return GetTrackerMode(v); }, TrackerModeText);
+     },
+     nullptr, nullptr},
+    {IDC_EDIT_ACTIVATION_TIME,
+     [](Page&, CString& text) {
+         return FetchNumber(
+             text, [](int32_t* v) { return GetTrackerDelayTime(v); }, ActivationTimeText);
+     },
+     nullptr, nullptr},
+    {IDC_EDIT_SEND_PERIOD,
+     [](Page&, CString& text) {
+         return FetchNumber(
+             text, [](int32_t* v) { return GetTrackerResponseTime(v); }, SendPeriodText);
+     },
+     nullptr, nullptr},
+    {IDC_EDIT_ACCELERATION_FORCE,
+     [](Page&, CString& text) {
+         return FetchNumber(
+             text, [](int32_t* v) { return GetTrackerThreshtap(v); }, AccelerationForceText);
+     },
+     nullptr, nullptr},
+    // UTF-16, with the degree sign.
+    {IDC_EDIT_TILT_ANGLE,
+     [](Page&, CString& text) {
+         return FetchNumber(
+             text, [](int32_t* v) { return GetTrackerAngle(v); }, TiltAngleText);
+     },
+     nullptr, nullptr},
+    {IDC_EDIT_SMS,
+     [](Page&, CString& text) {
+         return FetchNumber(
+             text, [](int32_t* v) { return GetSMSStatus(v); }, SwitchText);
+     },
+     nullptr, nullptr},
     // Only a delivered coding type replaces the one the content read goes by.
-    int32_t codingType = 0;
-    if (GetSMSCodingType(&codingType) != 1) {
-        ShowReadFailure(m_smsCodingTypeBox);
+    {IDC_EDIT_SMS_CODING_TYPE,
+     [](Page& page, CString& text) {
+         return FetchNumber(
+             text, [](int32_t* v) { return GetSMSCodingType(v); },
+             [&page](int32_t type) {
+                 page.m_nSMSCodingType = type;
+                 return SmsCodingTypeText(type);
+             });
+     },
+     nullptr, nullptr},
+    // Read by the coding type last delivered; with none known, no call is
+    // made and the box shows "?".
+    {IDC_EDIT_SMS_CONTENT,
+     [](Page& page, CString& text) {
+         if (page.m_nSMSCodingType == 0) {
+             return FetchBufferText<kSmsAsciiBufferSize>(text,
+                                                         [](char* b, int32_t n) { return GetSMSContent_ASCII(b, n); });
+         }
+         if (page.m_nSMSCodingType == 1) {
+             TQR7300_UTF16 units[kSmsUnicodeBufferUnits] = {};
+             if (GetSMSContent_Unicode(units, kSmsUnicodeBufferUnits) != 1) return false;
+             text = AsText(TextInBuffer(units, kSmsUnicodeBufferUnits));
+             return true;
+         }
+         return false;
+     },
+     &Page::m_smsContentEdit, nullptr},
+    {IDC_EDIT_IMEI,
+     [](Page&, CString& text) {
+         return FetchBufferText<kImeiBufferSize>(text, [](char* b, int32_t n) { return GetIMEI(b, n); });
+     },
+     nullptr, nullptr},
+};
+
+void CDialogConfigTab6::Read(ReadRoutine routine) {
+    const ReadRow& row = kReadRows[routine];
+    CString text;
+    if (!row.fetch(*this, text)) {
+        SetDlgItemText(row.boxId, kReadFailureText);
         return;
     }
-    m_nSMSCodingType = codingType;
-    m_smsCodingTypeBox.SetWindowText(SmsCodingTypeText(codingType).c_str());
-}
-
-void CDialogConfigTab6::ReadSMSContent() {
-    if (m_nSMSCodingType == 0) {
-        char text[kSmsAsciiBufferSize] = {};
-        if (GetSMSContent_ASCII(text, kSmsAsciiBufferSize) != 1) {
-            ShowReadFailure(m_smsContentBox);
-            return;
-        }
-        ShowReadText(m_smsContentBox, &m_smsContentEdit, TextInBuffer(text, sizeof text));
-    } else if (m_nSMSCodingType == 1) {
-        TQR7300_UTF16 units[kSmsUnicodeBufferUnits] = {};
-        if (GetSMSContent_Unicode(units, kSmsUnicodeBufferUnits) != 1) {
-            ShowReadFailure(m_smsContentBox);
-            return;
-        }
-        const std::u16string text = TextInBuffer(units, kSmsUnicodeBufferUnits);
-        m_smsContentBox.SetWindowText(text.c_str());
-        if (m_nFirstReadDone == 0) {
-            m_smsContentEdit.SetWindowText(text.c_str());
-        }
-    } else {
-        ShowReadFailure(m_smsContentBox);  // no coding type known to read it by
-    }
-}
-
-void CDialogConfigTab6::ReadIMEI() {
-    char text[kImeiBufferSize] = {};
-    if (GetIMEI(text, kImeiBufferSize) != 1) {
-        ShowReadFailure(m_imeiBox);
+    SetDlgItemText(row.boxId, text);
+    if (FirstReadDone()) {
         return;
     }
-    m_imeiBox.SetWindowText(TextInBuffer(text, sizeof text).c_str());
+    if (row.edit != nullptr) {
+        (this->*row.edit).SetWindowText(text);
+    }
+    if (row.address != nullptr) {
+        const auto fields = AddressFieldsFromText(text.str());
+        (this->*row.address).SetAddress(fields[0], fields[1], fields[2], fields[3]);
+    }
 }
 
 // ---- write routines -------------------------------------------------------------
@@ -560,8 +479,7 @@ bool CDialogConfigTab6::WriteSMSContent() {
     return true;  // no coding chosen: nothing to send
 }
 
-BEGIN_MESSAGE_MAP(CDialogConfigTab6, CDialog)
+BEGIN_MESSAGE_MAP(CDialogConfigTab6, CDevicePage)
 ON_BN_CLICKED(IDC_BUTTON_GET, &CDialogConfigTab6::ReadAll)
 ON_BN_CLICKED(IDC_BUTTON_SET, &CDialogConfigTab6::WriteAll)
-ON_WM_TIMER()
 END_MESSAGE_MAP()

@@ -1,4 +1,4 @@
-// "GPIO" page: layout (dialog 135), its two-step refresh cycle, and the
+// "GPIO" page: its two-step refresh cycle, and the
 // output and input lines.
 #include "DialogConfigTab7.h"
 
@@ -10,8 +10,6 @@
 
 namespace {
 
-using dlgkit::ControlKind;
-using dlgkit::Style;
 using Page = CDialogConfigTab7;
 
 // The boxes and combos of lines 1 .. 4.
@@ -22,41 +20,18 @@ constexpr int kOutputStateIds[kGpioLineCount] = {Page::IDC_EDIT_GPO1, Page::IDC_
 constexpr int kOutputChoiceIds[kGpioLineCount] = {Page::IDC_COMBO_GPO1, Page::IDC_COMBO_GPO2, Page::IDC_COMBO_GPO3,
                                                   Page::IDC_COMBO_GPO4};
 
-const dlgkit::DialogResource kPageTemplate(PageTemplate(
-    Page::IDD, {
-                   {ControlKind::ComboBox, Page::IDC_COMBO_GPO1, "", {71, 69, 62, 50}, kComboBoxStyle},
-                   {ControlKind::ComboBox, Page::IDC_COMBO_GPO2, "", {139, 69, 62, 50}, kComboBoxStyle},
-                   {ControlKind::ComboBox, Page::IDC_COMBO_GPO3, "", {207, 69, 62, 50}, kComboBoxStyle},
-                   {ControlKind::ComboBox, Page::IDC_COMBO_GPO4, "", {275, 69, 62, 50}, kComboBoxStyle},
-                   {ControlKind::Button, Page::IDC_BUTTON_SET_GPO, "Set GPO", {343, 62, 50, 26}, Style::TabStop},
-                   {ControlKind::Edit, Page::IDC_EDIT_GPO1, "", {71, 108, 62, 14}, kEditBoxStyle},
-                   {ControlKind::Edit, Page::IDC_EDIT_GPO2, "", {139, 108, 62, 14}, kEditBoxStyle},
-                   {ControlKind::Edit, Page::IDC_EDIT_GPO3, "", {207, 108, 62, 14}, kEditBoxStyle},
-                   {ControlKind::Edit, Page::IDC_EDIT_GPO4, "", {275, 108, 62, 14}, kEditBoxStyle},
-                   {ControlKind::Button, Page::IDC_BUTTON_GET_GPO, "Get GPO", {343, 103, 50, 26}, Style::TabStop},
-                   {ControlKind::Edit, Page::IDC_EDIT_GPI1, "", {71, 151, 62, 14}, kEditBoxStyle},
-                   {ControlKind::Edit, Page::IDC_EDIT_GPI2, "", {139, 151, 62, 14}, kEditBoxStyle},
-                   {ControlKind::Edit, Page::IDC_EDIT_GPI3, "", {207, 151, 62, 14}, kEditBoxStyle},
-                   {ControlKind::Edit, Page::IDC_EDIT_GPI4, "", {275, 151, 62, 14}, kEditBoxStyle},
-                   {ControlKind::Button, Page::IDC_BUTTON_GET_GPI, "Get GPI", {343, 145, 50, 26}, Style::TabStop},
-               }));
-
-// Step 0 of the refresh cycle reads the outputs, step 1 the inputs.
-constexpr int kRefreshStepCount = 2;
-
 // The one mode of SetGPOControl the page uses: every output takes its bit.
 constexpr std::int32_t kSetAllOutputs = 1;
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDialogConfigTab7, CDialog)
+IMPLEMENT_DYNAMIC(CDialogConfigTab7, CDevicePage)
 
-CDialogConfigTab7::CDialogConfigTab7(CWnd* pParent) : CDialog(IDD, pParent) {}
-
-CDialogConfigTab7::~CDialogConfigTab7() = default;
+CDialogConfigTab7::CDialogConfigTab7(PageHost& host)
+    : CDevicePage(IDD, host, RefreshCycle::OnTimerOnce({[this] { ReadGPOStatus(); }, [this] { ReadGPIStatus(); }})) {}
 
 void CDialogConfigTab7::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
+    CDevicePage::DoDataExchange(pDX);
     for (int i = 0; i < kGpioLineCount; ++i) {
         DDX_Control(pDX, kInputStateIds[i], m_inputState[i]);
     }
@@ -69,28 +44,11 @@ void CDialogConfigTab7::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDialogConfigTab7::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CDevicePage::OnInitDialog();
     for (int i = 0; i < kGpioLineCount; ++i) {
         FillComboBox(m_outputChoice[i], {GpioLineText("GPO", i + 1, false), GpioLineText("GPO", i + 1, true)}, 0);
     }
     return TRUE;
-}
-
-void CDialogConfigTab7::StartRefreshCycle() {
-    StartRefreshCycleOnce(*this);
-}
-
-void CDialogConfigTab7::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent == kRefreshTimer) {
-        RunRefreshTick(*this, kRefreshStepCount, [this](int step) {
-            if (step == 0) {
-                ReadGPOStatus();
-            } else {
-                ReadGPIStatus();
-            }
-        });
-    }
-    CDialog::OnTimer(nIDEvent);
 }
 
 void CDialogConfigTab7::ShowLineStates(CEdit (&boxes)[4], const char* direction, bool readOk, unsigned mask) {
@@ -129,8 +87,7 @@ void CDialogConfigTab7::SetOutputs() {
     }
 }
 
-BEGIN_MESSAGE_MAP(CDialogConfigTab7, CDialog)
-ON_WM_TIMER()
+BEGIN_MESSAGE_MAP(CDialogConfigTab7, CDevicePage)
 ON_BN_CLICKED(IDC_BUTTON_GET_GPI, &CDialogConfigTab7::ReadGPIStatus)
 ON_BN_CLICKED(IDC_BUTTON_GET_GPO, &CDialogConfigTab7::ReadGPOStatus)
 ON_BN_CLICKED(IDC_BUTTON_SET_GPO, &CDialogConfigTab7::SetOutputs)

@@ -3,38 +3,15 @@
 // levels, read once by a two-step refresh cycle when the page is first shown.
 #pragma once
 
-#include "dialog_kit/dialog_kit.h"
+#include "device_page.h"
+#include "page_resource.h"
 
-class CDialogConfigTab7 : public CDialog {
+class CDialogConfigTab7 : public CDevicePage, public GpioResource {
     DECLARE_DYNAMIC(CDialogConfigTab7)
 public:
-    enum { IDD = 135 };
-
-    // Control IDs of dialog 135.
-    enum ControlId {
-        IDC_EDIT_GPI1 = 1001,
-        IDC_EDIT_GPI2 = 1002,
-        IDC_EDIT_GPI3 = 1003,
-        IDC_EDIT_GPI4 = 1004,
-        IDC_EDIT_GPO1 = 1005,
-        IDC_EDIT_GPO2 = 1006,
-        IDC_EDIT_GPO3 = 1007,
-        IDC_EDIT_GPO4 = 1008,
-        IDC_COMBO_GPO1 = 1032,
-        IDC_BUTTON_GET_GPI = 1033,
-        IDC_COMBO_GPO2 = 1034,
-        IDC_BUTTON_GET_GPO = 1035,
-        IDC_COMBO_GPO3 = 1036,
-        IDC_BUTTON_SET_GPO = 1037,
-        IDC_COMBO_GPO4 = 1040,
-    };
-
-    explicit CDialogConfigTab7(CWnd* pParent = nullptr);
-    ~CDialogConfigTab7() override;
-
-    // Starts the refresh cycle (outputs at once, inputs 100 ms later) unless
-    // it was started before.
-    void StartRefreshCycle();
+    // The refresh cycle reads the outputs at once and the inputs 100 ms
+    // later; only its first start has an effect.
+    explicit CDialogConfigTab7(PageHost& host);
 
     // The buttons: "Get GPO" (also refresh step 0), "Get GPI" (step 1) and
     // "Set GPO".
@@ -42,15 +19,9 @@ public:
     void ReadGPIStatus();
     void SetOutputs();
 
-    // Refresh cycle state: started flag (0 at construction, never cleared)
-    // and the number of the next step.
-    int m_nRefreshStarted = 0;
-    int m_nRefreshStep = 0;
-
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -3,8 +3,6 @@
 
 #include <utility>
 
-#include "resource.h"
-
 const char* CodeText(std::int32_t code, std::initializer_list<const char*> texts) {
     if (code < 0 || static_cast<std::size_t>(code) >= texts.size()) {
         return kUndefinedText;
@@ -14,14 +12,6 @@ const char* CodeText(std::int32_t code, std::initializer_list<const char*> texts
 
 const char* SwitchStateText(std::int32_t state) {
     return CodeText(state, {"Disable", "Enable"});
-}
-
-void SetMainStatusText(const CString& text) {
-    CWnd* main = AfxGetMainWnd();
-    if (main == nullptr) {
-        return;
-    }
-    main->SetDlgItemText(IDC_EDIT_STATUS, text);
 }
 
 void FillComboBox(CComboBox& combo, std::initializer_list<const char*> items, int selection) {

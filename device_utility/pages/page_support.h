@@ -1,6 +1,6 @@
-// What the seven pages share: the texts shown for reported codes, the main
-// window's status box, combo box filling, list view columns and the frame
-// and control styles of a page's layout.
+// What the seven pages share: the texts shown for reported codes, combo box
+// filling, list view columns and the frame and control styles of a page's
+// layout.
 #pragma once
 
 #include <cstdint>
@@ -21,75 +21,6 @@ const char* CodeText(std::int32_t code, std::initializer_list<const char*> texts
 
 // A switch or reader state: "Disable", "Enable", "Undefined" for the rest.
 const char* SwitchStateText(std::int32_t state);
-
-// ---- the main window's status box --------------------------------------------
-
-// Replaces the status box's whole text. The pages reach it through the
-// application's main window; without one nothing happens.
-void SetMainStatusText(const CString& text);
-
-// The device settles for this long after a setting before it is read back,
-// and between the first-time requests of the accessory pages.
-constexpr DWORD kDeviceSettleMs = 100;
-
-// Shows a setting's outcome in the status box and, after success, waits for
-// the device to settle and runs the page's read routine `readBack` (when
-// there is one) so that the page shows what the device now reports.
-// (The read routine's page type is taken from `page`, so that nullptr
-// stands for "nothing to read back".)
-template <typename Page>
-struct ReadRoutineOf {
-    using type = void (Page::*)();
-};
-template <typename Page>
-void ReportSetting(Page& page, std::int32_t result, const char* successText, const char* failureText,
-                   typename ReadRoutineOf<Page>::type readBack) {
-    if (result != 1) {
-        SetMainStatusText(failureText);
-        return;
-    }
-    SetMainStatusText(successText);
-    if (readBack != nullptr) {
-        Sleep(kDeviceSettleMs);
-        (page.*readBack)();
-    }
-}
-
-// ---- the refresh cycle ---------------------------------------------------------
-
-// A page's one-time read-out of its boxes (Config 1, Config 2, GPIO): window
-// timer 1 runs one step per tick, the first at once and then 100 ms apart,
-// so that the page stays responsive while the device is read. The page has
-// public members m_nRefreshStarted (set once, never cleared) and
-// m_nRefreshStep (the next step).
-constexpr UINT_PTR kRefreshTimer = 1;
-constexpr UINT kRefreshSpacingMs = 100;
-
-// Starts the cycle unless it was started before.
-template <typename Page>
-void StartRefreshCycleOnce(Page& page) {
-    if (page.m_nRefreshStarted != 0) {
-        return;
-    }
-    page.m_nRefreshStarted = 1;
-    page.m_nRefreshStep = 0;
-    page.SetTimer(kRefreshTimer, 0);
-}
-
-// One tick of the cycle, for the page's OnTimer of kRefreshTimer: runs the
-// next of `stepCount` steps with runStep(step) and re-arms the timer until
-// the last step has run.
-template <typename Page, typename RunStep>
-void RunRefreshTick(Page& page, int stepCount, RunStep runStep) {
-    page.KillTimer(kRefreshTimer);
-    if (page.m_nRefreshStep >= 0 && page.m_nRefreshStep < stepCount) {
-        runStep(page.m_nRefreshStep);
-        ++page.m_nRefreshStep;
-    }
-    if (page.m_nRefreshStep < stepCount) {
-        page.SetTimer(kRefreshTimer, kRefreshSpacingMs);
-    }
-}
 
 // ---- combo boxes ---------------------------------------------------------------
 

@@ -22,14 +22,11 @@ const std::regex kConnectTrace(
     "COM port input buffer 2048 bytes, output buffer 512 bytes\\.\r\n"
     "(Current thread priority is 0x[0-9a-f]+\r\n)?");
 
-// Receive passes one receiver makes before the threads are counted: a second
-// receiver polls the port on every pass as well, so it shows among them.
-constexpr uint64_t kPassesBeforeCounting = 20;
-
-// The receiver threads seen by the port once one of them has made
-// kPassesBeforeCounting passes.
+// The receiver threads seen by the port once one of them waits on the line.
+// A receiver sleeps in that wait while the line is silent, so a second one
+// left over would not show here again; it shows among the live readers.
 std::set<std::thread::id> ReaderThreadsSeen(FakeSerialPort& fake) {
-    EXPECT_TRUE(fake.AwaitReaderPolls(kPassesBeforeCounting)) << "no receiver polled the port";
+    EXPECT_TRUE(fake.AwaitReaderPolls(1)) << "no receiver waited on the port";
     return fake.ReaderThreads();
 }
 
@@ -131,6 +128,9 @@ TEST_F(LibraryTest, FailedReconnectLeavesNotConnectedAndRetryWorks) {
 TEST_F(LibraryTest, ConnectTwiceLeavesOneReceiverThread) {
     Connect();
     ASSERT_EQ(1u, ReaderThreadsSeen(fake_).size());
+    // The first receiver sleeps in its wait from now on; whatever waits on
+    // the port next is a receiver of the second connection.
+    fake_.ForgetReaderThreads();
 
     ASSERT_EQ(TQR7300_CAN_OK, TQR7300_CAN_Connect());
     // The first port was closed before the second was opened.
@@ -138,7 +138,6 @@ TEST_F(LibraryTest, ConnectTwiceLeavesOneReceiverThread) {
     // The first receiver has exited by the time Connect returns; the second
     // may already be running.
     EXPECT_GE(1u, fake_.LiveReaderThreads().size());
-    fake_.ForgetReaderThreads();
     const std::set<std::thread::id> second = ReaderThreadsSeen(fake_);
     ASSERT_EQ(1u, second.size());
     EXPECT_EQ(second, fake_.LiveReaderThreads());

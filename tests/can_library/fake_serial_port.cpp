@@ -282,10 +282,6 @@ void FakeSerialPort::Purge(port::SerialHandle handle, uint32_t flags) {
 bool FakeSerialPort::InputQueueBytes(port::SerialHandle handle, uint32_t& bytes) {
     std::lock_guard<std::mutex> guard(mutex_);
     if (!CheckOpen(handle)) return false;
-    readerThreads_.insert(std::this_thread::get_id());
-    ++readerPolls_[std::this_thread::get_id()];
-    t_exitNotice.Join(liveReaders_);
-    readerPolled_.notify_all();
     if (Failing(PortOperation::kStatusQuery)) return false;
     bytes = faults_[PortOperation::kRead].on ? 1 : static_cast<uint32_t>(input_.size());
     return true;
@@ -295,15 +291,52 @@ port::ReadResult FakeSerialPort::ReadByte(port::SerialHandle handle, uint8_t& by
     std::unique_lock<std::mutex> lock(mutex_);
     const bool open = CheckOpen(handle);
     ++readCalls_;
-    if (!open || Failing(PortOperation::kRead)) return port::ReadResult::kFailed;
-    if (!inputArrived_.wait_for(lock, kEmptyReadWait, [this] { return !input_.empty(); })) {
+    if (!open || Failing(PortOperation::kRead) || interrupted_.count(handle) != 0) return port::ReadResult::kFailed;
+    if (!inputArrived_.wait_for(lock, kEmptyReadWait,
+                                [&] { return !input_.empty() || interrupted_.count(handle) != 0; })) {
         ++emptyReads_;
         readerPolled_.notify_all();
         return port::ReadResult::kTimeout;
     }
+    if (input_.empty()) return port::ReadResult::kFailed;  // interrupted while waiting
     byte = input_.front();
     input_.pop_front();
     return port::ReadResult::kByte;
+}
+
+port::WaitResult FakeSerialPort::WaitReadable(port::SerialHandle handle, uint32_t timeoutMs) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!CheckOpen(handle)) return port::WaitResult::kFailed;
+    ++waitCalls_;
+    readerThreads_.insert(std::this_thread::get_id());
+    ++readerPolls_[std::this_thread::get_id()];
+    t_exitNotice.Join(liveReaders_);
+    readerPolled_.notify_all();
+    if (Failing(PortOperation::kStatusQuery)) return port::WaitResult::kFailed;
+    // A device gone in the middle of a frame: its reads fail at once.
+    if (faults_[PortOperation::kRead].on) return port::WaitResult::kReadable;
+    const auto ready = [&] { return !input_.empty() || interrupted_.count(handle) != 0; };
+    if (timeoutMs == port::kWaitNoLimit) {
+        inputArrived_.wait(lock, ready);
+    } else {
+        inputArrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+    }
+    if (interrupted_.count(handle) != 0) return port::WaitResult::kFailed;
+    return input_.empty() ? port::WaitResult::kTimeout : port::WaitResult::kReadable;
+}
+
+void FakeSerialPort::InterruptWaits(port::SerialHandle handle) {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (!CheckOpen(handle)) return;
+        interrupted_.insert(handle);
+    }
+    inputArrived_.notify_all();
+}
+
+uint64_t FakeSerialPort::WaitCalls() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return waitCalls_;
 }
 
 bool FakeSerialPort::Write(port::SerialHandle handle, const uint8_t* bytes, size_t length) {

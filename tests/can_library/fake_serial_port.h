@@ -31,7 +31,7 @@ enum class PortOperation {
     kWrite,         // the write call fails, nothing is sent
     kPartialWrite,  // the first half of the frame is sent, then the call fails
     kRead,          // every read fails at once (a device gone mid-frame)
-    kStatusQuery,   // the input queue size cannot be asked
+    kStatusQuery,   // the line cannot be waited on, nor its input queue size asked
     kPurge,         // the buffers are not purged
     kClose,         // the close call fails; the device stays open
 };
@@ -92,17 +92,19 @@ public:
     // Calls made with the handle after it was closed (a receiver that should
     // have ended with its line makes none).
     size_t CallsAfterClose(port::SerialHandle handle);
-    // Threads that asked for the input queue (the receiver threads), since
-    // the last ForgetReaderThreads.
+    // Threads that waited on the line (the receiver threads), since the last
+    // ForgetReaderThreads.
     std::set<std::thread::id> ReaderThreads();
     void ForgetReaderThreads();
     // Blocks until one reader thread seen since the last ForgetReaderThreads
-    // has asked for the input queue `polls` times (each receive pass asks
-    // once). False after `limit`, which only guards against a hang.
+    // has begun `polls` waits on the line (each receive pass waits once).
+    // False after `limit`, which only guards against a hang.
     bool AwaitReaderPolls(uint64_t polls, std::chrono::milliseconds limit = std::chrono::seconds(10));
-    // The reader threads that have not ended yet: a thread that asked for the
-    // input queue is counted until it exits, so a receiver joined by the
-    // library is gone from here once the library returns.
+    // Waits on the line begun in all, by any thread.
+    uint64_t WaitCalls();
+    // The reader threads that have not ended yet: a thread that waited on the
+    // line is counted until it exits, so a receiver joined by the library is
+    // gone from here once the library returns.
     std::set<std::thread::id> LiveReaderThreads();
     // Blocks until reads have found no byte waiting `count` times in all (a
     // reader waiting for the rest of a frame). False after `limit`, which only
@@ -118,6 +120,9 @@ public:
     void Purge(port::SerialHandle handle, uint32_t flags) override;
     bool InputQueueBytes(port::SerialHandle handle, uint32_t& bytes) override;
     port::ReadResult ReadByte(port::SerialHandle handle, uint8_t& byte) override;
+    // Waits in real time: input, an interruption or the time-out ends it.
+    port::WaitResult WaitReadable(port::SerialHandle handle, uint32_t timeoutMs) override;
+    void InterruptWaits(port::SerialHandle handle) override;
     bool Write(port::SerialHandle handle, const uint8_t* bytes, size_t length) override;
 
 private:
@@ -152,6 +157,8 @@ private:
     uint32_t inputQueueSize_ = 0;
     uint32_t outputQueueSize_ = 0;
     uint64_t readCalls_ = 0;
+    uint64_t waitCalls_ = 0;
+    std::set<port::SerialHandle> interrupted_;
     int callsOnClosedHandles_ = 0;
     std::set<std::thread::id> readerThreads_;
     std::map<std::thread::id, uint64_t> readerPolls_;

@@ -142,9 +142,18 @@ TEST_F(FrameReaderTest, BodyOf1024BytesIsStillCollected) {
     EXPECT_EQ(0u, CapturedTrace().find(" CRC:"));
 }
 
-TEST_F(FrameReaderTest, NothingWaitingReturnsNothing) {
+// A silent line: the reader sleeps in one wait on the line, reads nothing,
+// and returns nothing once its wait is interrupted (the receiver's stop).
+TEST_F(FrameReaderTest, NothingWaitingSleepsUntilInterrupted) {
+    std::thread stop([this] {
+        fake_.AwaitReaderPolls(1);
+        running_ = false;
+        fake_.InterruptWaits(handle_);
+    });
     EXPECT_EQ(can::kFrameNothing, can::ReadFrame(fake_, handle_, running_, frame_));
+    stop.join();
     EXPECT_EQ(0u, fake_.ReadCalls());
+    EXPECT_EQ(1u, fake_.WaitCalls());
 }
 
 TEST_F(FrameReaderTest, LoweredRunFlagStopsBeforeReading) {

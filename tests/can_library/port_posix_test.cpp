@@ -398,6 +398,11 @@ public:
         ++calls;
         return inner_.InputQueueBytes(h, b);
     }
+    port::WaitResult WaitReadable(port::SerialHandle h, uint32_t t) override {
+        ++calls;
+        return inner_.WaitReadable(h, t);
+    }
+    void InterruptWaits(port::SerialHandle h) override { inner_.InterruptWaits(h); }
     port::ReadResult ReadByte(port::SerialHandle h, uint8_t& b) override {
         ++calls;
         const port::ReadResult result = inner_.ReadByte(h, b);
@@ -438,7 +443,9 @@ TEST_F(LibraryOverPty, HangUpMidFrameDoesNotSpin) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const uint64_t before = counting.calls;
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    EXPECT_LT(counting.calls - before, 500u);
+    // The receiver sleeps in its wait on the dead line until Disconnect:
+    // a call or two, where a receiver looking every millisecond makes 250.
+    EXPECT_LT(counting.calls - before, 5u);
     TQR7300_CAN_Disconnect();
     port::InstallSerialPortForTesting(nullptr);
 

@@ -52,15 +52,33 @@ TEST_F(LibraryTest, WaitingFormsReturnAtOnceBeforeAnyConnect) {
     EXPECT_EQ(TQR7300_CAN_NEGATIVE, TQR7300_CAN_Receive_block(&message));
 }
 
-// On the virtual clock the wait ends exactly at its time-out, having looked
-// once per millisecond: no earlier, no later, and no spinning in between.
-TEST_F(LibraryTest, WaitTimesOutAtItsTimeLookingOncePerMillisecond) {
+// Starts a Receive_Wait on another thread; the result is the message's
+// identifier, or minus the result code when none was taken.
+std::future<int32_t> WaitInBackground(uint32_t timeoutMs) {
+    return std::async(std::launch::async, [timeoutMs] {
+        CANMessage message{};
+        const int32_t result = TQR7300_CAN_Receive_Wait(&message, timeoutMs);
+        return result == TQR7300_CAN_OK ? static_cast<int32_t>(message.ID) : -result;
+    });
+}
+
+bool StillWaiting(std::future<int32_t>& waiting) {
+    return waiting.wait_for(std::chrono::milliseconds(20)) == std::future_status::timeout;
+}
+
+// On the virtual clock the wait ends exactly at its time-out: not a
+// millisecond early, and without sleeping its way there (no polling).
+TEST_F(LibraryTest, WaitTimesOutAtItsTimeWithoutPolling) {
     ScopedVirtualClock clock;
     Connect();
-    CANMessage message{};
-    EXPECT_EQ(TQR7300_CAN_NEGATIVE, TQR7300_CAN_Receive_Wait(&message, 50));
+    std::future<int32_t> waiting = WaitInBackground(50);
+    clock->AwaitWaiters(1);
+    clock->Advance(49);
+    EXPECT_TRUE(StillWaiting(waiting)) << "the wait ended before its time";
+    clock->Advance(1);
+    EXPECT_EQ(-TQR7300_CAN_NEGATIVE, waiting.get());
     EXPECT_EQ(50u, clock->NowMs());
-    EXPECT_EQ(50u, clock->SleepCalls());
+    EXPECT_EQ(0u, clock->SleepCalls());
 }
 
 // The time-out is an unsigned difference: a clock that wraps at 2^32 during
@@ -69,36 +87,71 @@ TEST_F(LibraryTest, WaitTimeOutHoldsAcrossTheClocksWrap) {
     ScopedVirtualClock clock;
     clock->Advance(0xFFFFFFFFu - 9);  // ten milliseconds before the wrap
     Connect();
-    CANMessage message{};
-    EXPECT_EQ(TQR7300_CAN_NEGATIVE, TQR7300_CAN_Receive_Wait(&message, 30));
+    std::future<int32_t> waiting = WaitInBackground(30);
+    clock->AwaitWaiters(1);
+    clock->Advance(29);
+    EXPECT_TRUE(StillWaiting(waiting)) << "the wait ended at the clock's wrap";
+    clock->Advance(1);
+    EXPECT_EQ(-TQR7300_CAN_NEGATIVE, waiting.get());
     EXPECT_EQ(20u, clock->NowMs());
 }
 
-TEST_F(LibraryTest, WaitAndBlockTakeAMessageThatArrivesLater) {
+// A message that arrives wakes the waiting forms at once: no virtual time
+// passes and nothing sleeps.
+TEST_F(LibraryTest, WaitAndBlockAreWokenByAMessageThatArrives) {
     ScopedVirtualClock clock;
     Connect();
-    std::future<int32_t> waited = std::async(std::launch::async, [] {
-        CANMessage message{};
-        const int32_t result = TQR7300_CAN_Receive_Wait(&message, 0xFFFFFFFFu);
-        return result == TQR7300_CAN_OK ? static_cast<int32_t>(message.ID) : -result;
-    });
-    clock->AwaitSleepCalls(1);  // it has found the store empty
+    std::future<int32_t> waited = WaitInBackground(0xFFFFFFFFu);
+    clock->AwaitWaiters(1);  // it has found the store empty
     fake_.QueueInput(ReportFrame(ReportData(0x11, 0, 0, 1, {0x01})));
     EXPECT_EQ(0x11, waited.get());
 
-    const uint64_t sleeps = clock->SleepCalls();
     std::future<int32_t> blocked = std::async(std::launch::async, [] {
         CANMessage message{};
         const int32_t result = TQR7300_CAN_Receive_block(&message);
         return result == TQR7300_CAN_OK ? static_cast<int32_t>(message.ID) : -result;
     });
-    clock->AwaitSleepCalls(sleeps + 1);
+    clock->AwaitWaiters(1);
     fake_.QueueInput(ReportFrame(ReportData(0x22, 0, 0, 1, {0x02})));
     EXPECT_EQ(0x22, blocked.get());
+    EXPECT_EQ(0u, clock->NowMs());
+    EXPECT_EQ(0u, clock->SleepCalls());
+}
+
+// Several threads waiting at once: each message wakes and goes to exactly one.
+TEST_F(LibraryTest, SeveralWaitersEachTakeOneMessage) {
+    ScopedVirtualClock clock;
+    Connect();
+    std::future<int32_t> first = WaitInBackground(0xFFFFFFFFu);
+    std::future<int32_t> second = WaitInBackground(0xFFFFFFFFu);
+    clock->AwaitWaiters(2);
+    fake_.QueueInput(ReportFrame(ReportData(0x31, 0, 0, 0, {})));
+    fake_.QueueInput(ReportFrame(ReportData(0x32, 0, 0, 0, {})));
+    const std::set<int32_t> taken = {first.get(), second.get()};
+    EXPECT_EQ((std::set<int32_t>{0x31, 0x32}), taken);
+}
+
+// A silent line costs no wake-ups: over a stretch of time the receiver makes
+// one wait on the line and no reads, instead of a look every millisecond.
+TEST_F(LibraryTest, SilentLineCostsNoWakeUps) {
+    ScopedVirtualClock clock;
+    Connect();
+    ASSERT_TRUE(fake_.AwaitReaderPolls(1));
+    std::future<int32_t> waiting = WaitInBackground(10000);
+    clock->AwaitWaiters(1);
+    for (int step = 0; step < 100; ++step) {
+        clock->Advance(99);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(1u, fake_.WaitCalls());
+    EXPECT_EQ(0u, fake_.ReadCalls());
+    EXPECT_EQ(0u, clock->SleepCalls());
+    clock->Advance(100);
+    EXPECT_EQ(-TQR7300_CAN_NEGATIVE, waiting.get());
 }
 
 // Each waiting form is released by a Disconnect from another thread once it
-// is seen to wait (it has slept on the clock).
+// is seen to wait on the clock.
 struct WaitingForm {
     const char* name;
     int32_t (*receive)(CANMessage* message);
@@ -117,9 +170,10 @@ TEST_P(ReleasedByDisconnectTest, ReturnsZero) {
         CANMessage message{};
         return GetParam().receive(&message);
     });
-    clock->AwaitSleepCalls(1);
+    clock->AwaitWaiters(1);
     TQR7300_CAN_Disconnect();
     EXPECT_EQ(TQR7300_CAN_NEGATIVE, waiting.get());
+    EXPECT_EQ(0u, clock->NowMs()) << "released by the time running out, not by Disconnect";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,7 +7,7 @@
 namespace device_test {
 namespace {
 
-using ReadRoutine = void (CDialogConfigTab1::*)();
+using ReadRoutine = CDialogConfigTab1::ReadRoutine;
 
 constexpr const char* kDegreesCelsius =
     "\xC2\xB0"
@@ -35,7 +35,7 @@ protected:
     }
 
     void RunRead(ReadRoutine read) {
-        OnMainWindow([read](CTQR7300_UtilityDlg& main) { (main.Config1Page().*read)(); });
+        OnMainWindow([read](CTQR7300_UtilityDlg& main) { main.Config1Page().Read(read); });
     }
 };
 
@@ -54,154 +54,144 @@ TEST_P(Config1ReadTest, ShowsTheDevicesAnswerOrTheFailureText) {
 }
 
 const ReadCase kReadCases[] = {
-    {"VersionTwoDigits", &CDialogConfigTab1::ReadMCUVersion, "GetMCUVersion", 1, {7}, {{1001, "QR730R07"}}},
-    {"VersionThreeDigits", &CDialogConfigTab1::ReadMCUVersion, "GetMCUVersion", 1, {123}, {{1001, "QR730R123"}}},
-    {"VersionFails", &CDialogConfigTab1::ReadMCUVersion, "GetMCUVersion", 0, {7}, {{1001, "?"}}},
-    {"IgnitionOff", &CDialogConfigTab1::ReadIgnitionStatus, "GetIgnitionStatus", 1, {0}, {{1004, "OFF"}}},
-    {"IgnitionOn", &CDialogConfigTab1::ReadIgnitionStatus, "GetIgnitionStatus", 1, {1}, {{1004, "ON"}}},
-    {"IgnitionUnlisted", &CDialogConfigTab1::ReadIgnitionStatus, "GetIgnitionStatus", 1, {-1}, {{1004, "Undefined"}}},
-    {"IgnitionFails", &CDialogConfigTab1::ReadIgnitionStatus, "GetIgnitionStatus", -4, {1}, {{1004, "?"}}},
+    {"VersionTwoDigits", CDialogConfigTab1::ReadMCUVersion, "GetMCUVersion", 1, {7}, {{1001, "QR730R07"}}},
+    {"VersionThreeDigits", CDialogConfigTab1::ReadMCUVersion, "GetMCUVersion", 1, {123}, {{1001, "QR730R123"}}},
+    {"VersionFails", CDialogConfigTab1::ReadMCUVersion, "GetMCUVersion", 0, {7}, {{1001, "?"}}},
+    {"IgnitionOff", CDialogConfigTab1::ReadIgnitionStatus, "GetIgnitionStatus", 1, {0}, {{1004, "OFF"}}},
+    {"IgnitionOn", CDialogConfigTab1::ReadIgnitionStatus, "GetIgnitionStatus", 1, {1}, {{1004, "ON"}}},
+    {"IgnitionUnlisted", CDialogConfigTab1::ReadIgnitionStatus, "GetIgnitionStatus", 1, {-1}, {{1004, "Undefined"}}},
+    {"IgnitionFails", CDialogConfigTab1::ReadIgnitionStatus, "GetIgnitionStatus", -4, {1}, {{1004, "?"}}},
     {"SupplyRoundsToOneDecimal",
-     &CDialogConfigTab1::ReadSupplyVoltage,
+     CDialogConfigTab1::ReadSupplyVoltage,
      "GetSupplyVoltage",
      1,
      {12345},
      {{1005, "12.3 V"}}},
-    {"SupplyNegative", &CDialogConfigTab1::ReadSupplyVoltage, "GetSupplyVoltage", 1, {-500}, {{1005, "-0.5 V"}}},
-    {"SupplyWholeVolts", &CDialogConfigTab1::ReadSupplyVoltage, "GetSupplyVoltage", 1, {9000}, {{1005, "9.0 V"}}},
-    {"SupplyFailsWithQuestionMarkOnly",
-     &CDialogConfigTab1::ReadSupplyVoltage,
-     "GetSupplyVoltage",
-     0,
-     {},
-     {{1005, "?"}}},
-    {"Frequency", &CDialogConfigTab1::ReadInputFrequency, "GetInputFrequency", 1, {50}, {{1026, "50 Hz"}}},
-    {"FrequencyFails", &CDialogConfigTab1::ReadInputFrequency, "GetInputFrequency", 0, {50}, {{1026, "? Hz"}}},
-    {"AnalogIn", &CDialogConfigTab1::ReadInputVoltage, "GetInputVoltage", 1, {4960}, {{1027, "5.0 V"}}},
-    {"AnalogInFailsWithUnit", &CDialogConfigTab1::ReadInputVoltage, "GetInputVoltage", 0, {}, {{1027, "? V"}}},
+    {"SupplyNegative", CDialogConfigTab1::ReadSupplyVoltage, "GetSupplyVoltage", 1, {-500}, {{1005, "-0.5 V"}}},
+    {"SupplyWholeVolts", CDialogConfigTab1::ReadSupplyVoltage, "GetSupplyVoltage", 1, {9000}, {{1005, "9.0 V"}}},
+    {"SupplyFailsWithQuestionMarkOnly", CDialogConfigTab1::ReadSupplyVoltage, "GetSupplyVoltage", 0, {}, {{1005, "?"}}},
+    {"Frequency", CDialogConfigTab1::ReadInputFrequency, "GetInputFrequency", 1, {50}, {{1026, "50 Hz"}}},
+    {"FrequencyFails", CDialogConfigTab1::ReadInputFrequency, "GetInputFrequency", 0, {50}, {{1026, "? Hz"}}},
+    {"AnalogIn", CDialogConfigTab1::ReadInputVoltage, "GetInputVoltage", 1, {4960}, {{1027, "5.0 V"}}},
+    {"AnalogInFailsWithUnit", CDialogConfigTab1::ReadInputVoltage, "GetInputVoltage", 0, {}, {{1027, "? V"}}},
     {"WwanEnableAndUnlisted",
-     &CDialogConfigTab1::ReadWWANStatus,
+     CDialogConfigTab1::ReadWWANStatus,
      "GetWWANStatus",
      1,
      {1, 7},
      {{1016, "Enable"}, {1017, "Undefined"}}},
     {"WwanDisableAndEnable",
-     &CDialogConfigTab1::ReadWWANStatus,
+     CDialogConfigTab1::ReadWWANStatus,
      "GetWWANStatus",
      1,
      {0, 1},
      {{1016, "Disable"}, {1017, "Enable"}}},
-    {"WwanFailsInBothBoxes",
-     &CDialogConfigTab1::ReadWWANStatus,
-     "GetWWANStatus",
-     0,
-     {1, 1},
-     {{1016, "?"}, {1017, "?"}}},
-    {"WifiDisable", &CDialogConfigTab1::ReadWiFiStatus, "GetWiFiStatus", 1, {0}, {{1018, "Disable"}}},
-    {"WifiUnlisted", &CDialogConfigTab1::ReadWiFiStatus, "GetWiFiStatus", 1, {2}, {{1018, "Undefined"}}},
-    {"WifiFails", &CDialogConfigTab1::ReadWiFiStatus, "GetWiFiStatus", 2, {1}, {{1018, "?"}}},
-    {"GpsEnable", &CDialogConfigTab1::ReadGPSStatus, "GetGPSStatus", 1, {1}, {{1019, "Enable"}}},
-    {"GpsFails", &CDialogConfigTab1::ReadGPSStatus, "GetGPSStatus", 0, {1}, {{1019, "?"}}},
+    {"WwanFailsInBothBoxes", CDialogConfigTab1::ReadWWANStatus, "GetWWANStatus", 0, {1, 1}, {{1016, "?"}, {1017, "?"}}},
+    {"WifiDisable", CDialogConfigTab1::ReadWiFiStatus, "GetWiFiStatus", 1, {0}, {{1018, "Disable"}}},
+    {"WifiUnlisted", CDialogConfigTab1::ReadWiFiStatus, "GetWiFiStatus", 1, {2}, {{1018, "Undefined"}}},
+    {"WifiFails", CDialogConfigTab1::ReadWiFiStatus, "GetWiFiStatus", 2, {1}, {{1018, "?"}}},
+    {"GpsEnable", CDialogConfigTab1::ReadGPSStatus, "GetGPSStatus", 1, {1}, {{1019, "Enable"}}},
+    {"GpsFails", CDialogConfigTab1::ReadGPSStatus, "GetGPSStatus", 0, {1}, {{1019, "?"}}},
     {"Watchdog",
-     &CDialogConfigTab1::ReadWatchdogConfig,
+     CDialogConfigTab1::ReadWatchdogConfig,
      "GetWatchdogConfig",
      1,
      {1, 255},
      {{1023, "Enable"}, {1024, "255 Sec"}}},
     {"WatchdogUnlistedSwitch",
-     &CDialogConfigTab1::ReadWatchdogConfig,
+     CDialogConfigTab1::ReadWatchdogConfig,
      "GetWatchdogConfig",
      1,
      {9, 3},
      {{1023, "Undefined"}, {1024, "3 Sec"}}},
-    {"WatchdogFails", &CDialogConfigTab1::ReadWatchdogConfig, "GetWatchdogConfig", 0, {}, {{1023, "?"}, {1024, "?"}}},
-    {"MdoShowsOnlyTheSecondOutput", &CDialogConfigTab1::ReadMDOStatus, "GetMDOStatus", 1, {1, 0}, {{1029, "Low"}}},
-    {"MdoHigh", &CDialogConfigTab1::ReadMDOStatus, "GetMDOStatus", 1, {0, 1}, {{1029, "High"}}},
-    {"MdoUnlisted", &CDialogConfigTab1::ReadMDOStatus, "GetMDOStatus", 1, {0, 2}, {{1029, "Undefined"}}},
-    {"MdoFails", &CDialogConfigTab1::ReadMDOStatus, "GetMDOStatus", 0, {}, {{1029, "?"}}},
-    {"Mdi", &CDialogConfigTab1::ReadMDIStatus, "GetMDIStatus", 1, {0, 1}, {{1030, "Low"}, {1031, "High"}}},
+    {"WatchdogFails", CDialogConfigTab1::ReadWatchdogConfig, "GetWatchdogConfig", 0, {}, {{1023, "?"}, {1024, "?"}}},
+    {"MdoShowsOnlyTheSecondOutput", CDialogConfigTab1::ReadMDOStatus, "GetMDOStatus", 1, {1, 0}, {{1029, "Low"}}},
+    {"MdoHigh", CDialogConfigTab1::ReadMDOStatus, "GetMDOStatus", 1, {0, 1}, {{1029, "High"}}},
+    {"MdoUnlisted", CDialogConfigTab1::ReadMDOStatus, "GetMDOStatus", 1, {0, 2}, {{1029, "Undefined"}}},
+    {"MdoFails", CDialogConfigTab1::ReadMDOStatus, "GetMDOStatus", 0, {}, {{1029, "?"}}},
+    {"Mdi", CDialogConfigTab1::ReadMDIStatus, "GetMDIStatus", 1, {0, 1}, {{1030, "Low"}, {1031, "High"}}},
     {"MdiUnlisted",
-     &CDialogConfigTab1::ReadMDIStatus,
+     CDialogConfigTab1::ReadMDIStatus,
      "GetMDIStatus",
      1,
      {3, -1},
      {{1030, "Undefined"}, {1031, "Undefined"}}},
-    {"MdiFails", &CDialogConfigTab1::ReadMDIStatus, "GetMDIStatus", 0, {}, {{1030, "?"}, {1031, "?"}}},
-    {"SimFirst", &CDialogConfigTab1::ReadSIMCardStatus, "GetSIMCardStatus", 1, {0}, {{1007, "1"}}},
-    {"SimSecond", &CDialogConfigTab1::ReadSIMCardStatus, "GetSIMCardStatus", 1, {1}, {{1007, "2"}}},
-    {"SimUnlisted", &CDialogConfigTab1::ReadSIMCardStatus, "GetSIMCardStatus", 1, {2}, {{1007, "Undefined"}}},
-    {"SimFails", &CDialogConfigTab1::ReadSIMCardStatus, "GetSIMCardStatus", 0, {}, {{1007, "?"}}},
+    {"MdiFails", CDialogConfigTab1::ReadMDIStatus, "GetMDIStatus", 0, {}, {{1030, "?"}, {1031, "?"}}},
+    {"SimFirst", CDialogConfigTab1::ReadSIMCardStatus, "GetSIMCardStatus", 1, {0}, {{1007, "1"}}},
+    {"SimSecond", CDialogConfigTab1::ReadSIMCardStatus, "GetSIMCardStatus", 1, {1}, {{1007, "2"}}},
+    {"SimUnlisted", CDialogConfigTab1::ReadSIMCardStatus, "GetSIMCardStatus", 1, {2}, {{1007, "Undefined"}}},
+    {"SimFails", CDialogConfigTab1::ReadSIMCardStatus, "GetSIMCardStatus", 0, {}, {{1007, "?"}}},
     {"BatteryVoltage",
-     &CDialogConfigTab1::ReadBackupBatteryVoltage,
+     CDialogConfigTab1::ReadBackupBatteryVoltage,
      "GetBackupBatteryVoltage",
      1,
      {3700},
      {{1002, "3.7 V"}}},
     {"BatteryVoltageFails",
-     &CDialogConfigTab1::ReadBackupBatteryVoltage,
+     CDialogConfigTab1::ReadBackupBatteryVoltage,
      "GetBackupBatteryVoltage",
      0,
      {},
      {{1002, "?"}}},
     {"TemperatureBelowZero",
-     &CDialogConfigTab1::ReadBackupBatteryTemperature,
+     CDialogConfigTab1::ReadBackupBatteryTemperature,
      "GetBackupBatteryTemperature",
      1,
      {-5},
      {{1003, std::string("-5") + kDegreesCelsius}}},
     {"Temperature",
-     &CDialogConfigTab1::ReadBackupBatteryTemperature,
+     CDialogConfigTab1::ReadBackupBatteryTemperature,
      "GetBackupBatteryTemperature",
      1,
      {31},
      {{1003, std::string("31") + kDegreesCelsius}}},
     {"TemperatureExtreme",
-     &CDialogConfigTab1::ReadBackupBatteryTemperature,
+     CDialogConfigTab1::ReadBackupBatteryTemperature,
      "GetBackupBatteryTemperature",
      1,
      {INT32_MIN},
      {{1003, std::string("-2147483648") + kDegreesCelsius}}},
     {"TemperatureFails",
-     &CDialogConfigTab1::ReadBackupBatteryTemperature,
+     CDialogConfigTab1::ReadBackupBatteryTemperature,
      "GetBackupBatteryTemperature",
      0,
      {},
      {{1003, "?"}}},
-    {"PoeOffWithSmallO", &CDialogConfigTab1::ReadPOEPowerStatus, "GetPOEPowerStatus", 1, {0}, {{1006, "Power off"}}},
-    {"PoeOn", &CDialogConfigTab1::ReadPOEPowerStatus, "GetPOEPowerStatus", 1, {1}, {{1006, "Power on"}}},
-    {"PoeUnlisted", &CDialogConfigTab1::ReadPOEPowerStatus, "GetPOEPowerStatus", 1, {-1}, {{1006, "Undefined"}}},
-    {"PoeFails", &CDialogConfigTab1::ReadPOEPowerStatus, "GetPOEPowerStatus", 0, {}, {{1006, "?"}}},
+    {"PoeOffWithSmallO", CDialogConfigTab1::ReadPOEPowerStatus, "GetPOEPowerStatus", 1, {0}, {{1006, "Power off"}}},
+    {"PoeOn", CDialogConfigTab1::ReadPOEPowerStatus, "GetPOEPowerStatus", 1, {1}, {{1006, "Power on"}}},
+    {"PoeUnlisted", CDialogConfigTab1::ReadPOEPowerStatus, "GetPOEPowerStatus", 1, {-1}, {{1006, "Undefined"}}},
+    {"PoeFails", CDialogConfigTab1::ReadPOEPowerStatus, "GetPOEPowerStatus", 0, {}, {{1006, "?"}}},
     {"BatteryNotInserted",
-     &CDialogConfigTab1::ReadBackupBatteryStatus,
+     CDialogConfigTab1::ReadBackupBatteryStatus,
      "GetBackupBatteryStatus",
      1,
      {0},
      {{1008, "Isn't Inserted"}}},
     {"BatteryChargeFinish",
-     &CDialogConfigTab1::ReadBackupBatteryStatus,
+     CDialogConfigTab1::ReadBackupBatteryStatus,
      "GetBackupBatteryStatus",
      1,
      {1},
      {{1008, "Charge Finish"}}},
     {"BatteryChargeNow",
-     &CDialogConfigTab1::ReadBackupBatteryStatus,
+     CDialogConfigTab1::ReadBackupBatteryStatus,
      "GetBackupBatteryStatus",
      1,
      {2},
      {{1008, "Charge Now"}}},
     {"BatteryDischargeNow",
-     &CDialogConfigTab1::ReadBackupBatteryStatus,
+     CDialogConfigTab1::ReadBackupBatteryStatus,
      "GetBackupBatteryStatus",
      1,
      {3},
      {{1008, "Discharge Now"}}},
     {"BatteryUnlisted",
-     &CDialogConfigTab1::ReadBackupBatteryStatus,
+     CDialogConfigTab1::ReadBackupBatteryStatus,
      "GetBackupBatteryStatus",
      1,
      {4},
      {{1008, "Undefined"}}},
-    {"BatteryFails", &CDialogConfigTab1::ReadBackupBatteryStatus, "GetBackupBatteryStatus", 0, {3}, {{1008, "?"}}},
+    {"BatteryFails", CDialogConfigTab1::ReadBackupBatteryStatus, "GetBackupBatteryStatus", 0, {3}, {{1008, "?"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Routines, Config1ReadTest, ::testing::ValuesIn(kReadCases),
@@ -211,7 +201,7 @@ TEST_F(Config1ReadTest, NvrReadChangesNoBox) {
     const auto before = ControlTexts(Page(kConfig1PageId));
     for (std::int32_t result : {1, 0}) {
         Force("GetNVRStatus", result, {1});
-        RunRead(&CDialogConfigTab1::ReadNVRStatus);
+        RunRead(CDialogConfigTab1::ReadNVRStatus);
     }
     EXPECT_EQ(ControlTexts(Page(kConfig1PageId)), before);
     EXPECT_EQ(CountCalls("GetNVRStatus"), 2);
@@ -219,10 +209,10 @@ TEST_F(Config1ReadTest, NvrReadChangesNoBox) {
 
 TEST_F(Config1ReadTest, TemperatureFailureAfterASuccessIsAPlainQuestionMark) {
     Force("GetBackupBatteryTemperature", 1, {25});
-    RunRead(&CDialogConfigTab1::ReadBackupBatteryTemperature);
+    RunRead(CDialogConfigTab1::ReadBackupBatteryTemperature);
     ASSERT_EQ(Page(kConfig1PageId).Text(1003), std::string("25") + kDegreesCelsius);
     Force("GetBackupBatteryTemperature", 0);
-    RunRead(&CDialogConfigTab1::ReadBackupBatteryTemperature);
+    RunRead(CDialogConfigTab1::ReadBackupBatteryTemperature);
     EXPECT_EQ(Page(kConfig1PageId).Text(1003), "?");
 }
 
@@ -244,7 +234,7 @@ TEST_F(Config1ReadTest, UpdateRereadsTheTopAreaWithAPauseAfterEachRead) {
     // The switch boxes are not touched.
     EXPECT_EQ(page.Text(1016), wwanBefore);
     EXPECT_EQ(page.Text(1024), wdtBefore);
-    OnMainWindow([](CTQR7300_UtilityDlg& main) { EXPECT_EQ(main.Config1Page().m_nRefreshStep, 17); });
+    OnMainWindow([](CTQR7300_UtilityDlg& main) { EXPECT_EQ(main.Config1Page().RefreshStep(), 17); });
 }
 
 TEST_F(Config1ReadTest, UpdateEmptiesTheTopBoxesBeforeReading) {

@@ -25,7 +25,7 @@ TEST_F(DeviceUtilityTest, Config2CycleRunsOnItsFirstSelectionOnly) {
     for (const auto& name : kConfig2CycleCalls) {
         EXPECT_EQ(CountCalls(name.c_str()), 0) << name << " read before the tab was selected";
     }
-    OnMainWindow([](CTQR7300_UtilityDlg& main) { EXPECT_EQ(main.Config2Page().m_nRefreshStarted, 0); });
+    OnMainWindow([](CTQR7300_UtilityDlg& main) { EXPECT_FALSE(main.Config2Page().RefreshStarted()); });
 
     TQR7300Test_ClearLog();
     SelectTab(kTabConfig2);
@@ -40,8 +40,8 @@ TEST_F(DeviceUtilityTest, Config2CycleRunsOnItsFirstSelectionOnly) {
     }
     EXPECT_EQ(LoggedFunctionNames(), kConfig2CycleCalls);
     OnMainWindow([](CTQR7300_UtilityDlg& main) {
-        EXPECT_EQ(main.Config2Page().m_nRefreshStarted, 1);
-        EXPECT_EQ(main.Config2Page().m_nRefreshStep, 6);
+        EXPECT_TRUE(main.Config2Page().RefreshStarted());
+        EXPECT_EQ(main.Config2Page().RefreshStep(), 6);
     });
 
     SelectTab(kTabConfig1);
@@ -111,7 +111,7 @@ TEST_F(Config2Test, CombosOfferTheirItemsFirstSelected) {
 
 // ---- read routines ----
 
-using ReadRoutine = void (CDialogConfigTab2::*)();
+using ReadRoutine = CDialogConfigTab2::ReadRoutine;
 
 struct ReadCase {
     const char* name;
@@ -133,7 +133,7 @@ TEST_P(Config2ReadTest, ShowsTheDevicesAnswerOrQuestionMarks) {
     ASSERT_EQ(TQR7300Test_Force(c.function, c.result, c.outValues.data(), static_cast<int32_t>(c.outValues.size()),
                                 nullptr, 0, 1),
               1);
-    OnMainWindow([&](CTQR7300_UtilityDlg& main) { (main.Config2Page().*c.read)(); });
+    OnMainWindow([&](CTQR7300_UtilityDlg& main) { main.Config2Page().Read(c.read); });
     for (const auto& [box, text] : c.expected) {
         EXPECT_EQ(ThisPage().Text(box), text) << "box " << box;
     }
@@ -142,110 +142,105 @@ TEST_P(Config2ReadTest, ShowsTheDevicesAnswerOrQuestionMarks) {
 
 const ReadCase kReadCases[] = {
     {"Thresholds0",
-     &CDialogConfigTab2::ReadStartupShutdownOption,
+     CDialogConfigTab2::ReadStartupShutdownOption,
      "GetStartupShutdownOption",
      1,
      {0},
      {{1001, kVoltageLevels[0]}}},
     {"Thresholds3",
-     &CDialogConfigTab2::ReadStartupShutdownOption,
+     CDialogConfigTab2::ReadStartupShutdownOption,
      "GetStartupShutdownOption",
      1,
      {3},
      {{1001, kVoltageLevels[3]}}},
     {"ThresholdsUnlisted",
-     &CDialogConfigTab2::ReadStartupShutdownOption,
+     CDialogConfigTab2::ReadStartupShutdownOption,
      "GetStartupShutdownOption",
      1,
      {4},
      {{1001, "Undefined"}}},
-    {"ThresholdsFail",
-     &CDialogConfigTab2::ReadStartupShutdownOption,
-     "GetStartupShutdownOption",
-     0,
-     {1},
-     {{1001, "?"}}},
+    {"ThresholdsFail", CDialogConfigTab2::ReadStartupShutdownOption, "GetStartupShutdownOption", 0, {1}, {{1001, "?"}}},
     {"PowerTypeDefaultWithoutBlanks",
-     &CDialogConfigTab2::ReadPowerType,
+     CDialogConfigTab2::ReadPowerType,
      "GetPowerType",
      1,
      {0},
      {{1002, "9~36V(default)"}}},
-    {"PowerTypeReserved", &CDialogConfigTab2::ReadPowerType, "GetPowerType", 1, {1}, {{1002, "Reserved(9~36)"}}},
-    {"PowerType12V", &CDialogConfigTab2::ReadPowerType, "GetPowerType", 1, {3}, {{1002, "12V"}}},
-    {"PowerTypeUnlisted", &CDialogConfigTab2::ReadPowerType, "GetPowerType", 1, {-1}, {{1002, "Undefined"}}},
-    {"PowerTypeFails", &CDialogConfigTab2::ReadPowerType, "GetPowerType", -4, {2}, {{1002, "?"}}},
+    {"PowerTypeReserved", CDialogConfigTab2::ReadPowerType, "GetPowerType", 1, {1}, {{1002, "Reserved(9~36)"}}},
+    {"PowerType12V", CDialogConfigTab2::ReadPowerType, "GetPowerType", 1, {3}, {{1002, "12V"}}},
+    {"PowerTypeUnlisted", CDialogConfigTab2::ReadPowerType, "GetPowerType", 1, {-1}, {{1002, "Undefined"}}},
+    {"PowerTypeFails", CDialogConfigTab2::ReadPowerType, "GetPowerType", -4, {2}, {{1002, "?"}}},
     {"DelayTimesThenSwitches",
-     &CDialogConfigTab2::ReadDelayTimeOption,
+     CDialogConfigTab2::ReadDelayTimeOption,
      "GetDelayTimeOption",
      1,
      {6, 5, 1, 0},
      {{1003, "6 Hours"}, {1004, "15 Mins"}, {1005, "Enable"}, {1006, "Disable"}}},
     {"DelaySmallSecondsAndOneMin",
-     &CDialogConfigTab2::ReadDelayTimeOption,
+     CDialogConfigTab2::ReadDelayTimeOption,
      "GetDelayTimeOption",
      1,
      {0, 2, 0, 1},
      {{1003, "20 sec"}, {1004, "1 Min"}, {1005, "Disable"}, {1006, "Enable"}}},
     {"DelayLastItems",
-     &CDialogConfigTab2::ReadDelayTimeOption,
+     CDialogConfigTab2::ReadDelayTimeOption,
      "GetDelayTimeOption",
      1,
      {7, 1, 0, 0},
      {{1003, "18 Hours"}, {1004, "30 sec"}}},
     {"DelayUnlisted",
-     &CDialogConfigTab2::ReadDelayTimeOption,
+     CDialogConfigTab2::ReadDelayTimeOption,
      "GetDelayTimeOption",
      1,
      {-1, 8, 2, -7},
      {{1003, "Undefined"}, {1004, "Undefined"}, {1005, "Undefined"}, {1006, "Undefined"}}},
     {"DelayFailsInAllFour",
-     &CDialogConfigTab2::ReadDelayTimeOption,
+     CDialogConfigTab2::ReadDelayTimeOption,
      "GetDelayTimeOption",
      0,
      {6, 5, 1, 0},
      {{1003, "?"}, {1004, "?"}, {1005, "?"}, {1006, "?"}}},
     {"AlarmWithoutLeadingZeros",
-     &CDialogConfigTab2::ReadAlarmTimer,
+     CDialogConfigTab2::ReadAlarmTimer,
      "GetAlarmTimer",
      1,
      {7, 5, 59},
      {{1007, "7"}, {1008, "5"}, {1009, "59"}}},
     {"AlarmOutOfRangeShownAsIs",
-     &CDialogConfigTab2::ReadAlarmTimer,
+     CDialogConfigTab2::ReadAlarmTimer,
      "GetAlarmTimer",
      1,
      {99, -1, 0},
      {{1007, "99"}, {1008, "-1"}, {1009, "0"}}},
     {"AlarmFailsInAllThree",
-     &CDialogConfigTab2::ReadAlarmTimer,
+     CDialogConfigTab2::ReadAlarmTimer,
      "GetAlarmTimer",
      0,
      {7, 5, 59},
      {{1007, "?"}, {1008, "?"}, {1009, "?"}}},
-    {"RtcOffReadsDeiable", &CDialogConfigTab2::ReadRTCStatus, "GetRTCStatus", 1, {0}, {{1010, "Deiable"}}},
-    {"RtcOn", &CDialogConfigTab2::ReadRTCStatus, "GetRTCStatus", 1, {1}, {{1010, "Enable"}}},
-    {"RtcUnlisted", &CDialogConfigTab2::ReadRTCStatus, "GetRTCStatus", 1, {2}, {{1010, "Undefined"}}},
-    {"RtcFails", &CDialogConfigTab2::ReadRTCStatus, "GetRTCStatus", 0, {}, {{1010, "?"}}},
+    {"RtcOffReadsDeiable", CDialogConfigTab2::ReadRTCStatus, "GetRTCStatus", 1, {0}, {{1010, "Deiable"}}},
+    {"RtcOn", CDialogConfigTab2::ReadRTCStatus, "GetRTCStatus", 1, {1}, {{1010, "Enable"}}},
+    {"RtcUnlisted", CDialogConfigTab2::ReadRTCStatus, "GetRTCStatus", 1, {2}, {{1010, "Undefined"}}},
+    {"RtcFails", CDialogConfigTab2::ReadRTCStatus, "GetRTCStatus", 0, {}, {{1010, "?"}}},
     {"LowVoltageNever",
-     &CDialogConfigTab2::ReadLowVoltageStatus,
+     CDialogConfigTab2::ReadLowVoltageStatus,
      "GetLowVoltageStatus",
      1,
      {0},
      {{1011, "Never Enter Low Voltage Mode."}}},
     {"LowVoltageOnce",
-     &CDialogConfigTab2::ReadLowVoltageStatus,
+     CDialogConfigTab2::ReadLowVoltageStatus,
      "GetLowVoltageStatus",
      1,
      {1},
      {{1011, "Once Enter Low Voltage Mode."}}},
     {"LowVoltageUnlisted",
-     &CDialogConfigTab2::ReadLowVoltageStatus,
+     CDialogConfigTab2::ReadLowVoltageStatus,
      "GetLowVoltageStatus",
      1,
      {5},
      {{1011, "Undefined"}}},
-    {"LowVoltageFails", &CDialogConfigTab2::ReadLowVoltageStatus, "GetLowVoltageStatus", 0, {}, {{1011, "?"}}},
+    {"LowVoltageFails", CDialogConfigTab2::ReadLowVoltageStatus, "GetLowVoltageStatus", 0, {}, {{1011, "?"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Routines, Config2ReadTest, ::testing::ValuesIn(kReadCases),

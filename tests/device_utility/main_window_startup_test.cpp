@@ -138,8 +138,8 @@ TEST_F(DeviceUtilityTest, Config1CycleReadsOnePerHundredMillisecondsFirstAtOnce)
     EXPECT_EQ(LoggedFunctionNames(),
               std::vector<std::string>(std::begin(kConfig1CycleCalls), std::end(kConfig1CycleCalls)));
     OnMainWindow([](CTQR7300_UtilityDlg& main) {
-        EXPECT_EQ(main.Config1Page().m_nRefreshStarted, 1);
-        EXPECT_EQ(main.Config1Page().m_nRefreshStep, 17);
+        EXPECT_TRUE(main.Config1Page().RefreshStarted());
+        EXPECT_EQ(main.Config1Page().RefreshStep(), 17);
     });
     // Nothing left armed, nothing more read.
     h.AdvanceTime(5000);

@@ -41,7 +41,7 @@ TEST_F(TabSelectionTest, GSensorWritesThenReadsThenRefreshesWithPausesOnlyTheFir
     ASSERT_GE(pauses.size(), 2u);
     EXPECT_EQ(pauses[0], 100u);
     EXPECT_EQ(pauses[1], 100u);
-    OnMainWindow([](CTQR7300_UtilityDlg& main) { EXPECT_EQ(main.GSensorPage().m_nRefreshStarted, 1); });
+    OnMainWindow([](CTQR7300_UtilityDlg& main) { EXPECT_TRUE(main.GSensorPage().RefreshStarted()); });
 
     TQR7300Test_ClearLog();
     h.ClearPauses();
@@ -91,8 +91,8 @@ TEST_F(TabSelectionTest, RfidReadsItsStatusPausesThenRefreshesTheCardsOnce) {
 TEST_F(TabSelectionTest, GpioStartsItsRefreshCycleOnce) {
     SelectTab(kTabGpio);
     OnMainWindow([](CTQR7300_UtilityDlg& main) {
-        EXPECT_EQ(main.GpioPage().m_nRefreshStarted, 1);
-        EXPECT_EQ(main.GpioPage().m_nRefreshStep, 0);
+        EXPECT_TRUE(main.GpioPage().RefreshStarted());
+        EXPECT_EQ(main.GpioPage().RefreshStep(), 0);
     });
     h.AdvanceTime(2000);
     const int firstRunCalls = TQR7300Test_GetCallCount();
@@ -109,14 +109,14 @@ TEST_F(TabSelectionTest, TrackerRestartsItsFirstReadOnEachSelectionUntilItHasFin
     h.AdvanceTime(250);  // a few steps in
     int stepReached = 0;
     OnMainWindow([&](CTQR7300_UtilityDlg& main) {
-        stepReached = main.TrackerPage().m_nRefreshStep;
-        EXPECT_EQ(main.TrackerPage().m_nFirstReadDone, 0);
+        stepReached = main.TrackerPage().RefreshStep();
+        EXPECT_FALSE(main.TrackerPage().FirstReadDone());
     });
     ASSERT_GT(stepReached, 0);
 
     SelectTab(kTabConfig1);
     SelectTab(kTabTracker);
-    OnMainWindow([](CTQR7300_UtilityDlg& main) { EXPECT_EQ(main.TrackerPage().m_nRefreshStep, 0); });
+    OnMainWindow([](CTQR7300_UtilityDlg& main) { EXPECT_EQ(main.TrackerPage().RefreshStep(), 0); });
     const auto firstCall = LoggedFunctionNames().front();
     TQR7300Test_ClearLog();
     h.AdvanceTime(10);
@@ -125,7 +125,7 @@ TEST_F(TabSelectionTest, TrackerRestartsItsFirstReadOnEachSelectionUntilItHasFin
 
     // Once the read has run to its end, selecting the tab reads nothing more.
     h.AdvanceTime(10000);
-    OnMainWindow([](CTQR7300_UtilityDlg& main) { EXPECT_EQ(main.TrackerPage().m_nFirstReadDone, 1); });
+    OnMainWindow([](CTQR7300_UtilityDlg& main) { EXPECT_TRUE(main.TrackerPage().FirstReadDone()); });
     TQR7300Test_ClearLog();
     SelectTab(kTabConfig1);
     SelectTab(kTabTracker);
@@ -134,11 +134,26 @@ TEST_F(TabSelectionTest, TrackerRestartsItsFirstReadOnEachSelectionUntilItHasFin
 }
 
 TEST_F(TabSelectionTest, TrackerWhoseReadHasFinishedIsNotReadAgain) {
-    OnMainWindow([](CTQR7300_UtilityDlg& main) { main.TrackerPage().m_nFirstReadDone = 1; });
+    // Seventeen reads 100 ms apart, the first at once; the first read counts
+    // as done one tick after the last of them.
     SelectTab(kTabTracker);
+    h.AdvanceTime(1650);
+    EXPECT_EQ(TQR7300Test_GetCallCount(), 17);
+    OnMainWindow([](CTQR7300_UtilityDlg& main) { EXPECT_FALSE(main.TrackerPage().FirstReadDone()); });
+    h.AdvanceTime(100);
+    OnMainWindow([](CTQR7300_UtilityDlg& main) {
+        EXPECT_TRUE(main.TrackerPage().FirstReadDone());
+        EXPECT_EQ(main.TrackerPage().RefreshStep(), 18);
+    });
+
+    TQR7300Test_ClearLog();
+    for (int i = 0; i < 3; ++i) {
+        SelectTab(kTabConfig1);
+        SelectTab(kTabTracker);
+    }
     h.AdvanceTime(2000);
     EXPECT_EQ(TQR7300Test_GetCallCount(), 0);
-    OnMainWindow([](CTQR7300_UtilityDlg& main) { EXPECT_EQ(main.TrackerPage().m_nFirstReadDone, 1); });
+    OnMainWindow([](CTQR7300_UtilityDlg& main) { EXPECT_TRUE(main.TrackerPage().FirstReadDone()); });
 }
 
 TEST_F(DeviceUtilityTest, SystemMenuHasTheAboutItemAfterASeparator) {

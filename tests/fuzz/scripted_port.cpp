@@ -90,7 +90,7 @@ bool ScriptedPort::WaitForEvents(std::unique_lock<std::mutex>& lock) {
     taken_ = true;
     changed_.notify_all();
     const auto deadline = std::chrono::steady_clock::now() + kEmptyReadWait;
-    while (line_.empty() && ReceiverRunning() && std::chrono::steady_clock::now() < deadline) {
+    while (line_.empty() && ReceiverRunning() && !interrupted_ && std::chrono::steady_clock::now() < deadline) {
         changed_.wait_for(lock, kWaitSlice);
     }
     return !line_.empty();
@@ -101,6 +101,7 @@ port::SerialHandle ScriptedPort::Open(const char*) {
     if (refuseOpen_) return port::kInvalidSerialHandle;
     const port::SerialHandle handle = nextHandle_++;
     open_.insert(handle);
+    interrupted_ = false;  // a new line; one line is open at a time
     return handle;
 }
 
@@ -147,6 +148,30 @@ bool ScriptedPort::InputQueueBytes(port::SerialHandle handle, uint32_t& bytes) {
     }
     bytes = static_cast<uint32_t>(line_.size());
     return true;
+}
+
+port::WaitResult ScriptedPort::WaitReadable(port::SerialHandle handle, uint32_t) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    CheckOpen(handle);
+    if (interrupted_) return port::WaitResult::kFailed;
+    if (line_.empty() && !WaitForEvents(lock)) {
+        return interrupted_ ? port::WaitResult::kFailed : port::WaitResult::kTimeout;
+    }
+    // A status failure stands for a wait the port could not make.
+    if (line_.front().kind == LineEvent::kStatusFails) {
+        line_.pop_front();
+        return port::WaitResult::kFailed;
+    }
+    return port::WaitResult::kReadable;
+}
+
+void ScriptedPort::InterruptWaits(port::SerialHandle handle) {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        CheckOpen(handle);
+        interrupted_ = true;
+    }
+    changed_.notify_all();
 }
 
 port::ReadResult ScriptedPort::ReadByte(port::SerialHandle handle, uint8_t& byte) {

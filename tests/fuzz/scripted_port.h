@@ -53,6 +53,8 @@ public:
     void Purge(port::SerialHandle handle, uint32_t flags) override;
     bool InputQueueBytes(port::SerialHandle handle, uint32_t& bytes) override;
     port::ReadResult ReadByte(port::SerialHandle handle, uint8_t& byte) override;
+    port::WaitResult WaitReadable(port::SerialHandle handle, uint32_t timeoutMs) override;
+    void InterruptWaits(port::SerialHandle handle) override;
     bool Write(port::SerialHandle handle, const uint8_t* bytes, size_t length) override;
 
 private:
@@ -65,6 +67,7 @@ private:
     std::condition_variable changed_;
     std::deque<LineEvent> line_;
     bool taken_ = true;
+    bool interrupted_ = false;
     LineScript answer_;
     bool refuseOpen_ = false;
     bool failQueueSizes_ = false;
