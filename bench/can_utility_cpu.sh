@@ -57,16 +57,24 @@ ticks_of() {
   echo "$total"
 }
 
-# Percent of one core used by the processes `$@` over $seconds seconds.
+# Percent of one core used over $seconds seconds by the processes "$@"
+# together, then by each (in parentheses) when there are several.
 cpu_percent() {
-  local before after t0 t1
-  before=$(ticks_of "$@")
+  local before=() after=() t0 t1 p i
+  for p in "$@"; do before+=("$(ticks_of "$p")"); done
   t0=$(date +%s.%N)
   sleep "$seconds"
-  after=$(ticks_of "$@")
+  for p in "$@"; do after+=("$(ticks_of "$p")"); done
   t1=$(date +%s.%N)
-  awk -v d=$((after - before)) -v hz="$ticks_per_second" -v t0="$t0" -v t1="$t1" \
-    'BEGIN { printf "%.2f", 100 * d / hz / (t1 - t0) }'
+  for i in "${!before[@]}"; do echo "${after[$i]} - ${before[$i]}"; done |
+    awk -v hz="$ticks_per_second" -v t0="$t0" -v t1="$t1" -v n=$# '
+      { d[NR] = $1 - $3; total += d[NR] }
+      END {
+        printf "%.2f", 100 * total / hz / (t1 - t0)
+        if (n > 1) {
+          printf " ("; for (i = 1; i <= n; ++i) printf "%s%.2f", (i > 1 ? " + " : ""), 100 * d[i] / hz / (t1 - t0); printf ")"
+        }
+      }'
 }
 
 start_emulator() {
@@ -86,14 +94,14 @@ measure() {
   sleep "$settle"
   procs=$($find_processes)
   procs=$(echo $procs)
-  [ -n "$procs" ] && echo "  measuring: $(ps -o comm= -p "${procs// /,}" | tr "\n" " ")" >&2
   [ -n "$procs" ] || { echo "can_utility_cpu.sh: $name did not start" >&2; exit 1; }
   silent=$(cpu_percent $procs)
   echo "flood 100000" >"$work/control"
   sleep "$settle"
   busy=$(cpu_percent $procs)
   echo "quit" >"$work/control"
-  printf '%-44s silent bus %6s %% CPU   about 540 reports/s %6s %% CPU\n' "$name" "$silent" "$busy"
+  printf '%s, silent bus: %s %% CPU\n' "$name" "$silent"
+  printf '%s, about 540 reports/s: %s %% CPU\n' "$name" "$busy"
 }
 
 if [ -n "$native" ]; then
@@ -124,5 +132,5 @@ if [ -n "$windows" ]; then
       fi
     done
   }
-  measure "CAN utility (Windows build, Wine + wineserver)" wine_processes
+  measure "CAN utility, Windows build under Wine (program + wineserver)" wine_processes
 fi
