@@ -6,6 +6,7 @@
 #include "dialog_kit/headless/harness.h"
 #include "dialog_kit/test_hooks.h"
 #include "log_lines.h"
+#include "log_on_ui_thread.h"
 #include "main_dialog.h"
 #include "program_state.h"
 #include "receive_worker.h"
@@ -56,18 +57,7 @@ Lines NewestFifteen(const Lines& added) {
     return Lines(added.end() - static_cast<std::ptrdiff_t>(keep), added.end());
 }
 
-// Reads the log on the UI thread (inside a PumpUntil condition).
-Lines LogOnUiThread() {
-    Lines lines;
-    CWnd* main = AfxGetMainWnd();
-    auto* log = main ? static_cast<CListBox*>(main->GetDlgItem(IDC_LIST_RECEIVE_LOG)) : nullptr;
-    for (int i = 0; log != nullptr && i < log->GetCount(); ++i) {
-        CString text;
-        log->GetText(i, text);
-        lines.push_back(text.str());
-    }
-    return lines;
-}
+using can_utility_test::LogOnUiThread;
 
 class ReceiveWorkerTest : public ::testing::Test {
 protected:
