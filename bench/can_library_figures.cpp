@@ -1,9 +1,9 @@
 // The CAN library's performance figures, each against the adapter emulator
 // on a pseudo-terminal except the store drain:
 //   receive     200,000 reports of 8 data bytes sent as fast as possible
-//   round trip  5,000 error-code queries and 5,000 message transmissions,
-//               median and 99th percentile
-//   loopback    2,000 messages sent and taken back with Receive_Wait
+//   round trip  2,000 error-code queries and 2,000 message transmissions,
+//               each with the line idle, median and 99th percentile
+//   loopback    1,000 messages sent and taken back with Receive_Wait
 //   drain       1,000,000 stored records taken with Receive_nonblock
 //   idle        10 s connected to a silent adapter, with nobody receiving
 //               and with a thread waiting in Receive_Wait
@@ -91,6 +91,12 @@ Spread SpreadOf(std::vector<double> ms) {
     return {ms[ms.size() / 2], ms[ms.size() * 99 / 100]};
 }
 
+// The emulator plays the 115200-baud line: a frame it sends keeps the line
+// busy for its length (about 87 us a byte), and the next waits for it. Calls
+// made back to back would time that line, not the library; these start with
+// the line idle.
+constexpr auto kLineIdleGap = std::chrono::milliseconds(3);
+
 // Times `calls` runs of `request`; the number that did not return 1.
 template <typename Request>
 int TimeRequests(int calls, Request request, std::vector<double>& ms) {
@@ -98,6 +104,7 @@ int TimeRequests(int calls, Request request, std::vector<double>& ms) {
     ms.reserve(calls);
     int failures = 0;
     for (int i = 0; i < calls; ++i) {
+        std::this_thread::sleep_for(kLineIdleGap);
         const double t0 = WallSeconds();
         if (request() != 1) ++failures;
         ms.push_back((WallSeconds() - t0) * 1000.0);
@@ -230,8 +237,8 @@ int main(int argc, char** argv) {
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     bool ok = true;
     ok = Receive(quick ? 20000 : 200000) && ok;
-    ok = RoundTrip(quick ? 500 : 5000) && ok;
-    ok = Loopback(quick ? 200 : 2000) && ok;
+    ok = RoundTrip(quick ? 300 : 2000) && ok;
+    ok = Loopback(quick ? 200 : 1000) && ok;
     ok = Drain() && ok;
     ok = Idle(quick ? 2 : 10, false) && ok;
     ok = Idle(quick ? 2 : 10, true) && ok;

@@ -66,15 +66,20 @@ public:
     }
     void InterruptWaits(tqr7300::port::SerialHandle) override { interrupted_.store(true); }
 
-    tqr7300::port::ReadResult ReadByte(tqr7300::port::SerialHandle, uint8_t& byte) override {
+    // The rest of the current frame, or the next one whole.
+    tqr7300::port::ReadResult Read(tqr7300::port::SerialHandle, uint8_t* buffer, size_t capacity,
+                                   size_t& got) override {
+        got = 0;
         if (at_ == length_) {
             if (!MayProduce()) return tqr7300::port::ReadResult::kTimeout;
             const uint32_t sequence = next_.load(std::memory_order_relaxed);
             MakeFrame(sequence);
             next_.store(sequence + 1, std::memory_order_relaxed);
         }
-        byte = frame_[at_++];
-        return tqr7300::port::ReadResult::kByte;
+        got = std::min(capacity, length_ - at_);
+        std::memcpy(buffer, frame_ + at_, got);
+        at_ += got;
+        return tqr7300::port::ReadResult::kData;
     }
 
     uint32_t Produced() const { return next_.load(std::memory_order_relaxed); }

@@ -50,6 +50,23 @@
  * copies a record in or out during the call and keeps no pointer after it
  * returns.
  *
+ * A LOST ADAPTER. No function reports that the adapter went away (unplugged,
+ * powered off, its line hung up): the receive functions just find nothing,
+ * as on a quiet bus. What a host can rely on to find out:
+ *   - an adapter that is there answers every request within 1000 ms,
+ *     however quiet its bus; GetCANErrorCode is the cheapest request and
+ *     changes nothing;
+ *   - a line that hung up or a device that went away fails the request's
+ *     write at once: TQR7300_CAN_ERR_WRITE (-2); no answer at all gives
+ *     TQR7300_CAN_ERR_TIMEOUT (-4); not connected (any more) gives
+ *     TQR7300_CAN_ERR_PORT (-1).
+ * So: when no message has arrived for about a second, ask
+ * TQR7300_CAN_GetCANErrorCode; -1, -2 or -4 mean the adapter is lost, any
+ * other result that it is there. A loss is then known within about two
+ * seconds, and a silent bus costs one request a second. The kit's
+ * command-line tool and python-can interface do exactly this. After a loss,
+ * Disconnect and Connect again once the device is back.
+ *
  * TRACE. The library prints diagnostic lines (connect details, store
  * clearing, every frame it decodes), by default on standard output. The
  * environment variable TQR7300_CAN_TRACE, read by every Connect, sends them

@@ -95,6 +95,8 @@ public:
     // in the meantime that handle is closed and the purge does nothing.
     int32_t FormResult(const ReplySlot& slot, port::SerialHandle handle) const override {
         Trace("PURGE_RXCLEAR\r\n");
+        // Counted first: bytes the receiver reads from here on are kept.
+        State().inputPurges.fetch_add(1, std::memory_order_acq_rel);
         port::ActiveSerialPort().Purge(handle, port::kPurgeRxClear);
         ClearReceiveStore();
         return AcknowledgementResult(slot);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "library_state.h"
 #include "trace.h"
 
 namespace tqr7300::can {
@@ -34,39 +35,67 @@ void TraceFrame(const DecodedFrame& frame, bool accepted) {
 
 }  // namespace
 
-int ReadFrame(port::SerialPort& serial, port::SerialHandle handle, const std::atomic<bool>& running,
+namespace {
+
+// True while `buffer` holds bytes read since the port's last input purge.
+bool HoldsCurrentBytes(LineBuffer& buffer) {
+    if (buffer.position == buffer.length) return false;
+    if (buffer.purgesAtFill != State().inputPurges.load(std::memory_order_acquire)) {
+        buffer.position = buffer.length = 0;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int ReadFrame(port::SerialPort& serial, port::SerialHandle handle, const std::atomic<bool>& running, LineBuffer& buffer,
               DecodedFrame& frame) {
     // The receiver sleeps here while the adapter is silent, until a byte
     // arrives or its stop interrupts the wait: no polling.
-    switch (serial.WaitReadable(handle, port::kWaitNoLimit)) {
-        case port::WaitResult::kReadable:
-            break;
-        case port::WaitResult::kTimeout:
-            return kFrameNothing;
-        case port::WaitResult::kFailed:
-            // Interrupted for the stop, or a port that cannot wait at all:
-            // rest, so that one failing at once is not spun on.
-            if (running.load(std::memory_order_relaxed)) port::SleepMs(kFailedLineRestMs);
-            return kFrameNothing;
+    if (!HoldsCurrentBytes(buffer)) {
+        switch (serial.WaitReadable(handle, port::kWaitNoLimit)) {
+            case port::WaitResult::kReadable:
+                break;
+            case port::WaitResult::kTimeout:
+                return kFrameNothing;
+            case port::WaitResult::kFailed:
+                // Interrupted for the stop, or a port that cannot wait at
+                // all: rest, so that one failing at once is not spun on.
+                if (running.load(std::memory_order_relaxed)) port::SleepMs(kFailedLineRestMs);
+                return kFrameNothing;
+        }
     }
 
     FrameCollector collector;
     for (;;) {
         if (!running.load(std::memory_order_relaxed)) return kFrameNothing;
-        uint8_t byte = 0;
-        switch (serial.ReadByte(handle, byte)) {
-            case port::ReadResult::kByte:
-                break;
-            case port::ReadResult::kTimeout:
-                // The read waited its time-out for the rest of the frame.
-                continue;
-            case port::ReadResult::kFailed:
-                // A device that went away fails every read at once: rest, then
-                // start over at the wait, which sleeps on a dead line.
-                port::SleepMs(kFailedLineRestMs);
-                return kFrameNothing;
+        if (!HoldsCurrentBytes(buffer)) {
+            size_t got = 0;
+            switch (serial.Read(handle, buffer.bytes, sizeof(buffer.bytes), got)) {
+                case port::ReadResult::kData:
+                    break;
+                case port::ReadResult::kTimeout:
+                    // The read waited its time-out for the rest of the frame.
+                    continue;
+                case port::ReadResult::kFailed:
+                    // A device that went away fails every read at once: rest,
+                    // then start over at the wait, which sleeps on a dead line.
+                    port::SleepMs(kFailedLineRestMs);
+                    return kFrameNothing;
+            }
+            // Noted after the read: a purge that came during it counts as
+            // after it, so nothing read after a purge is ever dropped.
+            buffer.purgesAtFill = State().inputPurges.load(std::memory_order_acquire);
+            buffer.position = 0;
+            buffer.length = got;
         }
-        switch (collector.Feed(byte)) {
+        // Feed what the buffer holds until a frame completes.
+        FrameCollector::Event event = FrameCollector::Event::kNone;
+        while (buffer.position < buffer.length && event == FrameCollector::Event::kNone) {
+            event = collector.Feed(buffer.bytes[buffer.position++]);
+        }
+        switch (event) {
             case FrameCollector::Event::kNone:
                 continue;
             case FrameCollector::Event::kOverflow:

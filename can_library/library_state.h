@@ -70,6 +70,9 @@ struct LibraryState {
     // Raised while the receiver thread should keep looping and the waiting
     // receive functions should keep waiting.
     std::atomic<bool> running{false};
+    // Purges of the port's input while connected (the FIFO clearing): the
+    // receiver drops bytes it read before one.
+    std::atomic<uint32_t> inputPurges{0};
     // Written only by Connect and Disconnect, under the lifecycle lock.
     port::Thread* receiverThread = nullptr;
 

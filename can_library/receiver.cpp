@@ -1,5 +1,6 @@
 #include "receiver.h"
 
+#include <memory>
 #include <new>
 
 #include "frame_reader.h"
@@ -104,7 +105,7 @@ void DispatchFrame(const DecodedFrame& frame) {
     }
 }
 
-void ReceivePass() {
+void ReceivePass(LineBuffer& buffer) {
     LibraryState& state = State();
     const port::SerialHandle handle = state.portHandle.load();
     if (handle == port::kInvalidSerialHandle) {
@@ -115,13 +116,15 @@ void ReceivePass() {
         return;
     }
     DecodedFrame frame;
-    if (ReadFrame(port::ActiveSerialPort(), handle, state.running, frame) != kFrameDecoded) return;
+    if (ReadFrame(port::ActiveSerialPort(), handle, state.running, buffer, frame) != kFrameDecoded) return;
     DispatchFrame(frame);
 }
 
 void ReceiverThreadBody() {
     LibraryState& state = State();
-    while (state.running.load(std::memory_order_relaxed)) ReceivePass();
+    // This connection's bytes: a new connection starts with none.
+    auto buffer = std::make_unique<LineBuffer>();
+    while (state.running.load(std::memory_order_relaxed)) ReceivePass(*buffer);
 }
 
 }  // namespace tqr7300::can

@@ -8,13 +8,15 @@
 
 #include "can_library.h"
 #include "frame_codec.h"
+#include "frame_reader.h"
 
 namespace tqr7300::can {
 
 // Thread body: receive passes while the run flag is raised.
 void ReceiverThreadBody();
-// One frame read from the port and dispatched.
-void ReceivePass();
+// One frame read from the port and dispatched; `buffer` keeps the bytes read
+// past it.
+void ReceivePass(LineBuffer& buffer);
 // Routes one decoded frame; frames of no known kind are ignored.
 void DispatchFrame(const DecodedFrame& frame);
 // Decodes the data of a report (identifier, format, type, DLC, data bytes).

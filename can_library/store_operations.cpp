@@ -28,8 +28,11 @@ void ClearReceiveStore() {
 void PushReceivedMessage(const CANMessage& message) {
     LibraryState& state = State();
     port::MutexGuard guard(state.storeLock.get());
+    const bool wasEmpty = state.store.Size() == 0;
     state.store.Push(message);
-    port::SignalEvent(state.receiveWake.get());
+    // A waiter resets the wake-up only on finding the store empty, so it can
+    // be reset only before the first record of a run: that one signals it.
+    if (wasEmpty) port::SignalEvent(state.receiveWake.get());
 }
 
 bool PopReceivedMessage(CANMessage& message) {

@@ -1,6 +1,5 @@
 // The About box (dialog 100), opened from the system menu.
-#ifndef TQR7300_CAN_UTILITY_ABOUT_DIALOG_H
-#define TQR7300_CAN_UTILITY_ABOUT_DIALOG_H
+#pragma once
 
 #include "dialog_kit/dialog_kit.h"
 #include "resource.h"
@@ -13,5 +12,3 @@ public:
 protected:
     DECLARE_MESSAGE_MAP()
 };
-
-#endif

@@ -1,7 +1,6 @@
 // The application object of TQR7300_CAN_Utility: runs the main window as a
 // modal dialog and ends when it closes.
-#ifndef TQR7300_CAN_UTILITY_APP_H
-#define TQR7300_CAN_UTILITY_APP_H
+#pragma once
 
 #include "dialog_kit/dialog_kit.h"
 
@@ -17,5 +16,3 @@ public:
 // The program's one application object (application_object.cpp; tests make
 // their own).
 extern CTQR7300_CAN_UtilityApp theApp;
-
-#endif

@@ -1,6 +1,5 @@
 // The library version check made at start-up.
-#ifndef TQR7300_CAN_UTILITY_LIBRARY_VERSION_H
-#define TQR7300_CAN_UTILITY_LIBRARY_VERSION_H
+#pragma once
 
 #include "dialog_kit/dialog_kit.h"
 
@@ -13,5 +12,3 @@ CString FormatVersionLine(std::int32_t major, std::int32_t minor);
 // accepts any 1.x and any x.7, so only a version differing in both numbers
 // (2.8, but not 1.8, 1.0 or 2.7) brings the box.
 bool IsUnexpectedLibraryVersion(std::int32_t major, std::int32_t minor);
-
-#endif

@@ -7,8 +7,7 @@
 // the lines reach the log in batches, one batch per repaint, however fast
 // they come, and the window's message loop and the list's repaints do not
 // run once per line.
-#ifndef TQR7300_CAN_UTILITY_LOG_HAND_OFF_H
-#define TQR7300_CAN_UTILITY_LOG_HAND_OFF_H
+#pragma once
 
 #include "dialog_kit/dialog_kit.h"
 
@@ -73,5 +72,3 @@ private:
 // often, about one repaint of a 60 Hz screen, so a busy bus costs one batch
 // per repaint rather than one message-loop turn and repaint per line.
 constexpr LogHandOff::Milliseconds kLogBatchIntervalMs = 16;
-
-#endif

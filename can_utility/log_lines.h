@@ -1,7 +1,6 @@
 // The lines of the receive log: received messages and the time suffix of
 // transmit results.
-#ifndef TQR7300_CAN_UTILITY_LOG_LINES_H
-#define TQR7300_CAN_UTILITY_LOG_LINES_H
+#pragma once
 
 #include "can_library.h"
 #include "dialog_kit/dialog_kit.h"
@@ -16,5 +15,3 @@ CString FormatReceivedLine(const CANMessage& message, const SYSTEMTIME& takenAt)
 
 // " (hh:mm:ss:mmm)\r\n", appended to every transmit result.
 CString FormatTransmitTimeSuffix(const SYSTEMTIME& time);
-
-#endif

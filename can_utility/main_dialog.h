@@ -1,7 +1,6 @@
 // The main window of TQR7300_CAN_Utility (dialog 102): bus configuration,
 // message composition and sending, the receive log and the status box.
-#ifndef TQR7300_CAN_UTILITY_MAIN_DIALOG_H
-#define TQR7300_CAN_UTILITY_MAIN_DIALOG_H
+#pragma once
 
 #include "dialog_kit/dialog_kit.h"
 #include "log_hand_off.h"
@@ -79,5 +78,3 @@ private:
     CEdit m_sendPeriod;
     CButton m_autoSend;
 };
-
-#endif

@@ -1,6 +1,5 @@
 // State the main window shares with its receive worker, program-wide.
-#ifndef TQR7300_CAN_UTILITY_PROGRAM_STATE_H
-#define TQR7300_CAN_UTILITY_PROGRAM_STATE_H
+#pragma once
 
 #include "dialog_kit/dialog_kit.h"
 
@@ -19,5 +18,3 @@ extern std::atomic<std::int32_t> g_receiveLoop;
 
 // 1 while periodic sending runs (window thread only).
 extern std::int32_t g_autoSend;
-
-#endif

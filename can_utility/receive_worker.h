@@ -1,7 +1,6 @@
 // The receive worker: waits in the library for each message it has received
 // and puts the message's log line into the window's hand-off.
-#ifndef TQR7300_CAN_UTILITY_RECEIVE_WORKER_H
-#define TQR7300_CAN_UTILITY_RECEIVE_WORKER_H
+#pragma once
 
 #include "dialog_kit/dialog_kit.h"
 #include "log_hand_off.h"
@@ -29,5 +28,3 @@ CWinThread* StartReceiveWorker(std::shared_ptr<LogHandOff> lines);
 // when the window is gone puts its last line into a closed hand-off, never
 // into freed memory.
 UINT ReceiveThreadProc(LPVOID param);
-
-#endif

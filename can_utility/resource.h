@@ -1,6 +1,5 @@
 // Resource and control IDs of TQR7300_CAN_Utility.
-#ifndef TQR7300_CAN_UTILITY_RESOURCE_H
-#define TQR7300_CAN_UTILITY_RESOURCE_H
+#pragma once
 
 // Dialogs, strings and icons.
 #define IDD_ABOUTBOX 100
@@ -42,5 +41,3 @@
 #define IDC_EDIT_SEND_PERIOD 1027
 #define IDC_BUTTON_AUTO_SEND 1028
 #define IDC_BUTTON_CLEAR 1029
-
-#endif

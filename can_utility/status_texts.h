@@ -1,6 +1,5 @@
 // Status box texts of the bus configuration buttons.
-#ifndef TQR7300_CAN_UTILITY_STATUS_TEXTS_H
-#define TQR7300_CAN_UTILITY_STATUS_TEXTS_H
+#pragma once
 
 #include "dialog_kit/dialog_kit.h"
 
@@ -18,5 +17,3 @@ CString SpeedStatusText(int speedIndex, bool succeeded);
 // The text of a bus error code from the library; "Undefined error!!!\r\n"
 // for any code outside 1..9, including the 0 a caller presets.
 const char* ErrorCodeText(std::int32_t errorCode);
-
-#endif

@@ -1,6 +1,5 @@
 // Lenient hexadecimal text parser shared by both programs.
-#ifndef TQR7300_COMMON_HEX_TEXT_H
-#define TQR7300_COMMON_HEX_TEXT_H
+#pragma once
 
 #include <cstdint>
 
@@ -15,5 +14,3 @@
 // Examples: "7FF" and "7ff" give 0x7FF, "0x1A" gives 0x1A, "1 2" gives 0x102,
 // "123456789" gives 0x23456789, "FFFFFFFF" gives -1.
 std::int32_t HexTextToValue(const char* text);
-
-#endif

@@ -19,8 +19,7 @@
  * together with a simulated TQR7300 library that keeps the settings in a
  * file; on a real TQR7300 the maker's library takes its place under the same
  * name, so a program built against either runs with either. */
-#ifndef TQR7300_DEVICE_CONTROL_H
-#define TQR7300_DEVICE_CONTROL_H
+#pragma once
 
 #include <stdint.h>
 
@@ -201,5 +200,3 @@ TQR7300_API int32_t TQR7300_CALL SetGPOControl(int32_t mask, int32_t mode);
 #ifdef __cplusplus
 }
 #endif
-
-#endif /* TQR7300_DEVICE_CONTROL_H */

@@ -33,7 +33,7 @@ enum PurgeFlags : uint32_t {
     kPurgeRxClear = 0x8,
 };
 
-enum class ReadResult { kByte, kTimeout, kFailed };
+enum class ReadResult { kData, kTimeout, kFailed };
 
 // What a wait on the line ended with: bytes are waiting, the time ran out, or
 // the line cannot be read (not open, being closed, its waits interrupted, or
@@ -67,16 +67,18 @@ public:
     // Number of bytes waiting in the input queue (ClearCommError's cbInQue).
     // False when the driver cannot be asked.
     virtual bool InputQueueBytes(SerialHandle handle, uint32_t& bytes) = 0;
-    // One synchronous one-byte read, bounded by the read time-outs.
-    virtual ReadResult ReadByte(SerialHandle handle, uint8_t& byte) = 0;
+    // One synchronous read of what is waiting, at most `capacity` bytes:
+    // kData with `got` (1 or more) bytes; with nothing waiting it waits for
+    // the first byte, bounded by the read time-outs (kTimeout, `got` 0).
+    virtual ReadResult Read(SerialHandle handle, uint8_t* buffer, size_t capacity, size_t& got) = 0;
     // Blocks until bytes are waiting to be read, `timeoutMs` has passed
     // (kWaitNoLimit: no limit) or the line's waits are interrupted. A line
     // that has failed or hung up is reported as kFailed only once the time is
     // up or the waits are interrupted, so a caller that loops on it sleeps
     // instead of spinning. Costs nothing while the line is silent.
     virtual WaitResult WaitReadable(SerialHandle handle, uint32_t timeoutMs) = 0;
-    // Ends every wait on the line at once (WaitReadable, a one-byte read or a
-    // write waiting for room), and every later one until the line is closed.
+    // Ends every wait on the line at once (WaitReadable, a read or a write
+    // waiting for room), and every later one until the line is closed.
     // The receiver is stopped this way before its line is closed.
     virtual void InterruptWaits(SerialHandle handle) = 0;
     // One synchronous write of the whole buffer; false when the call fails.

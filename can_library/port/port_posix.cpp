@@ -61,19 +61,22 @@ int64_t MonotonicMs() {
     return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// Per open line: its descriptor, a pipe that wakes an operation blocked on
-// it when the line is closed, its time-outs and the bytes fetched ahead of
-// the one-byte reads. Fetching what is waiting in one read() call and handing
-// it out a byte at a time keeps a busy adapter from costing two system calls
-// per byte. The read-ahead is touched only by the reading thread; a purge
-// from another thread is passed over by the counter.
+// Per open line: its descriptor, the settings it had when opened (given
+// back at close), a pipe that wakes an operation blocked on it when its
+// waits are interrupted or it is closed, its time-outs, and a count of the
+// purges of its input, so that a read overtaken by a purge hands out nothing
+// from before it.
 struct Line {
     Line(int descriptor, const termios& settingsAtOpen, int wakeReadEnd, int wakeWriteEnd)
         : fd(descriptor), settingsBefore(settingsAtOpen), wakeRead(wakeReadEnd), wakeWrite(wakeWriteEnd) {}
     ~Line() {
         // The line goes back as it was found (a terminal the user typed on
-        // must not stay raw at 115200 baud).
-        ::tcsetattr(fd, TCSANOW, &settingsBefore);
+        // must not stay raw at 115200 baud), except for echo: a device still
+        // sending would be answered with its own bytes, and the adapter
+        // would take its echoed replies for requests.
+        termios restored = settingsBefore;
+        restored.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+        ::tcsetattr(fd, TCSANOW, &restored);
         ::ioctl(fd, TIOCNXCL);
         ::close(fd);
         ::close(wakeRead);
@@ -99,18 +102,6 @@ struct Line {
     std::atomic<uint32_t> writeMultiplier{0};
     std::atomic<uint32_t> writeConstant{1500};
     std::atomic<uint32_t> purges{0};
-    uint32_t purgesSeen = 0;
-    uint8_t ahead[4096] = {};
-    size_t aheadPos = 0;
-    size_t aheadLen = 0;
-
-    void DropAheadIfPurged() {
-        const uint32_t purged = purges.load(std::memory_order_acquire);
-        if (purged != purgesSeen) {
-            purgesSeen = purged;
-            aheadPos = aheadLen = 0;
-        }
-    }
 
     // Waits until the descriptor is ready for `events`, the time runs out
     // (-1: no limit) or the line is being closed. 1 ready, 0 time-out,
@@ -233,8 +224,6 @@ public:
     WaitResult WaitReadable(SerialHandle handle, uint32_t timeoutMs) override {
         const Use line = lines_.Acquire(handle);
         if (!line) return WaitResult::kFailed;
-        line->DropAheadIfPurged();
-        if (line->aheadPos < line->aheadLen) return WaitResult::kReadable;
         return line->WaitReadable(timeoutMs);
     }
 
@@ -295,41 +284,33 @@ public:
     bool InputQueueBytes(SerialHandle handle, uint32_t& bytes) override {
         const Use line = lines_.Acquire(handle);
         if (!line) return false;
-        line->DropAheadIfPurged();
         int waiting = 0;
         if (::ioctl(line->fd, FIONREAD, &waiting) != 0) return false;
-        bytes = static_cast<uint32_t>(waiting) + static_cast<uint32_t>(line->aheadLen - line->aheadPos);
+        bytes = static_cast<uint32_t>(waiting);
         return true;
     }
 
-    ReadResult ReadByte(SerialHandle handle, uint8_t& byte) override {
+    ReadResult Read(SerialHandle handle, uint8_t* buffer, size_t capacity, size_t& got) override {
+        got = 0;
         const Use line = lines_.Acquire(handle);
-        if (!line) return ReadResult::kFailed;
-        line->DropAheadIfPurged();
-        if (line->aheadPos < line->aheadLen) {
-            byte = line->ahead[line->aheadPos++];
-            return ReadResult::kByte;
-        }
+        if (!line || capacity == 0) return ReadResult::kFailed;
         const uint32_t wait = line->readWaitMs.load();
         const int ready = line->WaitReady(POLLIN, wait == kWaitForever ? -1 : static_cast<int>(wait));
         if (ready < 0) return ReadResult::kFailed;
         if (ready == 0) return ReadResult::kTimeout;
-        // A purge during the wait emptied the queue before these bytes came;
-        // only one during the read itself makes them suspect.
-        line->DropAheadIfPurged();
-        const ssize_t got = ::read(line->fd, line->ahead, sizeof(line->ahead));
-        if (got < 0) {
+        // A purge while this thread waited emptied the queue before these
+        // bytes came; only one during the read itself makes them suspect.
+        const uint32_t purgesBefore = line->purges.load(std::memory_order_acquire);
+        const ssize_t read = ::read(line->fd, buffer, capacity);
+        if (read < 0) {
             return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? ReadResult::kTimeout
                                                                                : ReadResult::kFailed;
         }
         // Ready but nothing to read: the other end has hung up.
-        if (got == 0) return ReadResult::kFailed;
-        line->aheadLen = static_cast<size_t>(got);
-        line->aheadPos = 1;
-        line->DropAheadIfPurged();  // a purge that came during the read wins
-        if (line->aheadLen == 0) return ReadResult::kTimeout;
-        byte = line->ahead[0];
-        return ReadResult::kByte;
+        if (read == 0) return ReadResult::kFailed;
+        if (line->purges.load(std::memory_order_acquire) != purgesBefore) return ReadResult::kTimeout;
+        got = static_cast<size_t>(read);
+        return ReadResult::kData;
     }
 
     bool Write(SerialHandle handle, const uint8_t* bytes, size_t length) override {

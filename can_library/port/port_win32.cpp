@@ -238,9 +238,10 @@ public:
         return true;
     }
 
-    ReadResult ReadByte(SerialHandle handle, uint8_t& byte) override {
+    ReadResult Read(SerialHandle handle, uint8_t* buffer, size_t capacity, size_t& got) override {
+        got = 0;
         const Use line = lines_.Acquire(handle);
-        if (!line) return ReadResult::kFailed;
+        if (!line || capacity == 0) return ReadResult::kFailed;
         line->DropAheadIfPurged();
         if (line->aheadPos == line->aheadLen) {
             // What is queued comes in one read; with nothing queued, one byte
@@ -259,8 +260,11 @@ public:
             }
             if (line->aheadLen == 0) return ReadResult::kTimeout;
         }
-        byte = line->ahead[line->aheadPos++];
-        return ReadResult::kByte;
+        const DWORD available = line->aheadLen - line->aheadPos;
+        got = capacity < available ? capacity : available;
+        CopyMemory(buffer, line->ahead + line->aheadPos, got);
+        line->aheadPos += static_cast<DWORD>(got);
+        return ReadResult::kData;
     }
 
     WaitResult WaitReadable(SerialHandle handle, uint32_t timeoutMs) override {

@@ -61,16 +61,6 @@ CDialogConfigTab1::~CDialogConfigTab1() {
 
 void CDialogConfigTab1::DoDataExchange(CDataExchange* pDX) {
     CDevicePage::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_COMBO_WWAN, m_comboWwan);
-    DDX_Control(pDX, IDC_COMBO_WWAN_WAKEUP, m_comboWwanWakeup);
-    DDX_Control(pDX, IDC_COMBO_WIFI, m_comboWifi);
-    DDX_Control(pDX, IDC_COMBO_GPS, m_comboGps);
-    DDX_Control(pDX, IDC_COMBO_WDT, m_comboWdt);
-    DDX_Control(pDX, IDC_COMBO_WDT_TIMEOUT, m_comboWdtTimeout);
-    DDX_Control(pDX, IDC_COMBO_MDO2, m_comboMdo2);
-    DDX_Control(pDX, IDC_COMBO_CAN_POWER, m_comboCanPower);
-    DDX_Control(pDX, IDC_COMBO_SIM_CARD, m_comboSimCard);
-    DDX_Control(pDX, IDC_COMBO_POE, m_comboPoe);
     DDX_Control(pDX, IDC_EDIT_BATTERY_STATUS, m_editBatteryStatus);
     DDX_Control(pDX, IDC_EDIT_LOW_BATTERY, m_editLowBattery);
 }
@@ -78,16 +68,16 @@ void CDialogConfigTab1::DoDataExchange(CDataExchange* pDX) {
 BOOL CDialogConfigTab1::OnInitDialog() {
     CDevicePage::OnInitDialog();
 
-    FillComboBox(m_comboWwan, {"Disable", "Enable"}, 1);
-    FillComboBox(m_comboWwanWakeup, {"Disable", "Enable"}, 1);
-    FillComboBox(m_comboWifi, {"Disable", "Enable"}, 1);
-    FillComboBox(m_comboGps, {"Disable", "Enable"}, 1);
-    FillComboBox(m_comboWdt, {"Disable", "Enable"}, 0);
-    FillNumberComboBox(m_comboWdtTimeout, 3, 255, 0);
-    FillComboBox(m_comboMdo2, {"Low", "High"}, 0);
-    FillComboBox(m_comboCanPower, {"Disable", "Enable"}, 1);
-    FillComboBox(m_comboSimCard, {"SIM Card 1", "SIM Card 2"}, 0);
-    FillComboBox(m_comboPoe, {"Power Off", "Power On"}, 0);
+    FillComboBox(Combo(IDC_COMBO_WWAN), {"Disable", "Enable"}, 1);
+    FillComboBox(Combo(IDC_COMBO_WWAN_WAKEUP), {"Disable", "Enable"}, 1);
+    FillComboBox(Combo(IDC_COMBO_WIFI), {"Disable", "Enable"}, 1);
+    FillComboBox(Combo(IDC_COMBO_GPS), {"Disable", "Enable"}, 1);
+    FillComboBox(Combo(IDC_COMBO_WDT), {"Disable", "Enable"}, 0);
+    FillNumberComboBox(Combo(IDC_COMBO_WDT_TIMEOUT), 3, 255, 0);
+    FillComboBox(Combo(IDC_COMBO_MDO2), {"Low", "High"}, 0);
+    FillComboBox(Combo(IDC_COMBO_CAN_POWER), {"Disable", "Enable"}, 1);
+    FillComboBox(Combo(IDC_COMBO_SIM_CARD), {"SIM Card 1", "SIM Card 2"}, 0);
+    FillComboBox(Combo(IDC_COMBO_POE), {"Power Off", "Power On"}, 0);
 
     m_editLowBattery.SetWindowText("Low battery");
     m_editLowBattery.ShowWindow(SW_HIDE);
@@ -110,52 +100,52 @@ void CDialogConfigTab1::Read(ReadRoutine routine) {
 // no item gives -1, which goes to the device unchanged.
 
 void CDialogConfigTab1::OnBnClickedSetWWAN() {
-    const std::int32_t wwan = m_comboWwan.GetCurSel();
-    const std::int32_t wakeup = m_comboWwanWakeup.GetCurSel();
+    const std::int32_t wwan = Combo(IDC_COMBO_WWAN).GetCurSel();
+    const std::int32_t wakeup = Combo(IDC_COMBO_WWAN_WAKEUP).GetCurSel();
     ReportSetting(SetWWANControl(wwan, wakeup), "Set WWAN Control Success.", "Set WWAN Control Failed!!!",
                   [this] { Read(ReadWWANStatus); });
 }
 
 void CDialogConfigTab1::OnBnClickedSetWiFi() {
-    ReportSetting(SetWiFiControl(m_comboWifi.GetCurSel()), "Set WiFi Control Success.", "Set WiFi Control Failed!!!",
-                  [this] { Read(ReadWiFiStatus); });
+    ReportSetting(SetWiFiControl(Combo(IDC_COMBO_WIFI).GetCurSel()), "Set WiFi Control Success.",
+                  "Set WiFi Control Failed!!!", [this] { Read(ReadWiFiStatus); });
 }
 
 void CDialogConfigTab1::OnBnClickedSetGPS() {
-    ReportSetting(SetGPSControl(m_comboGps.GetCurSel()), "Set GPS Control Success.", "Set GPS Control Failed!!!",
-                  [this] { Read(ReadGPSStatus); });
+    ReportSetting(SetGPSControl(Combo(IDC_COMBO_GPS).GetCurSel()), "Set GPS Control Success.",
+                  "Set GPS Control Failed!!!", [this] { Read(ReadGPSStatus); });
 }
 
 void CDialogConfigTab1::OnBnClickedSetWatchdog() {
-    ReportSetting(SetWatchdogControl(m_comboWdt.GetCurSel()), "Set Watchdog Control Success.",
+    ReportSetting(SetWatchdogControl(Combo(IDC_COMBO_WDT).GetCurSel()), "Set Watchdog Control Success.",
                   "Set Watchdog Control Failed!!!", [this] { Read(ReadWatchdogConfig); });
 }
 
 void CDialogConfigTab1::OnBnClickedSetWatchdogTimeout() {
-    const std::int32_t seconds = m_comboWdtTimeout.GetCurSel() + kWatchdogTimeoutFirstSeconds;
+    const std::int32_t seconds = Combo(IDC_COMBO_WDT_TIMEOUT).GetCurSel() + kWatchdogTimeoutFirstSeconds;
     ReportSetting(SetWatchdogTimer(seconds), "Set Watchdog Timer Success.", "Set Watchdog Timer Failed!!!",
                   [this] { Read(ReadWatchdogConfig); });
 }
 
 void CDialogConfigTab1::OnBnClickedSetMDO() {
-    ReportSetting(SetMDOControl(m_comboMdo2.GetCurSel()), "Set MDO Control Success.", "Set MDO Control Failed!!!",
-                  [this] { Read(ReadMDOStatus); });
+    ReportSetting(SetMDOControl(Combo(IDC_COMBO_MDO2).GetCurSel()), "Set MDO Control Success.",
+                  "Set MDO Control Failed!!!", [this] { Read(ReadMDOStatus); });
 }
 
 // Nothing on the page shows the CAN board's power, so nothing is read back.
 void CDialogConfigTab1::OnBnClickedSetCANPower() {
-    ReportSetting(SetCANPowerControl(m_comboCanPower.GetCurSel()), "Set CAN Power Control Success.",
+    ReportSetting(SetCANPowerControl(Combo(IDC_COMBO_CAN_POWER).GetCurSel()), "Set CAN Power Control Success.",
                   "Set CAN Power Control Failed!!!");
 }
 
 void CDialogConfigTab1::OnBnClickedSelectSIMCard() {
-    ReportSetting(SetSIMCardSelect(m_comboSimCard.GetCurSel()), "Set SIM Card Select Success.",
+    ReportSetting(SetSIMCardSelect(Combo(IDC_COMBO_SIM_CARD).GetCurSel()), "Set SIM Card Select Success.",
                   "Set SIM Card Select Failed!!!", [this] { Read(ReadSIMCardStatus); });
 }
 
 void CDialogConfigTab1::OnBnClickedSetPOE() {
-    ReportSetting(SetPOEPowerControl(m_comboPoe.GetCurSel()), "Set POE Power Success.", "Set POE Power Failed!!!",
-                  [this] { Read(ReadPOEPowerStatus); });
+    ReportSetting(SetPOEPowerControl(Combo(IDC_COMBO_POE).GetCurSel()), "Set POE Power Success.",
+                  "Set POE Power Failed!!!", [this] { Read(ReadPOEPowerStatus); });
 }
 
 void CDialogConfigTab1::OnBnClickedGetMDI() {

@@ -69,16 +69,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CComboBox m_comboWwan;
-    CComboBox m_comboWwanWakeup;
-    CComboBox m_comboWifi;
-    CComboBox m_comboGps;
-    CComboBox m_comboWdt;
-    CComboBox m_comboWdtTimeout;
-    CComboBox m_comboMdo2;
-    CComboBox m_comboCanPower;
-    CComboBox m_comboSimCard;
-    CComboBox m_comboPoe;
     // The battery status box and the low-battery notice over it.
     CEdit m_editBatteryStatus;
     CEdit m_editLowBattery;

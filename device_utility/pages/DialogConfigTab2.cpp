@@ -30,42 +30,25 @@ END_MESSAGE_MAP()
 CDialogConfigTab2::CDialogConfigTab2(PageHost& host)
     : CDevicePage(IDD, host, RefreshCycle::OnTimerOnce(EveryReadRoutine(*this))) {}
 
-void CDialogConfigTab2::DoDataExchange(CDataExchange* pDX) {
-    CDevicePage::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_COMBO_VOLTAGE_LEVEL, m_comboVoltageLevel);
-    DDX_Control(pDX, IDC_COMBO_POWER_TYPE, m_comboPowerType);
-    DDX_Control(pDX, IDC_COMBO_DELAY_OFF, m_comboDelayOff);
-    DDX_Control(pDX, IDC_COMBO_POWER_OFF_TIME, m_comboPowerOffTime);
-    DDX_Control(pDX, IDC_COMBO_DELAY_ON, m_comboDelayOn);
-    DDX_Control(pDX, IDC_COMBO_POWER_ON_TIME, m_comboPowerOnTime);
-    DDX_Control(pDX, IDC_COMBO_ALARM_HOUR, m_comboAlarmHour);
-    DDX_Control(pDX, IDC_COMBO_ALARM_MINUTE, m_comboAlarmMinute);
-    DDX_Control(pDX, IDC_COMBO_ALARM_SECOND, m_comboAlarmSecond);
-    DDX_Control(pDX, IDC_COMBO_RTC_WAKEUP, m_comboRtcWakeup);
-    DDX_Control(pDX, IDC_COMBO_RTC_HOUR, m_comboRtcHour);
-    DDX_Control(pDX, IDC_COMBO_RTC_MINUTE, m_comboRtcMinute);
-    DDX_Control(pDX, IDC_COMBO_RTC_SECOND, m_comboRtcSecond);
-}
-
 BOOL CDialogConfigTab2::OnInitDialog() {
     CDevicePage::OnInitDialog();
 
-    FillComboBox(m_comboVoltageLevel,
+    FillComboBox(Combo(IDC_COMBO_VOLTAGE_LEVEL),
                  {kVoltageLevelTexts[0], kVoltageLevelTexts[1], kVoltageLevelTexts[2], kVoltageLevelTexts[3]}, 0);
-    FillComboBox(m_comboPowerType, {"9 ~ 36V (default)", "Reserved (9~36)", "24V", "12V"}, 0);
-    FillComboBox(m_comboDelayOff, {"Disable", "Enable"}, 0);
-    FillComboBox(m_comboPowerOffTime,
+    FillComboBox(Combo(IDC_COMBO_POWER_TYPE), {"9 ~ 36V (default)", "Reserved (9~36)", "24V", "12V"}, 0);
+    FillComboBox(Combo(IDC_COMBO_DELAY_OFF), {"Disable", "Enable"}, 0);
+    FillComboBox(Combo(IDC_COMBO_POWER_OFF_TIME),
                  {"20 Sec", "1 Min", "5 Mins", "10 Mins", "30 Mins", "1 Hour", "6 Hours", "18 Hours"}, 0);
-    FillComboBox(m_comboDelayOn, {"Disable", "Enable"}, 0);
-    FillComboBox(m_comboPowerOnTime, {"10 Sec", "30 Sec", "1Min", "5 Mins", "10 Mins", "15 Mins", "30 Mins", "1 Hour"},
-                 0);
-    FillNumberComboBox(m_comboAlarmHour, 0, 23, 0);
-    FillNumberComboBox(m_comboAlarmMinute, 0, 59, 0);
-    FillNumberComboBox(m_comboAlarmSecond, 0, 59, 0);
-    FillComboBox(m_comboRtcWakeup, {"Disable", "Enable"}, 0);
-    FillNumberComboBox(m_comboRtcHour, 0, 23, 0);
-    FillNumberComboBox(m_comboRtcMinute, 0, 59, 0);
-    FillNumberComboBox(m_comboRtcSecond, 0, 59, 0);
+    FillComboBox(Combo(IDC_COMBO_DELAY_ON), {"Disable", "Enable"}, 0);
+    FillComboBox(Combo(IDC_COMBO_POWER_ON_TIME),
+                 {"10 Sec", "30 Sec", "1Min", "5 Mins", "10 Mins", "15 Mins", "30 Mins", "1 Hour"}, 0);
+    FillNumberComboBox(Combo(IDC_COMBO_ALARM_HOUR), 0, 23, 0);
+    FillNumberComboBox(Combo(IDC_COMBO_ALARM_MINUTE), 0, 59, 0);
+    FillNumberComboBox(Combo(IDC_COMBO_ALARM_SECOND), 0, 59, 0);
+    FillComboBox(Combo(IDC_COMBO_RTC_WAKEUP), {"Disable", "Enable"}, 0);
+    FillNumberComboBox(Combo(IDC_COMBO_RTC_HOUR), 0, 23, 0);
+    FillNumberComboBox(Combo(IDC_COMBO_RTC_MINUTE), 0, 59, 0);
+    FillNumberComboBox(Combo(IDC_COMBO_RTC_SECOND), 0, 59, 0);
     return TRUE;
 }
 
@@ -74,43 +57,44 @@ void CDialogConfigTab2::Read(ReadRoutine routine) {
 }
 
 void CDialogConfigTab2::OnBnClickedSetStartupShutdownOption() {
-    ReportSetting(SetStartupShutdownOption(m_comboVoltageLevel.GetCurSel()), "Set Startup Shutdown Option Success.",
-                  "Set Startup Shutdown Option Failed!!!", [this] { Read(ReadStartupShutdownOption); });
+    ReportSetting(SetStartupShutdownOption(Combo(IDC_COMBO_VOLTAGE_LEVEL).GetCurSel()),
+                  "Set Startup Shutdown Option Success.", "Set Startup Shutdown Option Failed!!!",
+                  [this] { Read(ReadStartupShutdownOption); });
 }
 
 void CDialogConfigTab2::OnBnClickedSetPowerType() {
-    ReportSetting(SetPowerType(m_comboPowerType.GetCurSel()), "Set Power Type Success.", "Set Power Type Failed!!!",
-                  [this] { Read(ReadPowerType); });
+    ReportSetting(SetPowerType(Combo(IDC_COMBO_POWER_TYPE).GetCurSel()), "Set Power Type Success.",
+                  "Set Power Type Failed!!!", [this] { Read(ReadPowerType); });
 }
 
 // The setter takes each time followed by its switch.
 void CDialogConfigTab2::OnBnClickedSetDelayTimeOption() {
-    const std::int32_t powerOffTime = m_comboPowerOffTime.GetCurSel();
-    const std::int32_t delayOff = m_comboDelayOff.GetCurSel();
-    const std::int32_t powerOnTime = m_comboPowerOnTime.GetCurSel();
-    const std::int32_t delayOn = m_comboDelayOn.GetCurSel();
+    const std::int32_t powerOffTime = Combo(IDC_COMBO_POWER_OFF_TIME).GetCurSel();
+    const std::int32_t delayOff = Combo(IDC_COMBO_DELAY_OFF).GetCurSel();
+    const std::int32_t powerOnTime = Combo(IDC_COMBO_POWER_ON_TIME).GetCurSel();
+    const std::int32_t delayOn = Combo(IDC_COMBO_DELAY_ON).GetCurSel();
     ReportSetting(SetDelayTimeOption(powerOffTime, delayOff, powerOnTime, delayOn), "Set Delay Time Option Success.",
                   "Set Delay Time Option Failed!!!", [this] { Read(ReadDelayTimeOption); });
 }
 
 void CDialogConfigTab2::OnBnClickedSetAlarmTimer() {
-    const std::int32_t hour = m_comboAlarmHour.GetCurSel();
-    const std::int32_t minute = m_comboAlarmMinute.GetCurSel();
-    const std::int32_t second = m_comboAlarmSecond.GetCurSel();
+    const std::int32_t hour = Combo(IDC_COMBO_ALARM_HOUR).GetCurSel();
+    const std::int32_t minute = Combo(IDC_COMBO_ALARM_MINUTE).GetCurSel();
+    const std::int32_t second = Combo(IDC_COMBO_ALARM_SECOND).GetCurSel();
     ReportSetting(SetAlarmTimer(hour, minute, second), "Set Alarm Timer Success.", "Set Alarm Timer Failed!!!",
                   [this] { Read(ReadAlarmTimer); });
 }
 
 void CDialogConfigTab2::OnBnClickedSetRTCControl() {
-    ReportSetting(SetRTCControl(m_comboRtcWakeup.GetCurSel()), "Set RTC Control Success.", "Set RTC Control Failed!!!",
-                  [this] { Read(ReadRTCStatus); });
+    ReportSetting(SetRTCControl(Combo(IDC_COMBO_RTC_WAKEUP).GetCurSel()), "Set RTC Control Success.",
+                  "Set RTC Control Failed!!!", [this] { Read(ReadRTCStatus); });
 }
 
 // The page shows no RTC time, so nothing is read back.
 void CDialogConfigTab2::OnBnClickedSetRTCTimer() {
-    const std::int32_t hour = m_comboRtcHour.GetCurSel();
-    const std::int32_t minute = m_comboRtcMinute.GetCurSel();
-    const std::int32_t second = m_comboRtcSecond.GetCurSel();
+    const std::int32_t hour = Combo(IDC_COMBO_RTC_HOUR).GetCurSel();
+    const std::int32_t minute = Combo(IDC_COMBO_RTC_MINUTE).GetCurSel();
+    const std::int32_t second = Combo(IDC_COMBO_RTC_SECOND).GetCurSel();
     ReportSetting(SetRTCTimer(hour, minute, second), "Set RTC Timer Success.", "Set RTC Timer Failed!!!");
 }
 

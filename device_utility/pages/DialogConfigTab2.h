@@ -32,7 +32,6 @@ public:
     void Read(ReadRoutine routine);
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
 
     afx_msg void OnBnClickedSetStartupShutdownOption();
@@ -45,21 +44,6 @@ protected:
     afx_msg void OnBnClickedClearLowVoltageStatus();
 
     DECLARE_MESSAGE_MAP()
-
-private:
-    CComboBox m_comboVoltageLevel;
-    CComboBox m_comboPowerType;
-    CComboBox m_comboDelayOff;
-    CComboBox m_comboPowerOffTime;
-    CComboBox m_comboDelayOn;
-    CComboBox m_comboPowerOnTime;
-    CComboBox m_comboAlarmHour;
-    CComboBox m_comboAlarmMinute;
-    CComboBox m_comboAlarmSecond;
-    CComboBox m_comboRtcWakeup;
-    CComboBox m_comboRtcHour;
-    CComboBox m_comboRtcMinute;
-    CComboBox m_comboRtcSecond;
 };
 
 // The voltage protection thresholds by index: start-up and shutdown voltage

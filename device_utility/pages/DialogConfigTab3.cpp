@@ -42,7 +42,6 @@ CDialogConfigTab3::CDialogConfigTab3(PageHost& host)
 
 void CDialogConfigTab3::DoDataExchange(CDataExchange* pDX) {
     CDevicePage::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_COMBO_REGISTER_INDEX, m_registerIndex);
     DDX_Control(pDX, IDC_EDIT_READ_VALUE, m_readValue);
     DDX_Control(pDX, IDC_EDIT_WRITE_VALUE, m_writeValue);
     DDX_Control(pDX, IDC_LIST_REGISTERS, m_registerList);
@@ -51,7 +50,8 @@ void CDialogConfigTab3::DoDataExchange(CDataExchange* pDX) {
 BOOL CDialogConfigTab3::OnInitDialog() {
     CDevicePage::OnInitDialog();
 
-    FillComboBox(m_registerIndex, std::vector<CString>(std::begin(kGsensorComboItems), std::end(kGsensorComboItems)),
+    FillComboBox(Combo(IDC_COMBO_REGISTER_INDEX),
+                 std::vector<CString>(std::begin(kGsensorComboItems), std::end(kGsensorComboItems)),
                  kInitialComboPosition);
 
     m_writeValue.SetWindowText(kInitialWriteText);
@@ -60,8 +60,8 @@ BOOL CDialogConfigTab3::OnInitDialog() {
     return TRUE;
 }
 
-int CDialogConfigTab3::SelectedAddress() const {
-    return GsensorAddressOfComboPosition(m_registerIndex.GetCurSel());
+int CDialogConfigTab3::SelectedAddress() {
+    return GsensorAddressOfComboPosition(Combo(IDC_COMBO_REGISTER_INDEX).GetCurSel());
 }
 
 void CDialogConfigTab3::ReadSelectedRegister() {

@@ -25,12 +25,11 @@ protected:
 
 private:
     // Address of the selected register, -1 when none is selected.
-    int SelectedAddress() const;
+    int SelectedAddress();
     // Inserts one list row at the end.
     void AppendRow(const CString& num, const char* name, const char* type, const CString& value,
                    const char* description);
 
-    CComboBox m_registerIndex;
     CEdit m_readValue;
     CEdit m_writeValue;
     CListCtrl m_registerList;

@@ -37,27 +37,31 @@ constexpr int kKeyCount = 50;
 // A lower-row edit counts up to seven characters.
 constexpr int kByteTextBufferSize = 8;
 
+const CReaderPage::Reader kReader = {
+    [](std::int32_t* state) { return GetiButtonStatus(state); },
+    [](std::int32_t state) { return SetiButtonControl(state); },
+    "Set iButton Control Success.",
+    "Set iButton Control Failed!!!",
+};
+
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDialogConfigTab4, CDevicePage)
+IMPLEMENT_DYNAMIC(CDialogConfigTab4, CReaderPage)
 
 CDialogConfigTab4::CDialogConfigTab4(PageHost& host)
-    : CDevicePage(IDD, host,
+    : CReaderPage(IDD, host, kReader,
                   RefreshCycle::BlockingOnce({[this] { ReadiButtonStatus(); }, [this] { ShowSelectedKey(); },
                                               [this] { RefreshKeyList(); }})) {}
 
 void CDialogConfigTab4::DoDataExchange(CDataExchange* pDX) {
-    CDevicePage::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_EDIT_READER_STATE, m_readerState);
-    DDX_Control(pDX, IDC_COMBO_KEY_INDEX, m_keyIndex);
-    // Bound in the order of their IDs: 1002 .. 1007, the switch, 1008 .. 1017.
+    CReaderPage::DoDataExchange(pDX);
+    // Bound in the order of their IDs: 1002 .. 1007, 1008 .. 1017.
     for (int b : {kIButtonCrcByte, 1, kIButtonFamilyByte}) {
         DDX_Control(pDX, kKeyByteBoxes[b].shownId, m_shownByte[b]);
     }
     for (int b : {kIButtonCrcByte, 1, kIButtonFamilyByte}) {
         DDX_Control(pDX, kKeyByteBoxes[b].storedId, m_storedByte[b]);
     }
-    DDX_Control(pDX, IDC_COMBO_READER_SWITCH, m_readerSwitch);
     for (int b = 2; b <= 6; ++b) {
         DDX_Control(pDX, kKeyByteBoxes[b].storedId, m_storedByte[b]);
     }
@@ -68,26 +72,16 @@ void CDialogConfigTab4::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDialogConfigTab4::OnInitDialog() {
-    CDevicePage::OnInitDialog();
+    CReaderPage::OnInitDialog();
 
-    FillNumberComboBox(m_keyIndex, 1, kKeyCount, 0);
-    FillComboBox(m_readerSwitch, {"Disable", "Enable"}, 0);
+    FillNumberComboBox(Combo(IDC_COMBO_KEY_INDEX), 1, kKeyCount, 0);
     SetUpListColumns(m_keyList, {{"Num", 40}, {"CRC", 40}, {"Serial number", 120}, {"Family", 50}});
     return TRUE;
 }
 
-void CDialogConfigTab4::ReadiButtonStatus() {
-    std::int32_t state = 0;
-    if (GetiButtonStatus(&state) != 1) {
-        m_readerState.SetWindowText(kReadFailureText);
-        return;
-    }
-    m_readerState.SetWindowText(SwitchStateText(state));
-}
-
 void CDialogConfigTab4::ShowSelectedKey() {
     std::uint8_t key[kIButtonKeySize] = {};
-    if (GetiButtonKey(m_keyIndex.GetCurSel(), key, 1) != 1) {
+    if (GetiButtonKey(Combo(IDC_COMBO_KEY_INDEX).GetCurSel(), key, 1) != 1) {
         m_shownByte[kIButtonFamilyByte].SetWindowText(kReadFailureText);
         return;
     }
@@ -103,16 +97,11 @@ void CDialogConfigTab4::StoreSelectedKey() {
         m_storedByte[b].GetWindowText(text, kByteTextBufferSize);
         key[b] = IButtonByteOfText(text);
     }
-    if (SetiButtonKey(m_keyIndex.GetCurSel(), key, 1) == 1) {
+    if (SetiButtonKey(Combo(IDC_COMBO_KEY_INDEX).GetCurSel(), key, 1) == 1) {
         ShowStatus("Set iButton Key Success.");
     } else {
         ShowStatus("Set iButton Key Failed!!!");
     }
-}
-
-void CDialogConfigTab4::ApplyiButtonControl() {
-    ReportSetting(SetiButtonControl(m_readerSwitch.GetCurSel()), "Set iButton Control Success.",
-                  "Set iButton Control Failed!!!", [this] { ReadiButtonStatus(); });
 }
 
 void CDialogConfigTab4::RefreshKeyList() {
@@ -136,9 +125,8 @@ void CDialogConfigTab4::RefreshKeyList() {
     ShowStatus("Get all iButton Control Success.");
 }
 
-BEGIN_MESSAGE_MAP(CDialogConfigTab4, CDevicePage)
+BEGIN_MESSAGE_MAP(CDialogConfigTab4, CReaderPage)
 ON_BN_CLICKED(IDC_BUTTON_GET_KEY, &CDialogConfigTab4::ShowSelectedKey)
 ON_BN_CLICKED(IDC_BUTTON_SET_KEY, &CDialogConfigTab4::StoreSelectedKey)
-ON_BN_CLICKED(IDC_BUTTON_SET_CONTROL, &CDialogConfigTab4::ApplyiButtonControl)
 ON_BN_CLICKED(IDC_BUTTON_REFRESH, &CDialogConfigTab4::RefreshKeyList)
 END_MESSAGE_MAP()

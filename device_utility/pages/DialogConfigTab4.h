@@ -3,10 +3,10 @@
 // stored at a time, and the whole table as a list.
 #pragma once
 
-#include "device_page.h"
 #include "page_resource.h"
+#include "reader_page.h"
 
-class CDialogConfigTab4 : public CDevicePage, public IButtonResource {
+class CDialogConfigTab4 : public CReaderPage, public IButtonResource {
     DECLARE_DYNAMIC(CDialogConfigTab4)
 public:
     // The first selection of the tab reads the reader's state, the selected
@@ -14,13 +14,13 @@ public:
     explicit CDialogConfigTab4(PageHost& host);
 
     // The steps of the first selection.
-    void ReadiButtonStatus();  // the reader's state into its box
-    void ShowSelectedKey();    // "Get iButton Key"
-    void RefreshKeyList();     // "Refresh"
+    void ReadiButtonStatus() { ReadReaderStatus(); }  // the reader's state into its box
+    void ShowSelectedKey();                           // "Get iButton Key"
+    void RefreshKeyList();                            // "Refresh"
 
     // The other two buttons.
-    void StoreSelectedKey();     // "Set iButton Key"
-    void ApplyiButtonControl();  // "Set"
+    void StoreSelectedKey();                              // "Set iButton Key"
+    void ApplyiButtonControl() { ApplyReaderControl(); }  // "Set"
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -28,9 +28,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CEdit m_readerState;
-    CComboBox m_keyIndex;
-    CComboBox m_readerSwitch;
     // Upper row (the key read) and lower row (the key to store), by key byte.
     CEdit m_shownByte[8];
     CEdit m_storedByte[8];

@@ -21,52 +21,41 @@ CString CardIndexText(int index) {
     return text;
 }
 
+const CReaderPage::Reader kReader = {
+    [](std::int32_t* state) { return GetRFIDStatus(state); },
+    [](std::int32_t state) { return SetRFIDControl(state); },
+    "Set RFID Control Success.",
+    "Set RFID Control Failed!!!",
+};
+
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDialogConfigTab5, CDevicePage)
+IMPLEMENT_DYNAMIC(CDialogConfigTab5, CReaderPage)
 
 CDialogConfigTab5::CDialogConfigTab5(PageHost& host)
-    : CDevicePage(IDD, host,
+    : CReaderPage(IDD, host, kReader,
                   RefreshCycle::BlockingOnce({[this] { ReadRFIDStatus(); }, [this] { RefreshCardList(); }})) {}
 
 void CDialogConfigTab5::DoDataExchange(CDataExchange* pDX) {
-    CDevicePage::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_EDIT_READER_STATE, m_readerState);
-    DDX_Control(pDX, IDC_COMBO_CARD_INDEX, m_cardIndex);
+    CReaderPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_EDIT_CARD_NUMBER, m_cardNumber);
-    DDX_Control(pDX, IDC_COMBO_READER_SWITCH, m_readerSwitch);
     DDX_Control(pDX, IDC_LIST_CARDS, m_cardList);
 }
 
 BOOL CDialogConfigTab5::OnInitDialog() {
-    CDevicePage::OnInitDialog();
+    CReaderPage::OnInitDialog();
 
-    FillNumberComboBox(m_cardIndex, 1, kRfidCardCount, 0, kCardIndexFormat);
-    FillComboBox(m_readerSwitch, {"Disable", "Enable"}, 0);
+    FillNumberComboBox(Combo(IDC_COMBO_CARD_INDEX), 1, kRfidCardCount, 0, kCardIndexFormat);
     SetUpListColumns(m_cardList, {{"Num", 40}, {"Card Number", 100}});
     return TRUE;
 }
 
-void CDialogConfigTab5::ReadRFIDStatus() {
-    std::int32_t state = 0;
-    if (GetRFIDStatus(&state) != 1) {
-        m_readerState.SetWindowText(kReadFailureText);
-        return;
-    }
-    m_readerState.SetWindowText(SwitchStateText(state));
-}
-
 void CDialogConfigTab5::StoreCardNumber() {
-    const int index = m_cardIndex.GetCurSel();
+    const int index = Combo(IDC_COMBO_CARD_INDEX).GetCurSel();
     char number[kRfidCardNumberBufferSize] = {};
     m_cardNumber.GetWindowText(number, kRfidCardNumberMaxLength + 1);
     ReportSetting(SetRFIDKey(index, number, 1), "Set RFID Key Success.", "Set RFID Key Failed!!!",
                   [this] { RefreshCardList(); });
-}
-
-void CDialogConfigTab5::ApplyRFIDControl() {
-    ReportSetting(SetRFIDControl(m_readerSwitch.GetCurSel()), "Set RFID Control Success.", "Set RFID Control Failed!!!",
-                  [this] { ReadRFIDStatus(); });
 }
 
 void CDialogConfigTab5::RefreshCardList() {
@@ -85,8 +74,7 @@ void CDialogConfigTab5::RefreshCardList() {
     ShowStatus("Get all RFID key Success.");
 }
 
-BEGIN_MESSAGE_MAP(CDialogConfigTab5, CDevicePage)
+BEGIN_MESSAGE_MAP(CDialogConfigTab5, CReaderPage)
 ON_BN_CLICKED(IDC_BUTTON_SET_CARD, &CDialogConfigTab5::StoreCardNumber)
-ON_BN_CLICKED(IDC_BUTTON_SET_CONTROL, &CDialogConfigTab5::ApplyRFIDControl)
 ON_BN_CLICKED(IDC_BUTTON_REFRESH, &CDialogConfigTab5::RefreshCardList)
 END_MESSAGE_MAP()

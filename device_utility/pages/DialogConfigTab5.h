@@ -3,10 +3,10 @@
 // table, and the whole table as a list.
 #pragma once
 
-#include "device_page.h"
 #include "page_resource.h"
+#include "reader_page.h"
 
-class CDialogConfigTab5 : public CDevicePage, public RfidResource {
+class CDialogConfigTab5 : public CReaderPage, public RfidResource {
     DECLARE_DYNAMIC(CDialogConfigTab5)
 public:
     // The first selection of the tab reads the reader's state and the card
@@ -14,12 +14,12 @@ public:
     explicit CDialogConfigTab5(PageHost& host);
 
     // The steps of the first selection.
-    void ReadRFIDStatus();   // the reader's state into its box
-    void RefreshCardList();  // "Refresh"
+    void ReadRFIDStatus() { ReadReaderStatus(); }  // the reader's state into its box
+    void RefreshCardList();                        // "Refresh"
 
     // The other two buttons.
-    void StoreCardNumber();   // "Set RFID Card Number"
-    void ApplyRFIDControl();  // "Set"
+    void StoreCardNumber();                            // "Set RFID Card Number"
+    void ApplyRFIDControl() { ApplyReaderControl(); }  // "Set"
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -27,9 +27,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CEdit m_readerState;
-    CComboBox m_cardIndex;
     CEdit m_cardNumber;
-    CComboBox m_readerSwitch;
     CListCtrl m_cardList;
 };

@@ -105,9 +105,9 @@ struct AddressText {
     int32_t length = 0;
 };
 
-std::string WindowText(const CWnd& window) {
+std::string ItemText(const CWnd& page, int id) {
     CString text;
-    window.GetWindowText(text);
+    page.GetDlgItemText(id, text);
     return text.str();
 }
 
@@ -165,46 +165,32 @@ CDialogConfigTab6::CDialogConfigTab6(PageHost& host)
 
 void CDialogConfigTab6::DoDataExchange(CDataExchange* pDX) {
     CDevicePage::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_EDIT_NEW_APN, m_apnEdit);
     DDX_Control(pDX, IDC_IPADDRESS_DNS1, m_dns1Address);
     DDX_Control(pDX, IDC_IPADDRESS_DNS2, m_dns2Address);
     DDX_Control(pDX, IDC_IPADDRESS_SERVER_IP, m_serverIpAddress);
-    DDX_Control(pDX, IDC_EDIT_NEW_SERVER_PORT, m_serverPortEdit);
-    DDX_Control(pDX, IDC_EDIT_NEW_MACHINE_NAME, m_machineNameEdit);
-    DDX_Control(pDX, IDC_EDIT_NEW_PHONE_NUMBER, m_phoneNumberEdit);
-    DDX_Control(pDX, IDC_COMBO_PHONE_INDEX, m_phoneIndexCombo);
-    DDX_Control(pDX, IDC_COMBO_TRACKER, m_trackerCombo);
-    DDX_Control(pDX, IDC_COMBO_TRACKER_MODE, m_trackerModeCombo);
-    DDX_Control(pDX, IDC_COMBO_SMS, m_smsCombo);
-    DDX_Control(pDX, IDC_COMBO_SMS_CODING_TYPE, m_smsCodingTypeCombo);
-    DDX_Control(pDX, IDC_EDIT_NEW_SMS_CONTENT, m_smsContentEdit);
-    DDX_Control(pDX, IDC_COMBO_ACTIVATION_TIME, m_activationTimeCombo);
-    DDX_Control(pDX, IDC_COMBO_SEND_PERIOD, m_sendPeriodCombo);
-    DDX_Control(pDX, IDC_COMBO_ACCELERATION_FORCE, m_accelerationForceCombo);
-    DDX_Control(pDX, IDC_COMBO_TILT_ANGLE, m_tiltAngleCombo);
     DDX_Control(pDX, IDC_PROGRESS, m_progress);
 }
 
 BOOL CDialogConfigTab6::OnInitDialog() {
     CDevicePage::OnInitDialog();
 
-    FillNumberComboBox(m_phoneIndexCombo, 1, TQR7300_PHONE_NUMBER_COUNT, 0, "%02d");
+    FillNumberComboBox(Combo(IDC_COMBO_PHONE_INDEX), 1, TQR7300_PHONE_NUMBER_COUNT, 0, "%02d");
 
-    FillChoiceComboBox(m_trackerCombo, kSwitchChoices, 0);
-    FillChoiceComboBox(m_trackerModeCombo, kTrackerModeChoices, 0);
-    FillChoiceComboBox(m_smsCombo, kSwitchChoices, 0);
-    FillChoiceComboBox(m_smsCodingTypeCombo, kSmsCodingChoices, 0);
+    FillChoiceComboBox(Combo(IDC_COMBO_TRACKER), kSwitchChoices, 0);
+    FillChoiceComboBox(Combo(IDC_COMBO_TRACKER_MODE), kTrackerModeChoices, 0);
+    FillChoiceComboBox(Combo(IDC_COMBO_SMS), kSwitchChoices, 0);
+    FillChoiceComboBox(Combo(IDC_COMBO_SMS_CODING_TYPE), kSmsCodingChoices, 0);
 
-    m_apnEdit.SetWindowText("internet");
+    SetDlgItemText(IDC_EDIT_NEW_APN, "internet");
     m_dns1Address.SetAddress(0);
     m_dns2Address.SetAddress(0);
     m_serverIpAddress.SetAddress(0);
-    m_serverPortEdit.SetWindowText("0");
+    SetDlgItemText(IDC_EDIT_NEW_SERVER_PORT, "0");
 
-    FillChoiceComboBox(m_activationTimeCombo, kActivationTimeChoices, 0);
-    FillChoiceComboBox(m_sendPeriodCombo, kSendPeriodChoices, 0);
-    FillChoiceComboBox(m_accelerationForceCombo, kAccelerationForceChoices, 0);
-    FillChoiceComboBox(m_tiltAngleCombo, kTiltAngleChoices, 0);
+    FillChoiceComboBox(Combo(IDC_COMBO_ACTIVATION_TIME), kActivationTimeChoices, 0);
+    FillChoiceComboBox(Combo(IDC_COMBO_SEND_PERIOD), kSendPeriodChoices, 0);
+    FillChoiceComboBox(Combo(IDC_COMBO_ACCELERATION_FORCE), kAccelerationForceChoices, 0);
+    FillChoiceComboBox(Combo(IDC_COMBO_TILT_ANGLE), kTiltAngleChoices, 0);
 
     m_progress.SetRange(0, 100);
     m_progress.SetPos(0);
@@ -263,84 +249,84 @@ const Page::ReadRow Page::kReadRows[kReadRoutineCount] = {
      [](Page&, CString& text) {
          return FetchBufferText<kApnBufferSize>(text, [](char* b, int32_t n) { return Get3GAPN(b, n); });
      },
-     &Page::m_apnEdit, nullptr},
+     Page::IDC_EDIT_NEW_APN, nullptr},
     {IDC_EDIT_DNS1,
      [](Page&, CString& text) {
          return FetchBufferText<kAddressBufferSize>(text, [](char* b, int32_t n) { return Get3GDNS(0, b, n); });
      },
-     nullptr, &Page::m_dns1Address},
+     0, &Page::m_dns1Address},
     {IDC_EDIT_DNS2,
      [](Page&, CString& text) {
          return FetchBufferText<kAddressBufferSize>(text, [](char* b, int32_t n) { return Get3GDNS(1, b, n); });
      },
-     nullptr, &Page::m_dns2Address},
+     0, &Page::m_dns2Address},
     {IDC_EDIT_SERVER_IP,
      [](Page&, CString& text) {
          return FetchBufferText<kAddressBufferSize>(text, [](char* b, int32_t n) { return Get3GServerIP(b, n); });
      },
-     nullptr, &Page::m_serverIpAddress},
+     0, &Page::m_serverIpAddress},
     {IDC_EDIT_SERVER_PORT,
      [](Page&, CString& text) {
          return FetchNumber(
              text, [](int32_t* v) { return Get3GServerPort(v); }, NumberText);
      },
-     &Page::m_serverPortEdit, nullptr},
+     Page::IDC_EDIT_NEW_SERVER_PORT, nullptr},
     {IDC_EDIT_MACHINE_NAME,
      [](Page&, CString& text) {
          return FetchBufferText<kMachineNameBufferSize>(text, [](char* b, int32_t n) { return GetMachineName(b, n); });
      },
-     &Page::m_machineNameEdit, nullptr},
+     Page::IDC_EDIT_NEW_MACHINE_NAME, nullptr},
     // One record of the phone number table, the one the index combo selects.
     {IDC_EDIT_PHONE_NUMBER,
      [](Page& page, CString& text) {
-         const int index = page.m_phoneIndexCombo.GetCurSel();
+         const int index = page.Combo(IDC_COMBO_PHONE_INDEX).GetCurSel();
          return FetchBufferText<TQR7300_PHONE_RECORD_SIZE>(
              text, [index](char* record, int32_t) { return GetPhoneNumber(index, record, 1); });
      },
-     &Page::m_phoneNumberEdit, nullptr},
+     Page::IDC_EDIT_NEW_PHONE_NUMBER, nullptr},
     {IDC_EDIT_TRACKER,
      [](Page&, CString& text) {
          return FetchNumber(
              text, [](int32_t* v) { return GetTrackerStatus(v); }, SwitchText);
      },
-     nullptr, nullptr},
+     0, nullptr},
     {IDC_EDIT_TRACKER_MODE,
      [](Page&, CString& text) {
          return FetchNumber(
              text, [](int32_t* v) { return GetTrackerMode(v); }, TrackerModeText);
      },
-     nullptr, nullptr},
+     0, nullptr},
     {IDC_EDIT_ACTIVATION_TIME,
      [](Page&, CString& text) {
          return FetchNumber(
              text, [](int32_t* v) { return GetTrackerDelayTime(v); }, ActivationTimeText);
      },
-     nullptr, nullptr},
+     0, nullptr},
     {IDC_EDIT_SEND_PERIOD,
      [](Page&, CString& text) {
          return FetchNumber(
              text, [](int32_t* v) { return GetTrackerResponseTime(v); }, SendPeriodText);
      },
-     nullptr, nullptr},
+     0, nullptr},
     {IDC_EDIT_ACCELERATION_FORCE,
      [](Page&, CString& text) {
          return FetchNumber(
              text, [](int32_t* v) { return GetTrackerThreshtap(v); }, AccelerationForceText);
      },
-     nullptr, nullptr},
+     0, nullptr},
     // UTF-16, with the degree sign.
     {IDC_EDIT_TILT_ANGLE,
      [](Page&, CString& text) {
          return FetchNumber(
              text, [](int32_t* v) { return GetTrackerAngle(v); }, TiltAngleText);
      },
-     nullptr, nullptr},
+     0, nullptr},
     {IDC_EDIT_SMS,
      [](Page&, CString& text) {
          return FetchNumber(
              text, [](int32_t* v) { return GetSMSStatus(v); }, SwitchText);
      },
-     nullptr, nullptr},
+     0, nullptr},
     // Only a delivered coding type replaces the one the content read goes by.
     {IDC_EDIT_SMS_CODING_TYPE,
      [](Page& page, CString& text) {
@@ -351,7 +337,7 @@ const Page::ReadRow Page::kReadRows[kReadRoutineCount] = {
                  return SmsCodingTypeText(type);
              });
      },
-     nullptr, nullptr},
+     0, nullptr},
     // Read by the coding type last delivered; with none known, no call is
     // made and the box shows "?".
     {IDC_EDIT_SMS_CONTENT,
@@ -368,12 +354,12 @@ const Page::ReadRow Page::kReadRows[kReadRoutineCount] = {
          }
          return false;
      },
-     &Page::m_smsContentEdit, nullptr},
+     Page::IDC_EDIT_NEW_SMS_CONTENT, nullptr},
     {IDC_EDIT_IMEI,
      [](Page&, CString& text) {
          return FetchBufferText<kImeiBufferSize>(text, [](char* b, int32_t n) { return GetIMEI(b, n); });
      },
-     nullptr, nullptr},
+     0, nullptr},
 };
 
 void CDialogConfigTab6::Read(ReadRoutine routine) {
@@ -387,8 +373,8 @@ void CDialogConfigTab6::Read(ReadRoutine routine) {
     if (FirstReadDone()) {
         return;
     }
-    if (row.edit != nullptr) {
-        (this->*row.edit).SetWindowText(text);
+    if (row.editId != 0) {
+        SetDlgItemText(row.editId, text);
     }
     if (row.address != nullptr) {
         const auto fields = AddressFieldsFromText(text.str());
@@ -399,7 +385,7 @@ void CDialogConfigTab6::Read(ReadRoutine routine) {
 // ---- write routines -------------------------------------------------------------
 
 bool CDialogConfigTab6::WriteAPN() {
-    const ZeroFilledText<64> text(WindowText(m_apnEdit));
+    const ZeroFilledText<64> text(ItemText(*this, IDC_EDIT_NEW_APN));
     return Set3GAPN(text.chars, text.length) == 1;
 }
 
@@ -419,61 +405,61 @@ bool CDialogConfigTab6::WriteServerIP() {
 }
 
 bool CDialogConfigTab6::WriteServerPort() {
-    const ZeroFilledText<16> text(WindowText(m_serverPortEdit));
+    const ZeroFilledText<16> text(ItemText(*this, IDC_EDIT_NEW_SERVER_PORT));
     return SetServerPort(PortFromText(text.chars)) == 1;
 }
 
 bool CDialogConfigTab6::WriteMachineName() {
-    const ZeroFilledText<16> text(WindowText(m_machineNameEdit));
+    const ZeroFilledText<16> text(ItemText(*this, IDC_EDIT_NEW_MACHINE_NAME));
     return SetMachineName(text.chars, text.length) == 1;
 }
 
 bool CDialogConfigTab6::WritePhoneNumber() {
-    const ZeroFilledText<TQR7300_PHONE_RECORD_SIZE> record(WindowText(m_phoneNumberEdit));
-    return SetPhoneNumber(m_phoneIndexCombo.GetCurSel(), record.chars, 1) == 1;
+    const ZeroFilledText<TQR7300_PHONE_RECORD_SIZE> record(ItemText(*this, IDC_EDIT_NEW_PHONE_NUMBER));
+    return SetPhoneNumber(Combo(IDC_COMBO_PHONE_INDEX).GetCurSel(), record.chars, 1) == 1;
 }
 
 bool CDialogConfigTab6::WriteTrackerControl() {
-    return SetTrackerControl(m_trackerCombo.GetCurSel()) == 1;
+    return SetTrackerControl(Combo(IDC_COMBO_TRACKER).GetCurSel()) == 1;
 }
 
 bool CDialogConfigTab6::WriteTrackerMode() {
-    return SetTrackerMode(m_trackerModeCombo.GetCurSel()) == 1;
+    return SetTrackerMode(Combo(IDC_COMBO_TRACKER_MODE).GetCurSel()) == 1;
 }
 
 bool CDialogConfigTab6::WriteActivationTime() {
-    return SetTrackerDelayTime(ActivationTimeSeconds(m_activationTimeCombo.GetCurSel())) == 1;
+    return SetTrackerDelayTime(ActivationTimeSeconds(Combo(IDC_COMBO_ACTIVATION_TIME).GetCurSel())) == 1;
 }
 
 bool CDialogConfigTab6::WriteSendPeriod() {
-    return SetTrackerResponseTime(SendPeriodSeconds(m_sendPeriodCombo.GetCurSel())) == 1;
+    return SetTrackerResponseTime(SendPeriodSeconds(Combo(IDC_COMBO_SEND_PERIOD).GetCurSel())) == 1;
 }
 
 bool CDialogConfigTab6::WriteAccelerationForce() {
-    return SetTrackerThreshtap(AccelerationForceCode(m_accelerationForceCombo.GetCurSel())) == 1;
+    return SetTrackerThreshtap(AccelerationForceCode(Combo(IDC_COMBO_ACCELERATION_FORCE).GetCurSel())) == 1;
 }
 
 bool CDialogConfigTab6::WriteTiltAngle() {
-    return SetTrackerAngle(TiltAngleCode(m_tiltAngleCombo.GetCurSel())) == 1;
+    return SetTrackerAngle(TiltAngleCode(Combo(IDC_COMBO_TILT_ANGLE).GetCurSel())) == 1;
 }
 
 bool CDialogConfigTab6::WriteSMSControl() {
-    return SetSMSControl(m_smsCombo.GetCurSel()) == 1;
+    return SetSMSControl(Combo(IDC_COMBO_SMS).GetCurSel()) == 1;
 }
 
 bool CDialogConfigTab6::WriteSMSCodingType() {
-    return SetSMSCodingType(m_smsCodingTypeCombo.GetCurSel()) == 1;
+    return SetSMSCodingType(Combo(IDC_COMBO_SMS_CODING_TYPE).GetCurSel()) == 1;
 }
 
 bool CDialogConfigTab6::WriteSMSContent() {
     // Sent as the coding chosen now, not as the one last read.
-    const int coding = m_smsCodingTypeCombo.GetCurSel();
+    const int coding = Combo(IDC_COMBO_SMS_CODING_TYPE).GetCurSel();
     if (coding == 0) {
-        const ZeroFilledText<128> text(WindowText(m_smsContentEdit));
+        const ZeroFilledText<128> text(ItemText(*this, IDC_EDIT_NEW_SMS_CONTENT));
         return SetSMSContent_ASCII(text.chars, text.length) == 1;
     }
     if (coding == 1) {
-        const ZeroFilledUtf16Text<64> text(CString(WindowText(m_smsContentEdit)).ToUtf16());
+        const ZeroFilledUtf16Text<64> text(CString(ItemText(*this, IDC_EDIT_NEW_SMS_CONTENT)).ToUtf16());
         return SetSMSContent_Unicode(text.units, text.length) == 1;
     }
     return true;  // no coding chosen: nothing to send

@@ -80,11 +80,12 @@ protected:
 private:
     // A read routine as data: the box it fills, how it gets its text (false
     // when the library call did not succeed) and the editable control, if
-    // any, that the first read copies the text into.
+    // any, that the first read copies the text into: an edit (0 for none) or
+    // an IP address control.
     struct ReadRow {
         int boxId;
         bool (*fetch)(CDialogConfigTab6& page, CString& text);
-        CEdit CDialogConfigTab6::*edit;
+        int editId;
         CIPAddressCtrl CDialogConfigTab6::*address;
     };
     static const ReadRow kReadRows[kReadRoutineCount];
@@ -95,23 +96,9 @@ private:
     int32_t m_nSMSCodingType = -1;
 
     // Editable controls.
-    CEdit m_apnEdit;
     CIPAddressCtrl m_dns1Address;
     CIPAddressCtrl m_dns2Address;
     CIPAddressCtrl m_serverIpAddress;
-    CEdit m_serverPortEdit;
-    CEdit m_machineNameEdit;
-    CEdit m_phoneNumberEdit;
-    CComboBox m_phoneIndexCombo;
-    CComboBox m_trackerCombo;
-    CComboBox m_trackerModeCombo;
-    CComboBox m_smsCombo;
-    CComboBox m_smsCodingTypeCombo;
-    CEdit m_smsContentEdit;
-    CComboBox m_activationTimeCombo;
-    CComboBox m_sendPeriodCombo;
-    CComboBox m_accelerationForceCombo;
-    CComboBox m_tiltAngleCombo;
 
     CProgressCtrl m_progress;
 };

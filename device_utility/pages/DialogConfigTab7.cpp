@@ -30,34 +30,22 @@ IMPLEMENT_DYNAMIC(CDialogConfigTab7, CDevicePage)
 CDialogConfigTab7::CDialogConfigTab7(PageHost& host)
     : CDevicePage(IDD, host, RefreshCycle::OnTimerOnce({[this] { ReadGPOStatus(); }, [this] { ReadGPIStatus(); }})) {}
 
-void CDialogConfigTab7::DoDataExchange(CDataExchange* pDX) {
-    CDevicePage::DoDataExchange(pDX);
-    for (int i = 0; i < kGpioLineCount; ++i) {
-        DDX_Control(pDX, kInputStateIds[i], m_inputState[i]);
-    }
-    for (int i = 0; i < kGpioLineCount; ++i) {
-        DDX_Control(pDX, kOutputStateIds[i], m_outputState[i]);
-    }
-    for (int i = 0; i < kGpioLineCount; ++i) {
-        DDX_Control(pDX, kOutputChoiceIds[i], m_outputChoice[i]);
-    }
-}
-
 BOOL CDialogConfigTab7::OnInitDialog() {
     CDevicePage::OnInitDialog();
     for (int i = 0; i < kGpioLineCount; ++i) {
-        FillComboBox(m_outputChoice[i], {GpioLineText("GPO", i + 1, false), GpioLineText("GPO", i + 1, true)}, 0);
+        FillComboBox(Combo(kOutputChoiceIds[i]), {GpioLineText("GPO", i + 1, false), GpioLineText("GPO", i + 1, true)},
+                     0);
     }
     return TRUE;
 }
 
-void CDialogConfigTab7::ShowLineStates(CEdit (&boxes)[4], const char* direction, bool readOk, unsigned mask) {
+void CDialogConfigTab7::ShowLineStates(const int (&boxIds)[4], const char* direction, bool readOk, unsigned mask) {
     for (int i = 0; i < kGpioLineCount; ++i) {
         if (!readOk) {
-            boxes[i].SetWindowText(kReadFailureText);
+            SetDlgItemText(boxIds[i], kReadFailureText);
         } else {
-            boxes[i].SetWindowText(
-                GpioLineText(direction, i + 1, IsGpioLineHigh(static_cast<std::uint8_t>(mask), i + 1)));
+            SetDlgItemText(boxIds[i],
+                           GpioLineText(direction, i + 1, IsGpioLineHigh(static_cast<std::uint8_t>(mask), i + 1)));
         }
     }
 }
@@ -65,19 +53,19 @@ void CDialogConfigTab7::ShowLineStates(CEdit (&boxes)[4], const char* direction,
 void CDialogConfigTab7::ReadGPOStatus() {
     std::uint8_t mask = 0;
     const bool ok = GetGPOStatus(&mask) == 1;
-    ShowLineStates(m_outputState, "GPO", ok, mask);
+    ShowLineStates(kOutputStateIds, "GPO", ok, mask);
 }
 
 void CDialogConfigTab7::ReadGPIStatus() {
     std::uint8_t mask = 0;
     const bool ok = GetGPIStatus(&mask) == 1;
-    ShowLineStates(m_inputState, "GPI", ok, mask);
+    ShowLineStates(kInputStateIds, "GPI", ok, mask);
 }
 
 void CDialogConfigTab7::SetOutputs() {
     int selections[kGpioLineCount];
     for (int i = 0; i < kGpioLineCount; ++i) {
-        selections[i] = m_outputChoice[i].GetCurSel();
+        selections[i] = Combo(kOutputChoiceIds[i]).GetCurSel();
     }
     const std::uint8_t mask = GpoMaskOfSelections(selections);
     if (SetGPOControl(mask, kSetAllOutputs) == 1) {

@@ -20,15 +20,10 @@ public:
     void SetOutputs();
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     DECLARE_MESSAGE_MAP()
 
 private:
     // Shows a mask read from the device in four boxes, or "?" in all four.
-    void ShowLineStates(CEdit (&boxes)[4], const char* direction, bool readOk, unsigned mask);
-
-    CEdit m_inputState[4];   // GPI 1 .. 4
-    CEdit m_outputState[4];  // GPO 1 .. 4
-    CComboBox m_outputChoice[4];
+    void ShowLineStates(const int (&boxIds)[4], const char* direction, bool readOk, unsigned mask);
 };

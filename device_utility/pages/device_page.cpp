@@ -16,6 +16,16 @@ void CDevicePage::StartRefreshCycle() {
     m_refresh.Start(*this, m_host);
 }
 
+CComboBox& CDevicePage::Combo(int id) {
+    std::unique_ptr<CComboBox>& combo = m_combos[id];
+    if (!combo) {
+        combo = std::make_unique<CComboBox>();
+        CDataExchange binding(this, FALSE);
+        DDX_Control(&binding, id, *combo);
+    }
+    return *combo;
+}
+
 void CDevicePage::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == RefreshCycle::kTimerId) {
         m_refresh.Tick(*this);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "dialog_kit/dialog_kit.h"
@@ -32,6 +34,10 @@ protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
 
+    // The page's combo box `id`, bound to its control on first use (once
+    // the page's window exists).
+    CComboBox& Combo(int id);
+
     void ShowStatus(const CString& text) { m_host.ShowStatus(text); }
     void SettlePause() { m_host.SettlePause(); }
 
@@ -44,6 +50,7 @@ protected:
 private:
     PageHost& m_host;
     RefreshCycle m_refresh;
+    std::map<int, std::unique_ptr<CComboBox>> m_combos;
 };
 
 // The steps of a page whose refresh cycle runs each of its read routines

@@ -112,14 +112,23 @@ struct GSensorResource {
     };
 };
 
+// The controls of the reader's switch, the same on the iButton and RFID
+// pages.
+struct ReaderResource {
+    enum ReaderControlId {
+        IDC_EDIT_READER_STATE = 1001,
+        IDC_COMBO_READER_SWITCH = 1034,
+        IDC_BUTTON_SET_CONTROL = 1037,
+    };
+};
+
 // The "iButton" page, tab 3.
-struct IButtonResource {
+struct IButtonResource : ReaderResource {
     enum { IDD = 132 };
 
     // Control IDs of dialog 132. The upper row of key byte boxes shows the
     // key read, the lower row holds the key to store.
     enum ControlId {
-        IDC_EDIT_READER_STATE = 1001,
         IDC_EDIT_SHOWN_CRC = 1002,
         IDC_EDIT_SHOWN_SERIAL1 = 1003,
         IDC_EDIT_SHOWN_FAMILY = 1004,
@@ -138,26 +147,21 @@ struct IButtonResource {
         IDC_EDIT_SHOWN_SERIAL6 = 1017,
         IDC_COMBO_KEY_INDEX = 1032,
         IDC_BUTTON_GET_KEY = 1033,
-        IDC_COMBO_READER_SWITCH = 1034,
         IDC_BUTTON_SET_KEY = 1035,
-        IDC_BUTTON_SET_CONTROL = 1037,
         IDC_BUTTON_REFRESH = 1046,
         IDC_LIST_KEYS = 1081,
     };
 };
 
 // The "RFID" page, tab 4.
-struct RfidResource {
+struct RfidResource : ReaderResource {
     enum { IDD = 133 };
 
     // Control IDs of dialog 133.
     enum ControlId {
-        IDC_EDIT_READER_STATE = 1001,
         IDC_EDIT_CARD_NUMBER = 1003,
         IDC_COMBO_CARD_INDEX = 1032,
-        IDC_COMBO_READER_SWITCH = 1034,
         IDC_BUTTON_SET_CARD = 1035,
-        IDC_BUTTON_SET_CONTROL = 1037,
         IDC_BUTTON_REFRESH = 1046,
         IDC_LIST_CARDS = 1081,
     };

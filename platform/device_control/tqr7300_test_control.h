@@ -4,8 +4,7 @@
  *
  * All state is process-wide, like the device's own. Every function is safe
  * to call from any thread and at any time, connected or not. */
-#ifndef TQR7300_TEST_CONTROL_H
-#define TQR7300_TEST_CONTROL_H
+#pragma once
 
 #include <stdint.h>
 
@@ -113,5 +112,3 @@ TQR7300_API int32_t TQR7300_CALL TQR7300Test_WaitLowBatteryDelivered(int32_t tim
 #ifdef __cplusplus
 }
 #endif
-
-#endif /* TQR7300_TEST_CONTROL_H */

@@ -1,6 +1,7 @@
 """The python-can bus class of the TQR7300 adapter."""
 
 import logging
+import math
 import os
 import threading
 import time
@@ -9,13 +10,19 @@ import can
 
 from . import filters as bank_filters
 from . import library as lib
+from .port_check import open_failure_in_words
 from .speeds import speed_code
-from .trace_redirect import TraceRedirect
 
-# How long one wait in the library lasts while recv() has no time-out, so
-# that shutdown() from another thread is noticed.
-_WAIT_SLICE_MS = 100
+# After this long without a message, recv() asks the adapter whether it is
+# still there (the rule is written down in can_library.h): one request a
+# second on a silent line, and a lost adapter known within about two seconds.
+_SILENCE_BEFORE_ASKING = 1.0
+# Results of that question that mean the adapter is gone: the port is no
+# longer open (-1), the request cannot be written (-2), no answer (-4).
+_ADAPTER_LOST = (-1, -2, -4)
 _PORT_VARIABLE = "TQR7300_CAN_PORT"
+# Read by the library's Connect: "stdout", "stderr", "off" or a file path.
+_TRACE_VARIABLE = "TQR7300_CAN_TRACE"
 _log = logging.getLogger("can.tqr7300")
 
 # The library keeps one connection per process; a second bus would silently
@@ -23,6 +30,16 @@ _log = logging.getLogger("can.tqr7300")
 _open_lock = threading.Lock()
 _open_bus = None
 _library = None
+
+
+def _trace_target(library_trace):
+    """What TQR7300_CAN_TRACE is set to for Connect."""
+    if library_trace is not None:
+        if not isinstance(library_trace, (str, os.PathLike)) or not str(library_trace):
+            raise ValueError(f'library_trace must be "off", "stderr", "stdout" or a file path, not {library_trace!r}')
+        return "off" if library_trace == "null" else str(library_trace)
+    chosen = os.environ.get(_TRACE_VARIABLE, "")
+    return "off" if chosen in ("", "stdout") else chosen
 
 
 def _load_library():
@@ -44,18 +61,24 @@ class TQR7300Bus(can.BusABC):
         banks where the banks express them exactly, else python-can filters
         in software. :attr:`filtering` tells which.
     :param library_trace: where the library's trace lines go while the bus
-        is open: ``"null"`` (default), ``"stderr"`` or ``"stdout"``.
+        is open: ``"off"``, ``"stderr"``, ``"stdout"`` or a file path (lines
+        appended). None (default): where ``$TQR7300_CAN_TRACE`` sends them if
+        that is not standard output, else nowhere, so that standard output
+        stays the program's own (can.logger, can.viewer).
     """
 
-    def __init__(self, channel=None, bitrate=None, can_filters=None, library_trace="null", fd=False,
+    def __init__(self, channel=None, bitrate=None, can_filters=None, library_trace=None, fd=False,
                  **kwargs):
         global _open_bus
         if fd:
             raise can.CanInitializationError("the TQR7300 adapter does not support CAN FD")
         code = speed_code(bitrate) if bitrate is not None else None
+        trace = _trace_target(library_trace)
         self.filtering = "none"
         self.channel_info = f"TQR7300 on {channel or 'the default port'}"
         self._open = False
+        self._port_name = str(channel) if channel is not None else (
+            os.environ.get(_PORT_VARIABLE) or ("COM3" if os.name == "nt" else "/dev/ttyS2"))
         with _open_lock:
             if _open_bus is not None:
                 raise can.CanInitializationError(
@@ -66,31 +89,45 @@ class TQR7300Bus(can.BusABC):
             except OSError as error:
                 raise can.CanInitializationError(str(error)) from error
             self._lib = library
-            self._trace = TraceRedirect(library_trace)
-            self._trace.__enter__()
             try:
-                self._connect(channel, code)
+                self._connect(channel, code, trace)
             except Exception:
                 self._lib.TQR7300_CAN_Disconnect()
-                self._trace.__exit__(None, None, None)
                 raise
             _open_bus = self
             self._open = True
         self.channel = channel
-        super().__init__(channel=channel, can_filters=can_filters, **kwargs)
+        try:
+            super().__init__(channel=channel, can_filters=can_filters, **kwargs)
+        except BaseException:
+            # A failed constructor leaves nothing open.
+            self.shutdown()
+            raise
+        # The adapter has just answered the requests above.
+        self._last_heard = time.monotonic()
 
-    def _connect(self, channel, code):
+    def _connect(self, channel, code, trace):
         if channel is not None:
             if os.name == "nt":
                 if str(channel).upper() != "COM3":
                     raise can.CanInitializationError("on Windows the TQR7300 library opens COM3 only")
             else:
                 os.environ[_PORT_VARIABLE] = str(channel)
-        result = self._lib.TQR7300_CAN_Connect()
+        # Set for the Connect only, so programs this one starts do not inherit it.
+        previous = os.environ.get(_TRACE_VARIABLE)
+        os.environ[_TRACE_VARIABLE] = trace
+        try:
+            result = self._lib.TQR7300_CAN_Connect()
+        finally:
+            if previous is None:
+                del os.environ[_TRACE_VARIABLE]
+            else:
+                os.environ[_TRACE_VARIABLE] = previous
         if result != lib.OK:
-            where = channel or os.environ.get(_PORT_VARIABLE) or "the default port"
+            reason = open_failure_in_words(self._port_name) if result == lib.ERR_PORT else ""
             raise can.CanInitializationError(
-                f"cannot connect to the TQR7300 adapter on {where}: {lib.result_in_words(result)}")
+                f"cannot connect to the TQR7300 adapter on {self._port_name}: {lib.result_in_words(result)}"
+                + (f": {reason}" if reason else ""), error_code=result)
         if code is not None:
             self._check(self._lib.TQR7300_CAN_SetCANSpeed(code), f"setting bit rate code {code}",
                         can.CanInitializationError)
@@ -106,8 +143,10 @@ class TQR7300Bus(can.BusABC):
         self._check(self._lib.TQR7300_CAN_SetCANClearReceiveFIFO(), "clearing the receive FIFO")
 
     def _apply_filters(self, filters):
-        if not self._open:
-            return
+        self._require_open()
+        for entry in filters or ():
+            if "can_id" not in entry or "can_mask" not in entry:
+                raise ValueError(f"a filter needs can_id and can_mask: {entry!r}")
         if not filters:
             self._program(bank_filters.pass_all_banks())
             self.filtering = "none"
@@ -122,17 +161,38 @@ class TQR7300Bus(can.BusABC):
         _log.info("%d filter(s) applied in %s", len(filters), self.filtering)
 
     def _recv_internal(self, timeout):
+        """Waits in the library for the time asked; after a second without a
+        message the adapter is asked whether it is still there.
+        shutdown() from another thread ends the wait at once (Disconnect
+        releases a waiting TQR7300_CAN_Receive_Wait)."""
         self._require_open()
         record = lib.CANMessage()
-        if timeout is None:
-            while self._open:
-                if self._lib.TQR7300_CAN_Receive_Wait(record, _WAIT_SLICE_MS) == lib.OK:
-                    break
-            else:
+        deadline = None if timeout is None else time.monotonic() + max(0.0, timeout)
+        while True:
+            now = time.monotonic()
+            if now >= self._last_heard + _SILENCE_BEFORE_ASKING:
+                self._ask_whether_adapter_is_there()
+                now = time.monotonic()
+            ask_at = self._last_heard + _SILENCE_BEFORE_ASKING
+            until = ask_at if deadline is None else min(deadline, ask_at)
+            # The library counts whole milliseconds, so its wait may end up to
+            # one millisecond before the time by this clock: one more is asked.
+            wait_ms = math.ceil((until - now) * 1000) + 1 if until > now else 0
+            if self._lib.TQR7300_CAN_Receive_Wait(record, wait_ms) == lib.OK:
+                self._last_heard = time.monotonic()
+                return self._to_message(record), self.filtering != "software"
+            self._require_open()
+            if deadline is not None and time.monotonic() >= deadline:
                 return None, False
-        elif self._lib.TQR7300_CAN_Receive_Wait(record, max(0, int(timeout * 1000))) != lib.OK:
-            return None, False
-        return self._to_message(record), self.filtering != "software"
+
+    def _ask_whether_adapter_is_there(self):
+        value = lib.ctypes.c_int32(0)
+        result = self._lib.TQR7300_CAN_GetCANErrorCode(lib.ctypes.byref(value))
+        self._require_open()  # a shutdown meanwhile is no lost adapter
+        if result in _ADAPTER_LOST:
+            raise can.CanOperationError(f"lost the adapter on {self._port_name}: {lib.result_in_words(result)}",
+                                        error_code=result)
+        self._last_heard = time.monotonic()
 
     def _to_message(self, record):
         remote = record.RTR != 0
@@ -156,6 +216,11 @@ class TQR7300Bus(can.BusABC):
             raise can.CanOperationError("the TQR7300 adapter cannot send error frames")
         if msg.dlc > 8 or len(msg.data) > 8:
             raise can.CanOperationError(f"a classic CAN frame carries at most 8 bytes, not {msg.dlc}")
+        kind, highest = ("extended", bank_filters.EXTENDED_MAX) if msg.is_extended_id else (
+            "standard", bank_filters.STANDARD_MAX)
+        if not 0 <= msg.arbitration_id <= highest:
+            raise can.CanOperationError(
+                f"identifier {msg.arbitration_id:#x} is outside the {kind} range 0x0..{highest:#x}")
         record = lib.CANMessage(IDE=1 if msg.is_extended_id else 0, ID=msg.arbitration_id,
                                 DLC=msg.dlc, RTR=1 if msg.is_remote_frame else 0)
         for index, byte in enumerate(bytes(msg.data)[:8]):
@@ -196,7 +261,6 @@ class TQR7300Bus(can.BusABC):
                 super().shutdown()
             finally:
                 self._lib.TQR7300_CAN_Disconnect()
-                self._trace.__exit__(None, None, None)
                 _open_bus = None
 
 

@@ -14,6 +14,7 @@ OK = 1
 NEGATIVE = 0
 TX_PENDING = 2
 TX_BUFFER_FULL = 3
+ERR_PORT = -1
 
 _RESULT_WORDS = {
     1: "success",

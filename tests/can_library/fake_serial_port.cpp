@@ -287,11 +287,14 @@ bool FakeSerialPort::InputQueueBytes(port::SerialHandle handle, uint32_t& bytes)
     return true;
 }
 
-port::ReadResult FakeSerialPort::ReadByte(port::SerialHandle handle, uint8_t& byte) {
+port::ReadResult FakeSerialPort::Read(port::SerialHandle handle, uint8_t* buffer, size_t capacity, size_t& got) {
+    got = 0;
     std::unique_lock<std::mutex> lock(mutex_);
     const bool open = CheckOpen(handle);
     ++readCalls_;
-    if (!open || Failing(PortOperation::kRead) || interrupted_.count(handle) != 0) return port::ReadResult::kFailed;
+    if (!open || capacity == 0 || Failing(PortOperation::kRead) || interrupted_.count(handle) != 0) {
+        return port::ReadResult::kFailed;
+    }
     if (!inputArrived_.wait_for(lock, kEmptyReadWait,
                                 [&] { return !input_.empty() || interrupted_.count(handle) != 0; })) {
         ++emptyReads_;
@@ -299,9 +302,10 @@ port::ReadResult FakeSerialPort::ReadByte(port::SerialHandle handle, uint8_t& by
         return port::ReadResult::kTimeout;
     }
     if (input_.empty()) return port::ReadResult::kFailed;  // interrupted while waiting
-    byte = input_.front();
+    buffer[0] = input_.front();
     input_.pop_front();
-    return port::ReadResult::kByte;
+    got = 1;
+    return port::ReadResult::kData;
 }
 
 port::WaitResult FakeSerialPort::WaitReadable(port::SerialHandle handle, uint32_t timeoutMs) {

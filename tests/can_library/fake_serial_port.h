@@ -119,7 +119,8 @@ public:
     void ConfigureTimeouts(port::SerialHandle handle, const port::SerialTimeouts& timeouts) override;
     void Purge(port::SerialHandle handle, uint32_t flags) override;
     bool InputQueueBytes(port::SerialHandle handle, uint32_t& bytes) override;
-    port::ReadResult ReadByte(port::SerialHandle handle, uint8_t& byte) override;
+    // One byte a call, so a test sees each byte's read.
+    port::ReadResult Read(port::SerialHandle handle, uint8_t* buffer, size_t capacity, size_t& got) override;
     // Waits in real time: input, an interruption or the time-out ends it.
     port::WaitResult WaitReadable(port::SerialHandle handle, uint32_t timeoutMs) override;
     void InterruptWaits(port::SerialHandle handle) override;

@@ -25,12 +25,13 @@ protected:
 
     int Read(const Bytes& input) {
         fake_.QueueInput(input);
-        return can::ReadFrame(fake_, handle_, running_, frame_);
+        return can::ReadFrame(fake_, handle_, running_, buffer_, frame_);
     }
 
     FakeSerialPort fake_;
     port::SerialHandle handle_ = port::kInvalidSerialHandle;
     std::atomic<bool> running_{true};
+    can::LineBuffer buffer_;
     can::DecodedFrame frame_;
 };
 
@@ -150,7 +151,7 @@ TEST_F(FrameReaderTest, NothingWaitingSleepsUntilInterrupted) {
         running_ = false;
         fake_.InterruptWaits(handle_);
     });
-    EXPECT_EQ(can::kFrameNothing, can::ReadFrame(fake_, handle_, running_, frame_));
+    EXPECT_EQ(can::kFrameNothing, can::ReadFrame(fake_, handle_, running_, buffer_, frame_));
     stop.join();
     EXPECT_EQ(0u, fake_.ReadCalls());
     EXPECT_EQ(1u, fake_.WaitCalls());

@@ -69,7 +69,8 @@ std::vector<int> DescriptorsOn(const std::string& path) {
         char target[256] = {};
         const std::string link = std::string("/proc/self/fd/") + entry->d_name;
         const ssize_t length = readlink(link.c_str(), target, sizeof(target) - 1);
-        if (length > 0 && path == std::string(target, static_cast<size_t>(length))) found.push_back(atoi(entry->d_name));
+        if (length > 0 && path == std::string(target, static_cast<size_t>(length)))
+            found.push_back(atoi(entry->d_name));
     }
     closedir(folder);
     return found;
@@ -85,7 +86,8 @@ TEST(PosixLineWait, SilentLineTimesOutAndAByteMakesItReadable) {
     pty.Send(0x5A);
     EXPECT_EQ(port::WaitResult::kReadable, Serial().WaitReadable(handle, port::kWaitNoLimit));
     uint8_t byte = 0;
-    EXPECT_EQ(port::ReadResult::kByte, Serial().ReadByte(handle, byte));
+    size_t got = 0;
+    EXPECT_EQ(port::ReadResult::kData, Serial().Read(handle, &byte, 1, got));
     EXPECT_EQ(0x5A, byte);
     Serial().Close(handle);
     EXPECT_EQ(port::WaitResult::kFailed, Serial().WaitReadable(handle, 0));
@@ -106,7 +108,8 @@ TEST(PosixLineWait, InterruptionEndsTheWaitNowAndLater) {
     EXPECT_EQ(port::WaitResult::kFailed, waiting.get());
     EXPECT_EQ(port::WaitResult::kFailed, Serial().WaitReadable(handle, port::kWaitNoLimit));
     uint8_t byte = 0;
-    EXPECT_EQ(port::ReadResult::kFailed, Serial().ReadByte(handle, byte));
+    size_t got = 0;
+    EXPECT_EQ(port::ReadResult::kFailed, Serial().Read(handle, &byte, 1, got));
     Serial().Close(handle);
 }
 
@@ -156,7 +159,8 @@ TEST(PosixLineDescriptors, NeverTheStandardStreamsAndClosedOnExec) {
 }
 
 // The line is handed back as it was found: a terminal someone typed on must
-// not stay raw at 115200 baud.
+// not stay raw at 115200 baud. Echo stays off: a device still sending would
+// get its own bytes back.
 TEST(PosixLineSettings, PutBackWhenTheLineCloses) {
     PtyPair pty;
     ASSERT_TRUE(pty.Ok());
@@ -178,7 +182,7 @@ TEST(PosixLineSettings, PutBackWhenTheLineCloses) {
     Serial().Close(handle);
     termios after{};
     ASSERT_EQ(0, tcgetattr(pty.SlaveFd(), &after));
-    EXPECT_EQ(ICANON | ECHO, after.c_lflag & (ICANON | ECHO));
+    EXPECT_EQ(static_cast<tcflag_t>(ICANON), after.c_lflag & (ICANON | ECHO));
     EXPECT_EQ(B9600, cfgetospeed(&after));
     EXPECT_EQ(B9600, cfgetispeed(&after));
 }

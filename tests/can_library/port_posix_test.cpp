@@ -97,6 +97,12 @@ public:
     ~ScopedPortVariable() { unsetenv(port::kPortOverrideVariable); }
 };
 
+// One byte through the port's read.
+port::ReadResult ReadOne(port::SerialPort& serial, port::SerialHandle handle, uint8_t& byte) {
+    size_t got = 0;
+    return serial.Read(handle, &byte, 1, got);
+}
+
 // Waits until the port reports `count` bytes in its input queue.
 bool WaitForInput(port::SerialPort& serial, port::SerialHandle handle, uint32_t count) {
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(2);
@@ -173,7 +179,7 @@ TEST(PosixPort, EmptyOneByteReadTimesOut) {
     ASSERT_NE(port::kInvalidSerialHandle, handle);
     uint8_t byte = 0;
     const Clock::time_point start = Clock::now();
-    EXPECT_EQ(port::ReadResult::kTimeout, serial.ReadByte(handle, byte));
+    EXPECT_EQ(port::ReadResult::kTimeout, ReadOne(serial, handle, byte));
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(500));
     serial.Close(handle);
 }
@@ -192,23 +198,23 @@ TEST(PosixPort, ReadsWritesAndPurges) {
     pty.Send({0xF1, 0x0D, 0x13, 0x11, 0x7F, 0x0A, 0xF2});
     ASSERT_TRUE(WaitForInput(serial, handle, 7));
     uint8_t byte = 0;
-    ASSERT_EQ(port::ReadResult::kByte, serial.ReadByte(handle, byte));
+    ASSERT_EQ(port::ReadResult::kData, ReadOne(serial, handle, byte));
     EXPECT_EQ(0xF1, byte);
     uint32_t waiting = 0;
     ASSERT_TRUE(serial.InputQueueBytes(handle, waiting));
     EXPECT_EQ(6u, waiting);  // the bytes read ahead still count as waiting
     Bytes rest;
-    while (serial.ReadByte(handle, byte) == port::ReadResult::kByte) rest.push_back(byte);
+    while (ReadOne(serial, handle, byte) == port::ReadResult::kData) rest.push_back(byte);
     EXPECT_EQ(Bytes({0x0D, 0x13, 0x11, 0x7F, 0x0A, 0xF2}), rest);
 
     // A purge drops what was read ahead as well as the kernel's queue.
     pty.Send({0x01, 0x02, 0x03});
     ASSERT_TRUE(WaitForInput(serial, handle, 3));
-    ASSERT_EQ(port::ReadResult::kByte, serial.ReadByte(handle, byte));
+    ASSERT_EQ(port::ReadResult::kData, ReadOne(serial, handle, byte));
     serial.Purge(handle, port::kPurgeRxClear);
     ASSERT_TRUE(serial.InputQueueBytes(handle, waiting));
     EXPECT_EQ(0u, waiting);
-    EXPECT_EQ(port::ReadResult::kTimeout, serial.ReadByte(handle, byte));
+    EXPECT_EQ(port::ReadResult::kTimeout, ReadOne(serial, handle, byte));
 
     const Bytes frame = {0xF1, 0x06, 0x02, 0x01, 0x62, 0xF2};
     EXPECT_TRUE(serial.Write(handle, frame.data(), frame.size()));
@@ -237,7 +243,7 @@ TEST(PosixPort, HandleOfAClosedLineIsNeverReusedAndReachesNothing) {
     uint8_t byte = 0;
     second.Send({0x55});
     ASSERT_TRUE(WaitForInput(serial, open, 1));
-    EXPECT_EQ(port::ReadResult::kFailed, serial.ReadByte(closed, byte));
+    EXPECT_EQ(port::ReadResult::kFailed, ReadOne(serial, closed, byte));
     serial.Purge(closed, port::kPurgeRxClear);
     EXPECT_TRUE(WaitForInput(serial, open, 1)) << "a purge with the old handle emptied the new line";
     serial.Close(closed);  // closing twice touches nothing either
@@ -403,10 +409,10 @@ public:
         return inner_.WaitReadable(h, t);
     }
     void InterruptWaits(port::SerialHandle h) override { inner_.InterruptWaits(h); }
-    port::ReadResult ReadByte(port::SerialHandle h, uint8_t& b) override {
+    port::ReadResult Read(port::SerialHandle h, uint8_t* b, size_t c, size_t& got) override {
         ++calls;
-        const port::ReadResult result = inner_.ReadByte(h, b);
-        if (result == port::ReadResult::kByte) ++bytes;
+        const port::ReadResult result = inner_.Read(h, b, c, got);
+        bytes += got;
         return result;
     }
     bool Write(port::SerialHandle h, const uint8_t* b, size_t n) override { return inner_.Write(h, b, n); }

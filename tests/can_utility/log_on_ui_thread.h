@@ -1,7 +1,6 @@
 // The CAN utility's receive log as the program itself reads it, for tests
 // on the headless backend.
-#ifndef TESTS_CAN_UTILITY_LOG_ON_UI_THREAD_H
-#define TESTS_CAN_UTILITY_LOG_ON_UI_THREAD_H
+#pragma once
 
 #include "dialog_kit/dialog_kit.h"
 #include "resource.h"
@@ -29,5 +28,3 @@ inline std::vector<std::string> LogOnUiThread() {
 }
 
 }  // namespace can_utility_test
-
-#endif

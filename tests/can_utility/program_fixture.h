@@ -1,8 +1,7 @@
 // TQR7300_CAN_Utility on the headless dialog backend, with the real CAN
 // library reaching the adapter emulator over a pseudo-terminal (named by
 // TQR7300_CAN_PORT), as a user would run it.
-#ifndef TESTS_CAN_UTILITY_PROGRAM_FIXTURE_H
-#define TESTS_CAN_UTILITY_PROGRAM_FIXTURE_H
+#pragma once
 
 #include "adapter_emulator.h"
 #include "can_utility_app.h"
@@ -137,5 +136,3 @@ private:
 };
 
 }  // namespace can_utility_test
-
-#endif

@@ -3,8 +3,7 @@
 // messages arrive and when, and sees every call the program makes, with no
 // adapter or pseudo-terminal. Connect always succeeds. Every other export
 // stays the real library's (not connected, so it answers -1).
-#ifndef TESTS_CAN_UTILITY_STAND_IN_LIBRARY_H
-#define TESTS_CAN_UTILITY_STAND_IN_LIBRARY_H
+#pragma once
 
 #include "can_library.h"
 
@@ -44,5 +43,3 @@ Calls Recorded();
 CANMessage Numbered(std::uint32_t sequence);
 
 }  // namespace stand_in
-
-#endif

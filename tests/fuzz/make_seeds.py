@@ -50,6 +50,29 @@ def hex_text_seeds():
     write('hex_text_fuzz', 'high_bytes', b'\xe9\xff7F')
 
 
+# ---------------------------------------------------------------- candump logs
+# Beside these, corpus/candump_log_fuzz/real_*.log are logs as recorded: by
+# tqr7300-can dump --log from the emulator's bus, and by python-can's
+# CanutilsLogWriter (error frame, remote frames, the trailing R flag).
+def candump_log_seeds():
+    seeds = {
+        'comments_and_error_frames': '# candump -l\n(1.000000) can0 123#11\n\n  # indented\n'
+                                     '(1.000100) can0 20000080#0000000000000000\n(1.000200) can0 124#R\n',
+        'crlf_and_no_last_line_end': '(1.000000) can0 123#11.22.33\r\n(2.5) can0 1F334455#R8\r\n(3.123456789) can0 7FF#',
+        'dots_and_cases': '(1.0) can0 0ab#ff\n(1.1) can0 123#.\n(1.2) can0 123#11..22\n(1.3) can0 123#11.\n',
+        'fd_and_flags': '(1.000000) can0 123##1112233\n(1.000001) can0 123#1122 R\n(1.000002) can0 123#R9\n',
+        'time_stamps': '(999999999999.999999) can0 001#01\n(9223372036855.000000) can0 002#02\n'
+                       '(0.0) can0 003#\n(1.) can0 004#\n(.5) can0 005#\n(-1.0) can0 006#\n',
+        'identifiers': '(1.0) can0 7FF#\n(1.0) can0 800#\n(1.0) can0 0800#\n(1.0) can0 1FFFFFFF#\n'
+                       '(1.0) can0 20000000#\n(1.0) can0 3FFFFFFF#\n(1.0) can0 40000000#\n(1.0) can0 123456789#\n',
+        'overlong_line': '(1.0) can0 123#11 ' + 'x' * 4100 + '\n(2.0) can0 124#22\n',
+        'empty': '',
+    }
+    for name, text in seeds.items():
+        write('candump_log_fuzz', name, text.encode())
+    write('candump_log_fuzz', 'nul_bytes', b'(1.0) can0 12\x003#11\n\x00\x00\n(2.0) can0 123#\x0011\n')
+
+
 # ---------------------------------------------------------------- library through the port
 # Steps of library_port_fuzz: the first byte of each, modulo 13.
 CONNECT, DISCONNECT, RAW, REPEAT, ANY_FRAME, REPORT, RESTING, REQUEST, RECEIVE, RECEIVE_WAITING, CHECK, BURST = \
@@ -241,6 +264,7 @@ def settings_seeds():
 
 def main():
     hex_text_seeds()
+    candump_log_seeds()
     library_seeds()
     adapter_seeds()
     settings_seeds()

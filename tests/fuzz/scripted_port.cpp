@@ -174,16 +174,19 @@ void ScriptedPort::InterruptWaits(port::SerialHandle handle) {
     changed_.notify_all();
 }
 
-port::ReadResult ScriptedPort::ReadByte(port::SerialHandle handle, uint8_t& byte) {
+port::ReadResult ScriptedPort::Read(port::SerialHandle handle, uint8_t* buffer, size_t capacity, size_t& got) {
+    got = 0;
     std::unique_lock<std::mutex> lock(mutex_);
     CheckOpen(handle);
+    if (capacity == 0) return port::ReadResult::kFailed;
     if (line_.empty() && !WaitForEvents(lock)) return port::ReadResult::kTimeout;
     const LineEvent event = line_.front();
     line_.pop_front();
     switch (event.kind) {
         case LineEvent::kByte:
-            byte = event.byte;
-            return port::ReadResult::kByte;
+            buffer[0] = event.byte;
+            got = 1;
+            return port::ReadResult::kData;
         case LineEvent::kReadFails:
             return port::ReadResult::kFailed;
         case LineEvent::kReadTimeout:

@@ -52,7 +52,8 @@ public:
     void ConfigureTimeouts(port::SerialHandle handle, const port::SerialTimeouts& timeouts) override;
     void Purge(port::SerialHandle handle, uint32_t flags) override;
     bool InputQueueBytes(port::SerialHandle handle, uint32_t& bytes) override;
-    port::ReadResult ReadByte(port::SerialHandle handle, uint8_t& byte) override;
+    // One line event a call.
+    port::ReadResult Read(port::SerialHandle handle, uint8_t* buffer, size_t capacity, size_t& got) override;
     port::WaitResult WaitReadable(port::SerialHandle handle, uint32_t timeoutMs) override;
     void InterruptWaits(port::SerialHandle handle) override;
     bool Write(port::SerialHandle handle, const uint8_t* bytes, size_t length) override;

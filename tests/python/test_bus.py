@@ -149,7 +149,7 @@ def test_a_second_bus_in_the_process_is_refused(loopback):
 
 def test_a_missing_device_is_named(tmp_path):
     missing = str(tmp_path / "no-such-device")
-    with pytest.raises(can.CanInitializationError, match=f"{missing}.*cannot be opened"):
+    with pytest.raises(can.CanInitializationError, match=f"{missing}.*cannot be opened.*: it does not exist"):
         can.Bus(interface="tqr7300", channel=missing)
 
 
@@ -198,9 +198,10 @@ def test_a_shut_down_bus_refuses_work_and_shuts_down_twice(loopback):
         bus.send(can.Message(arbitration_id=0x1, is_extended_id=False))
 
 
-def test_shutdown_ends_a_blocking_recv_with_an_error(loopback):
+def recv_errors_until_shutdown(bus, seconds):
+    """What a recv() without a time-out in another thread raised when the
+    bus was shut down `seconds` after it began; it must end at once."""
     import threading
-    bus = open_bus(loopback)
     errors = []
 
     def wait_forever():
@@ -211,11 +212,15 @@ def test_shutdown_ends_a_blocking_recv_with_an_error(loopback):
 
     waiter = threading.Thread(target=wait_forever)
     waiter.start()
-    time.sleep(0.2)
+    time.sleep(seconds)
     bus.shutdown()
     waiter.join(5)
     assert not waiter.is_alive()
-    assert errors == ["the TQR7300 bus is shut down"]
+    return errors
+
+
+def test_shutdown_ends_a_blocking_recv_with_an_error(loopback):
+    assert recv_errors_until_shutdown(open_bus(loopback), 0.2) == ["the TQR7300 bus is shut down"]
 
 
 def python_tool(module, *arguments, **kwargs):
@@ -289,3 +294,128 @@ def test_can_viewer_draws_bus_traffic_on_its_terminal(traffic):
     for text in expected:
         assert text in screen, screen[-2000:]
     assert b"Decoding" not in screen and b"clearReceiveVector" not in screen
+
+
+# Hostile and careless use: each row does one thing a user should not, and
+# says what it must raise. Afterwards a new bus opens in the same process,
+# so nothing of the failed one is left open.
+
+
+def _send(arbitration_id, extended):
+    def scenario(emulator):
+        with open_bus(emulator) as bus:
+            try:
+                bus.send(can.Message(arbitration_id=arbitration_id, is_extended_id=extended, data=[1]))
+            finally:
+                assert receive_all(bus) == []  # no other frame went out instead
+    return scenario
+
+
+def _filter_without_mask(emulator):
+    open_bus(emulator, can_filters=[{"can_id": 0x123}])
+
+
+def _set_filters_after_shutdown(emulator):
+    bus = open_bus(emulator)
+    bus.shutdown()
+    bus.set_filters([{"can_id": 0x123, "can_mask": 0x7FF}])
+
+
+def _lose_adapter(how):
+    def scenario(emulator):
+        with open_bus(emulator) as bus:
+            assert bus.recv(0.2) is None
+            if how == "killed":
+                emulator.process.kill()
+                emulator.process.wait()
+            else:
+                emulator.command("hangup 0")
+            bus.recv(10)  # a lost adapter ends it long before
+    return scenario
+
+
+def _missing_device(emulator):
+    can.Bus(interface="tqr7300", channel=emulator.link + "-missing")
+
+
+HOSTILE = {
+    "standard_id_0x800": (_send(0x800, False), can.CanOperationError, r"identifier 0x800 is outside the standard"),
+    "standard_id_0x1234": (_send(0x1234, False), can.CanOperationError, r"identifier 0x1234 is outside"),
+    "standard_id_negative": (_send(-1, False), can.CanOperationError, r"identifier -0x1 is outside"),
+    "extended_id_negative": (_send(-1, True), can.CanOperationError, r"identifier -0x1 is outside the extended"),
+    "extended_id_0x1ffffffff": (_send(0x1FFFFFFFF, True), can.CanOperationError, r"identifier 0x1ffffffff is out"),
+    "adapter_killed": (_lose_adapter("killed"), can.CanOperationError, r"lost the adapter on .*ttyCAN"),
+    "adapter_hung_up": (_lose_adapter("hangup"), can.CanOperationError, r"lost the adapter on .*ttyCAN"),
+    "filter_without_mask": (_filter_without_mask, ValueError, "needs can_id and can_mask"),
+    "missing_device": (_missing_device, can.CanInitializationError, r"-missing: .*\(-1\): it does not exist"),
+    "set_filters_after_shutdown": (_set_filters_after_shutdown, can.CanOperationError, "shut down"),
+}
+
+
+@pytest.mark.parametrize("name", HOSTILE)
+def test_hostile_use_raises_and_leaves_nothing_open(emulator_factory, name):
+    scenario, error, message = HOSTILE[name]
+    with pytest.raises(error, match=message):
+        scenario(emulator_factory("--loopback", "--no-traffic"))
+    with open_bus(emulator_factory("--loopback", "--no-traffic")) as bus:
+        assert bus.bus_error_code() == 1
+
+
+def test_a_silent_adapter_is_not_taken_for_lost(loopback):
+    with open_bus(loopback) as bus:
+        assert bus.recv(2.5) is None  # asked twice meanwhile, answered both times
+
+
+class CountingLibrary:
+    """The library with a record of every call's name and arguments."""
+
+    def __init__(self, library):
+        self._library = library
+        self.calls = []
+
+    def __getattr__(self, name):
+        function = getattr(self._library, name)
+
+        def call(*arguments):
+            self.calls.append((name, arguments))
+            return function(*arguments)
+        return call
+
+
+def test_recv_without_timeout_waits_in_the_library_until_shutdown(loopback):
+    bus = open_bus(loopback)
+    library = bus._lib = CountingLibrary(bus._lib)
+    assert recv_errors_until_shutdown(bus, 2.5) == ["the TQR7300 bus is shut down"]
+    waits = [arguments[1] for name, arguments in library.calls if name == "TQR7300_CAN_Receive_Wait"]
+    asks = [name for name, _ in library.calls if name == "TQR7300_CAN_GetCANErrorCode"]
+    # Woken only to ask whether the adapter is there, once a silent second.
+    assert 2 <= len(waits) <= 4, waits
+    assert all(wait > 500 for wait in waits[1:]), waits
+    assert len(asks) == len(waits) - 1
+
+
+def test_recv_with_a_timeout_waits_once_for_the_time_asked(loopback):
+    with open_bus(loopback) as bus:
+        library = bus._lib = CountingLibrary(bus._lib)
+        assert bus.recv(0.4) is None
+    waits = [arguments[1] for name, arguments in library.calls if name == "TQR7300_CAN_Receive_Wait"]
+    # One wait for what is left of the 400 ms (the library's clock may cut a
+    # millisecond, so one more is asked), not slices of it.
+    assert len(waits) == 1 and 100 <= waits[0] <= 401, waits
+
+
+@pytest.mark.parametrize("chosen", ["off", "stderr", "file", "environment_file", "environment_stdout"])
+def test_the_library_trace_goes_where_chosen_and_never_to_stdout(traffic, tmp_path, capfd, monkeypatch, chosen):
+    trace_file = tmp_path / "trace.log"
+    library_trace = {"off": "off", "stderr": "stderr", "file": str(trace_file)}.get(chosen)
+    if chosen.startswith("environment"):
+        monkeypatch.setenv("TQR7300_CAN_TRACE", str(trace_file) if chosen == "environment_file" else "stdout")
+    with open_bus(traffic, library_trace=library_trace) as bus:
+        assert all(bus.recv(2) is not None for _ in range(3))
+    out, err = capfd.readouterr()
+    assert "Decoding" not in out
+    assert ("Decoding" in err) == (chosen == "stderr")
+    assert ("Decoding" in (trace_file.read_text() if trace_file.exists() else "")) == chosen.endswith("file")
+    # Set for the library's Connect only: afterwards as it was.
+    expected = {"environment_file": str(trace_file), "environment_stdout": "stdout"}.get(chosen)
+    assert os.environ.get("TQR7300_CAN_TRACE") == expected

@@ -5,52 +5,98 @@
 #include <vector>
 
 #include "command_line.h"
+#include "dump_command.h"
+#include "replay_command.h"
+#include "send_command.h"
+#include "subcommand_table.h"
 
 namespace tqr7300::tool {
 namespace {
 
-std::optional<CommandLine> Parse(std::vector<std::string> arguments, std::string* error = nullptr) {
+std::optional<ParsedCommandLine> Parse(std::vector<std::string> arguments, std::string* error = nullptr) {
     std::string ignored;
     return ParseCommandLine(arguments, error ? error : &ignored);
+}
+
+// The parsed subcommand as its own class, to read its settings.
+template <typename Command>
+const Command& As(const std::optional<ParsedCommandLine>& line) {
+    const auto* command = dynamic_cast<const Command*>(line->command.get());
+    EXPECT_NE(command, nullptr);
+    return *command;
 }
 
 TEST(CommandLine, DumpTakesItsOptions) {
     std::string error;
     const auto line = Parse({"dump", "--speed", "250k", "--filter", "123:7FF", "--filter", "18FEEE00:1FFFFFFF",
-                             "--count", "10", "--timestamp", "--log", "out.log", "--port", "/dev/pts/9"},
+                             "--count", "10", "--timestamp", "--log", "out.log", "--append", "--port", "/dev/pts/9"},
                             &error);
     ASSERT_TRUE(line) << error;
-    EXPECT_EQ(line->subcommand, Subcommand::kDump);
-    EXPECT_EQ(line->speedCode, 12u);
-    ASSERT_EQ(line->filters.size(), 2u);
-    EXPECT_EQ(line->filters[0].Number, 0u);
-    EXPECT_EQ(line->filters[1].Number, 1u);  // each filter its own bank, in order
-    EXPECT_EQ(line->count, 10u);
-    EXPECT_TRUE(line->timestamps);
-    EXPECT_EQ(line->logPath, "out.log");
-    EXPECT_EQ(line->port, "/dev/pts/9");
+    EXPECT_STREQ(line->entry->name, "dump");
+    const DumpSettings& settings = As<DumpCommand>(line).Settings();
+    EXPECT_EQ(settings.speedCode, 12u);
+    ASSERT_EQ(settings.filters.size(), 2u);
+    EXPECT_EQ(settings.filters[0].Number, 0u);
+    EXPECT_EQ(settings.filters[1].Number, 1u);  // each filter its own bank, in order
+    EXPECT_EQ(settings.count, 10u);
+    EXPECT_TRUE(settings.timestamps);
+    EXPECT_EQ(settings.logPath, "out.log");
+    EXPECT_TRUE(settings.append);
+    EXPECT_EQ(line->common.port, "/dev/pts/9");
 }
 
 TEST(CommandLine, SendKeepsEveryFrameWithItsText) {
     const auto line = Parse({"send", "123#DEADBEEF", "1F334455#00", "123#R"});
     ASSERT_TRUE(line);
-    ASSERT_EQ(line->frames.size(), 3u);
-    EXPECT_EQ(line->frameTexts[1], "1F334455#00");
-    EXPECT_EQ(line->frames[2].RTR, 1);
-    EXPECT_FALSE(line->speedCode);  // the adapter keeps its rate
+    const SendSettings& settings = As<SendCommand>(line).Settings();
+    ASSERT_EQ(settings.frames.size(), 3u);
+    EXPECT_EQ(settings.frameTexts[1], "1F334455#00");
+    EXPECT_EQ(settings.frames[2].RTR, 1);
+    EXPECT_FALSE(settings.speedCode);  // the adapter keeps its rate
 }
 
 TEST(CommandLine, ReplayTakesOneFileAndNoWait) {
-    const auto line = Parse({"replay", "traffic.log", "--no-wait", "--speed", "1M"});
+    const auto line = Parse({"replay", "traffic.log", "--no-wait", "--speed", "1M", "-v"});
     ASSERT_TRUE(line);
-    EXPECT_EQ(line->replayPath, "traffic.log");
-    EXPECT_TRUE(line->noWait);
-    EXPECT_EQ(line->speedCode, 15u);
+    const ReplaySettings& settings = As<ReplayCommand>(line).Settings();
+    EXPECT_EQ(settings.replayPath, "traffic.log");
+    EXPECT_TRUE(settings.noWait);
+    EXPECT_EQ(settings.speedCode, 15u);
+    EXPECT_TRUE(line->common.verbose);
 }
 
 TEST(CommandLine, HelpAnywhereAsksForHelp) {
-    EXPECT_EQ(Parse({"--help"})->subcommand, Subcommand::kHelp);
-    EXPECT_EQ(Parse({"dump", "--help"})->subcommand, Subcommand::kHelp);
+    EXPECT_TRUE(Parse({"--help"})->help);
+    EXPECT_EQ(Parse({"--help"})->entry, nullptr);
+    const auto dumpHelp = Parse({"dump", "--count", "3", "--help"});
+    EXPECT_TRUE(dumpHelp->help);
+    EXPECT_STREQ(dumpHelp->entry->name, "dump");
+}
+
+TEST(CommandLine, CountTakesEverySixtyFourBitNumberAndNothingBeyond) {
+    EXPECT_EQ(ParseCount("18446744073709551615"), 18446744073709551615u);
+    EXPECT_FALSE(ParseCount("18446744073709551616"));
+    EXPECT_FALSE(ParseCount("99999999999999999999"));
+    EXPECT_FALSE(ParseCount("0"));
+    EXPECT_FALSE(ParseCount("-1"));
+    EXPECT_FALSE(ParseCount(""));
+}
+
+// Every subcommand in the table has its usage, and the usage lists every
+// option it takes: adding a subcommand is its file and its row.
+TEST(Usage, ListsEverySubcommandOfTheTableWithItsOptions) {
+    const std::string all = UsageText();
+    for (const SubcommandEntry& entry : SubcommandTable()) {
+        EXPECT_NE(all.find(std::string("\n  ") + entry.name), std::string::npos) << entry.name;
+        const std::string own = UsageText(entry);
+        EXPECT_EQ(own.rfind(std::string("Usage: tqr7300-can ") + entry.name, 0), 0u) << own;
+        for (const OptionSpec& option : entry.make()->Options()) {
+            EXPECT_NE(own.find("  " + option.name), std::string::npos) << entry.name << " " << option.name;
+        }
+        const auto parsed = Parse({entry.name, "--help"});
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(parsed->entry, &entry);
+    }
 }
 
 struct Misuse {
@@ -91,7 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Misuse{"ReplayWithoutFile", {"replay"}, "one log file"},
                       Misuse{"ReplayTwoFiles", {"replay", "a.log", "b.log"}, "one log file"},
                       Misuse{"InfoWithOperand", {"info", "extra"}, "\"extra\""},
-                      Misuse{"PortWithoutDevice", {"info", "--port"}, "--port"}),
+                      Misuse{"PortWithoutDevice", {"info", "--port"}, "--port"},
+                      Misuse{"CountBeyond64Bits", {"dump", "--count", "99999999999999999999"}, "from 1 to"},
+                      Misuse{"AppendWithoutLog", {"dump", "--append"}, "--append needs --log"},
+                      Misuse{"ReplayAppendWithoutLog", {"replay", "a.log", "--append"}, "--append needs --log"},
+                      Misuse{"LogWithoutName", {"dump", "--log"}, "--log needs FILE"},
+                      Misuse{"DotAloneAsData", {"send", "123#."}, "\"123#.\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -82,7 +82,12 @@ INSTANTIATE_TEST_SUITE_P(Frames, BadFrameText,
                                            BadText{"OddDataDigits", "123#112", "pairs"},
                                            BadText{"NotHexData", "123#ZZ", "pairs"},
                                            BadText{"NineBytes", "123#112233445566778899", "more than 8"},
-                                           BadText{"RemoteLengthNine", "123#R9", "R0..R8"}),
+                                           BadText{"RemoteLengthNine", "123#R9", "R0..R8"},
+                                           BadText{"DotAlone", "123#.", "between two data bytes"},
+                                           BadText{"DotFirst", "123#.11", "between two data bytes"},
+                                           BadText{"DotLast", "123#11.", "between two data bytes"},
+                                           BadText{"TwoDots", "123#11..22", "between two data bytes"},
+                                           BadText{"CanFd", "123##0112", "CAN FD"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 CANMessage Received(uint16_t ide, uint32_t id, uint16_t rtr, uint16_t dlc, std::vector<uint8_t> data) {
@@ -139,6 +144,49 @@ TEST(LogLine, AcceptsOtherToolsFractionsAndATrailingFlag) {
     EXPECT_EQ(nanoseconds->message.ID, 0x7FFu);
 }
 
+TEST(LogLine, TwelveDigitSecondsAreTheLargestTimeStamp) {
+    std::string error;
+    const auto record = ParseLogLine("(999999999999.999999) can0 123#11", &error);
+    ASSERT_TRUE(record) << error;
+    EXPECT_EQ(record->microseconds, 999999999999999999);
+    EXPECT_FALSE(ParseLogLine("(1000000000000.000000) can0 123#11", &error));
+    EXPECT_NE(error.find("more than 12 digits of seconds"), std::string::npos) << error;
+}
+
+struct LineOfALog {
+    const char* name;
+    const char* line;
+    LogLineKind kind;
+};
+std::ostream& operator<<(std::ostream& out, const LineOfALog& c) {
+    return out << '"' << c.line << '"';
+}
+
+class PlayerLine : public ::testing::TestWithParam<LineOfALog> {};
+
+// As can-utils' player: comments, blank lines and error frames are passed
+// over, frames are sent, anything else is refused.
+TEST_P(PlayerLine, IsSentSkippedOrRefusedAsAPlayerDoes) {
+    LogRecord record;
+    std::string error;
+    EXPECT_EQ(ClassifyLogLine(GetParam().line, record, &error), GetParam().kind) << error;
+    EXPECT_EQ(error.empty(), GetParam().kind != LogLineKind::kBad) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LogLines, PlayerLine,
+    ::testing::Values(LineOfALog{"Frame", "(1.000000) can0 123#11", LogLineKind::kFrame},
+                      LineOfALog{"Blank", "", LogLineKind::kBlankOrComment},
+                      LineOfALog{"Spaces", " \t ", LogLineKind::kBlankOrComment},
+                      LineOfALog{"Comment", "# recorded on the test bench", LogLineKind::kBlankOrComment},
+                      LineOfALog{"IndentedComment", "  #(1.0) can0 123#11", LogLineKind::kBlankOrComment},
+                      LineOfALog{"ErrorFrame", "(1.000000) can0 20000080#0000000000000000", LogLineKind::kErrorFrame},
+                      LineOfALog{"ErrorFrameWithClass", "(1.000000) can0 2000000C#00", LogLineKind::kErrorFrame},
+                      LineOfALog{"RemoteFlagIsNoErrorFrame", "(1.000000) can0 40000000#", LogLineKind::kBad},
+                      LineOfALog{"ErrorFlagWithThreeDigits", "(1.000000) can0 200#00", LogLineKind::kFrame},
+                      LineOfALog{"NoTimeStamp", "can0 123#11", LogLineKind::kBad}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct BadLine {
     const char* name;
     const char* line;
@@ -160,7 +208,11 @@ INSTANTIATE_TEST_SUITE_P(LogLines, BadLogLine,
                                            BadLine{"NoFraction", "(12) tqr0 123#11"},
                                            BadLine{"LettersInTime", "(12.x5) tqr0 123#11"},
                                            BadLine{"NoFrame", "(12.000001) tqr0"},
-                                           BadLine{"BadFrame", "(12.000001) tqr0 123#1"}),
+                                           BadLine{"BadFrame", "(12.000001) tqr0 123#1"},
+                                           BadLine{"ThirteenDigitSeconds", "(9223372036855.000000) can0 123#11"},
+                                           BadLine{"NineteenDigitSeconds", "(9999999999999999999.0) can0 123#11"},
+                                           BadLine{"TenDigitFraction", "(1.0000000001) can0 123#11"},
+                                           BadLine{"ErrorFrameAsAFrame", "(1.000000) can0 20000080#0000000000000000"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -20,19 +20,24 @@ def run(*arguments, timeout=30):
     return subprocess.run([TOOL, *arguments], capture_output=True, text=True, timeout=timeout)
 
 
-def flood_log(emulator, tmp_path, count):
-    """A candump log of `count` numbered messages from another node."""
-    log = tmp_path / "flood.log"
-    dump = subprocess.Popen(
-        [TOOL, "dump", "--port", emulator.link, "--count", str(count), "--log", str(log), "--verbose"],
-        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    # The library's trace shows when dump has programmed its banks and
-    # cleared the adapter's FIFO: from then on every message counts.
+def start_dump(emulator, *arguments):
+    """dump with the library's trace on standard error, once it has
+    programmed its banks and cleared the adapter's FIFO: from then on every
+    message counts."""
+    dump = subprocess.Popen([TOOL, "dump", "--port", emulator.link, "--verbose", *arguments],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     purged = False
     for line in dump.stderr:
         purged = purged or "PURGE_RXCLEAR" in line
         if purged and "clearReceiveVector" in line:
             break
+    return dump
+
+
+def flood_log(emulator, tmp_path, count):
+    """A candump log of `count` numbered messages from another node."""
+    log = tmp_path / "flood.log"
+    dump = start_dump(emulator, "--count", str(count), "--log", str(log))
     emulator.command(f"flood {count}")
     out, err = dump.communicate(timeout=30)
     assert dump.returncode == 0, err
@@ -68,6 +73,17 @@ def test_the_library_trace_is_on_stderr_only_with_verbose(traffic):
     assert not TRACE.search(verbose.stdout)
     assert "Decoding=>" in verbose.stderr and "clearReceiveVector" in verbose.stderr
     assert len(verbose.stdout.splitlines()) == 3
+
+
+@pytest.mark.parametrize("chosen", ["file", "stdout"])
+def test_the_tool_follows_the_library_trace_variable_but_never_onto_stdout(traffic, tmp_path, chosen):
+    trace_file = tmp_path / "trace.log"
+    environment = dict(os.environ, TQR7300_CAN_TRACE=str(trace_file) if chosen == "file" else "stdout")
+    result = subprocess.run([TOOL, "dump", "--port", traffic.link, "--count", "3"], capture_output=True, text=True,
+                            timeout=30, env=environment)
+    assert result.returncode == 0, result.stderr
+    assert len(result.stdout.splitlines()) == 3 and not TRACE.search(result.stdout + result.stderr)
+    assert ("Decoding=>" in (trace_file.read_text() if trace_file.exists() else "")) == (chosen == "file")
 
 
 # send
@@ -139,7 +155,7 @@ def test_a_missing_adapter_exits_1_naming_the_port(tmp_path, subcommand):
     result = run(*arguments, "--port", missing)
     assert result.returncode == 1
     assert result.stderr == (f"tqr7300-can: connecting to the adapter on {missing} failed: "
-                             "the serial port cannot be opened or is not open (-1)\n")
+                             "the serial port cannot be opened or is not open (-1): it does not exist\n")
 
 
 def test_an_adapter_that_never_answers_exits_1(loopback):
@@ -230,7 +246,7 @@ def test_replay_of_a_dump_arrives_in_order_with_its_data(emulator_factory, tmp_p
     loopback = emulator_factory("--loopback", "--no-traffic")
     result = run("replay", str(recorded), "--port", loopback.link, "--log", str(echo), *spacing)
     assert result.returncode == 0, result.stderr
-    assert result.stdout == "replayed 20 of 20 frames: 20 done, 0 pending, 0 not sent; 20 received\n"
+    assert result.stdout == "replayed 20 of 20 frames: 20 done, 0 pending, 0 not sent; 20 received, 20 of 20 echoed\n"
     sent = [(m.arbitration_id, bytes(m.data)) for m in can.CanutilsLogReader(str(recorded))]
     back = [(m.arbitration_id, bytes(m.data)) for m in can.CanutilsLogReader(str(echo))]
     assert back == sent
@@ -253,3 +269,328 @@ def test_replay_counts_frames_the_adapter_refuses_and_exits_1(loopback, tmp_path
     assert result.returncode == 1
     assert result.stdout == "replayed 2 of 2 frames: 0 done, 0 pending, 2 not sent\n"
     assert "frame 1 (123#01) not sent: failed" in result.stderr
+
+
+# Hostile and careless use. Each row: what is given (the arguments; {port},
+# {tmp} and {old} filled in), where standard output goes, and what must come
+# of it: the exit status, a message naming the fault, and files left as they
+# should be. {old} is a log that holds OLD_LOG before the run. The emulator
+# runs with the row's options (() a bus with traffic, None: no emulator).
+
+OLD_LOG = "(1.000000) tqr0 7FF#00\n"
+
+
+class Row:
+    def __init__(self, arguments, status, message, stdout="pipe", emulator=("--loopback", "--no-traffic"),
+                 inputs=None, unchanged=(), out=None):
+        self.arguments, self.status, self.message = arguments, status, message
+        self.stdout, self.emulator, self.inputs = stdout, emulator, inputs or {}
+        self.unchanged, self.out = unchanged, out
+
+
+HOSTILE = {
+    # 4: a full disk, for the log and for standard output
+    "log_on_a_full_device": Row(("dump", "--port", "{port}", "--log", "/dev/full"), 1,
+                                "writing the log file /dev/full failed: No space left on device", emulator=()),
+    "dump_output_on_a_full_device": Row(("dump", "--port", "{port}", "--count", "3"), 1,
+                                        "writing standard output failed: No space left on device",
+                                        stdout="/dev/full", emulator=()),
+    "send_output_on_a_full_device": Row(("send", "--port", "{port}", "123#00"), 1,
+                                        "writing standard output failed: No space left on device",
+                                        stdout="/dev/full"),
+    # 5: nothing opened for writing before the port works; input never the log
+    "log_kept_when_the_port_fails": Row(("dump", "--port", "{tmp}/no-adapter", "--log", "{old}"), 1,
+                                        "it does not exist", unchanged=("{old}",)),
+    "replay_log_is_its_input": Row(("replay", "{old}", "--port", "{port}", "--log", "{old}"), 2,
+                                   "the log file {old} is the file being replayed", unchanged=("{old}",)),
+    "replay_log_is_a_link_to_its_input": Row(("replay", "{old}", "--port", "{port}", "--log", "{tmp}/link.log"), 2,
+                                             "is the file being replayed", inputs={"link.log": "{old}"},
+                                             unchanged=("{old}",)),
+    # 8: time stamps beyond 64-bit microseconds
+    "thirteen_digit_seconds": Row(("replay", "{tmp}/big.log", "--port", "{port}"), 2,
+                                  "big.log line 2: time stamp has more than 12 digits of seconds",
+                                  inputs={"big.log": "(1.000000) tqr0 123#01\n(9223372036855.000000) tqr0 124#02\n"}),
+    # 9: started with standard output closed: the port never becomes it
+    "standard_output_closed": Row(("send", "--port", "{port}", "123#00"), 1,
+                                  "writing standard output failed: Bad file descriptor", stdout="closed"),
+    # 11: the reason in words
+    "missing_port": Row(("info", "--port", "{tmp}/ttyUSB9"), 1, "(-1): it does not exist", emulator=None),
+    "port_not_a_terminal": Row(("info", "--port", "{old}"), 1, "(-1): it is not a terminal device", emulator=None),
+    # 12: streamed, so an endless file ends with an error, not without bound
+    "replay_dev_zero": Row(("replay", "/dev/zero", "--port", "{port}"), 2,
+                           "/dev/zero line 1: longer than 4096 characters"),
+    # the smaller ones
+    "replay_a_folder": Row(("replay", "{tmp}", "--port", "{port}"), 2, "is a folder, not a log file"),
+    "count_beyond_64_bits": Row(("dump", "--count", "99999999999999999999", "--port", "{port}"), 2,
+                                '--count needs a number from 1 to 18446744073709551615, not "99999999999999999999"'),
+    "dot_as_data": Row(("send", "123#.", "--port", "{port}"), 2, "a dot may only stand between two data bytes"),
+    "log_in_a_missing_folder": Row(("dump", "--port", "{port}", "--log", "{tmp}/no/such.log"), 2,
+                                   "the folder of the log file {tmp}/no/such.log does not exist"),
+    "comments_and_error_frames_skipped": Row(
+        ("replay", "{tmp}/commented.log", "--port", "{port}", "--no-wait"), 0, "",
+        inputs={"commented.log": "# from candump -l\n(1.000000) can0 123#01\n"
+                                 "(1.000100) can0 20000080#0000000000000000\n\n(1.000200) can0 124#02\n"},
+        out="replayed 2 of 2 frames: 2 done, 0 pending, 0 not sent, 1 error frame skipped\n"),
+}
+
+
+@pytest.mark.parametrize("name", HOSTILE)
+def test_hostile_input_gets_its_defined_outcome(emulator_factory, tmp_path, name):
+    row = HOSTILE[name]
+    old = tmp_path / "old.log"
+    old.write_text(OLD_LOG)
+    port = emulator_factory(*row.emulator).link if row.emulator is not None else ""
+
+    def fill(text):
+        return text.format(port=port, tmp=tmp_path, old=old)
+
+    for file_name, content in row.inputs.items():
+        target = tmp_path / file_name
+        if content == "{old}":
+            target.symlink_to(old)
+        else:
+            target.write_text(content)
+    arguments = [fill(a) for a in row.arguments]
+    if row.stdout == "pipe":
+        result = subprocess.run([TOOL, *arguments], capture_output=True, text=True, timeout=30)
+    elif row.stdout == "closed":
+        result = subprocess.run([TOOL, *arguments], stdout=None, stderr=subprocess.PIPE, text=True, timeout=30,
+                                preexec_fn=lambda: os.close(1))
+    else:
+        with open(row.stdout, "w") as stdout:
+            result = subprocess.run([TOOL, *arguments], stdout=stdout, stderr=subprocess.PIPE, text=True, timeout=30)
+    assert result.returncode == row.status, result.stderr
+    assert fill(row.message) in result.stderr, result.stderr
+    if row.out is not None:
+        assert result.stdout == row.out
+    for path in row.unchanged:
+        assert open(fill(path)).read() == OLD_LOG
+    assert not list(tmp_path.glob("*.partial"))
+
+
+# 1: a stop signal while a replay waits for a frame's time
+
+
+@pytest.mark.parametrize("stop, status", [(signal.SIGINT, 130), (signal.SIGTERM, 143)], ids=["ctrl_c", "sigterm"])
+def test_a_stop_signal_in_a_replays_wait_sends_nothing_more(loopback, tmp_path, stop, status):
+    log = tmp_path / "gap.log"
+    log.write_text("(100.000000) can0 123#01\n(110.000000) can0 124#02\n")
+    echo = tmp_path / "echo.log"
+    replay = subprocess.Popen([TOOL, "replay", str(log), "--port", loopback.link, "--log", str(echo)],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    partial = tmp_path / "echo.log.partial"
+    deadline = time.monotonic() + 10
+    while "123#01" not in (partial.read_text() if partial.exists() else "") and time.monotonic() < deadline:
+        time.sleep(0.05)
+    replay.send_signal(stop)
+    out, err = replay.communicate(timeout=10)
+    assert replay.returncode == status, err
+    assert out == "replayed 1 of 2 frames (interrupted): 1 done, 0 pending, 0 not sent; 1 received, 1 of 1 echoed\n"
+    assert [line.split()[2] for line in echo.read_text().splitlines()] == ["123#01"]
+
+
+# 3: the adapter dies or hangs up under dump
+
+
+@pytest.mark.parametrize("loss", ["killed", "hangup"])
+def test_dump_reports_a_lost_adapter_and_exits_1(emulator_factory, tmp_path, loss):
+    emulator = emulator_factory("--no-traffic")
+    log = tmp_path / "capture.log"
+    dump = start_dump(emulator, "--log", str(log))
+    emulator.command("flood 5")
+    if loss == "killed":
+        emulator.process.kill()
+        emulator.process.wait()
+    else:
+        emulator.command("hangup 0")
+    # The loss is found a second after the line fell silent; 6 s only
+    # guards against a hang.
+    out, err = dump.communicate(timeout=6)
+    assert dump.returncode == 1, err
+    assert f"tqr7300-can: lost the adapter on {emulator.link}: " in err
+    # What came before the loss is kept, every line whole.
+    kept = list(can.CanutilsLogReader(str(log)))
+    assert len(kept) == len(out.splitlines()) <= 5
+
+
+def test_replay_reports_a_lost_adapter_while_it_waits(loopback, tmp_path):
+    log = tmp_path / "gap.log"
+    log.write_text("(100.000000) can0 123#01\n(110.000000) can0 124#02\n")
+    replay = subprocess.Popen([TOOL, "replay", str(log), "--port", loopback.link], stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, text=True)
+    time.sleep(1.0)  # the first frame is out, the wait for the second has begun
+    loopback.process.kill()
+    loopback.process.wait()
+    out, err = replay.communicate(timeout=6)
+    assert replay.returncode == 1, err
+    assert f"tqr7300-can: lost the adapter on {loopback.link}: " in err
+    assert out == "replayed 1 of 2 frames (adapter lost): 1 done, 0 pending, 0 not sent\n"
+
+
+def test_a_silent_adapter_is_not_taken_for_lost(emulator_factory):
+    emulator = emulator_factory("--no-traffic")
+    dump = subprocess.Popen([TOOL, "dump", "--port", emulator.link], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            text=True)
+    time.sleep(3.5)  # asked three times meanwhile
+    dump.send_signal(signal.SIGINT)
+    out, err = dump.communicate(timeout=10)
+    assert dump.returncode == 0
+    assert (out, err) == ("", "0 messages received\n")
+
+
+# 5: a new log replaces the old one only once it is complete; or appends
+
+
+def test_a_running_dump_leaves_the_old_log_until_it_ends(traffic, tmp_path):
+    log = tmp_path / "traffic.log"
+    log.write_text(OLD_LOG)
+    dump = start_dump(traffic, "--log", str(log))
+    time.sleep(1.0)
+    assert log.read_text() == OLD_LOG
+    dump.send_signal(signal.SIGINT)
+    out, err = dump.communicate(timeout=10)
+    assert dump.returncode == 0, err
+    assert OLD_LOG not in log.read_text()
+    assert len(log.read_text().splitlines()) == len(out.splitlines()) > 0
+    assert not (tmp_path / "traffic.log.partial").exists()
+
+
+def test_a_reader_that_goes_away_ends_dump_with_its_log_complete(traffic, tmp_path):
+    log = tmp_path / "traffic.log"
+    dump = subprocess.Popen([TOOL, "dump", "--port", traffic.link, "--log", str(log)], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    first = [dump.stdout.readline() for _ in range(2)]  # as `dump | head -n 2` does
+    dump.stdout.close()
+    assert dump.wait(10) == 1
+    assert "writing standard output failed: Broken pipe" in dump.stderr.read()
+    assert [line.split()[1:] for line in log.read_text().splitlines()][:2] == [line.split() for line in first]
+    assert not (tmp_path / "traffic.log.partial").exists()
+
+
+def test_dump_appends_to_a_log_when_asked(traffic, tmp_path):
+    log = tmp_path / "traffic.log"
+    log.write_text(OLD_LOG)
+    for _ in range(2):
+        assert run("dump", "--port", traffic.link, "--count", "2", "--log", str(log), "--append").returncode == 0
+    lines = log.read_text().splitlines()
+    assert lines[0] == OLD_LOG.strip() and len(lines) == 5
+    assert [m.arbitration_id for m in can.CanutilsLogReader(str(log))][1:] != []
+
+
+# 6: replay --log waits for every echo
+
+
+def test_replay_log_records_every_echo_of_a_long_replay(loopback, tmp_path):
+    frames = [f"{0x100 + n % 0x600:03X}#{n:016X}" for n in range(1000)]
+    log = tmp_path / "many.log"
+    log.write_text("".join(f"(1.{n:06d}) can0 {frame}\n" for n, frame in enumerate(frames)))
+    echo = tmp_path / "echo.log"
+    result = run("replay", str(log), "--port", loopback.link, "--no-wait", "--log", str(echo), timeout=120)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout == ("replayed 1000 of 1000 frames: 1000 done, 0 pending, 0 not sent; "
+                             "1000 received, 1000 of 1000 echoed\n")
+    assert [line.split()[2] for line in echo.read_text().splitlines()] == frames
+
+
+# 10: the program's own terminal is never taken for the adapter
+
+
+@pytest.mark.parametrize("port", ["/dev/tty", "own_name"])
+def test_the_programs_own_terminal_is_refused(port):
+    import pty
+    pid, terminal = pty.fork()
+    if pid == 0:
+        name = "/dev/tty" if port == "/dev/tty" else os.ttyname(0)
+        os.execvp("sh", ["sh", "-c", f'"$0" info --port {name}; echo "status $?"; stty -a', TOOL])
+    screen = b""
+    while True:
+        try:
+            chunk = os.read(terminal, 65536)
+        except OSError:  # the other end is closed
+            break
+        if not chunk:
+            break
+        screen += chunk
+    os.waitpid(pid, 0)
+    text = screen.decode(errors="replace")
+    assert "is this program's own terminal" in text and "status 2" in text, text
+    assert "\xf1" not in screen.decode("latin-1")  # no request frame reached it
+    settings = text.split("status 2", 1)[1].split()
+    assert "echo" in settings and "icanon" in settings and "-echo" not in settings, text
+
+
+# 11: why a port cannot be opened: permission, busy
+
+
+def other_user():
+    """Runs the program as nobody when the tests run as root (root may open
+    any device and ignores the exclusive flag)."""
+    if os.geteuid() != 0:
+        return None
+
+    def become_nobody():
+        os.setgroups([])
+        os.setgid(65534)
+        os.setuid(65534)
+    return become_nobody
+
+
+def test_a_port_without_permission_names_the_group(loopback):
+    import grp
+    import stat
+    device = os.path.realpath(loopback.link)
+    if os.geteuid() == 0:
+        os.chown(device, 0, grp.getgrnam("dialout").gr_gid)
+        os.chmod(device, 0o660)
+    else:
+        os.chmod(device, 0o060)  # the owner is refused, the group is not
+    group = grp.getgrgid(os.stat(device).st_gid).gr_name
+    result = subprocess.run([TOOL, "info", "--port", device], capture_output=True, text=True, timeout=30,
+                            preexec_fn=other_user())
+    assert result.returncode == 1
+    assert (f'(-1): no permission to open it: it is for the group "{group}"' in result.stderr and
+            f"usermod -aG {group} USER" in result.stderr), result.stderr
+    assert stat.S_IMODE(os.stat(device).st_mode) in (0o660, 0o060)
+
+
+def test_a_port_in_use_says_so(loopback):
+    import fcntl
+    import termios
+    device = os.path.realpath(loopback.link)
+    os.chmod(device, 0o666)
+    holder = os.open(device, os.O_RDWR | os.O_NOCTTY)
+    try:
+        fcntl.ioctl(holder, termios.TIOCEXCL)
+        result = subprocess.run([TOOL, "info", "--port", device], capture_output=True, text=True, timeout=30,
+                                preexec_fn=other_user())
+    finally:
+        os.close(holder)
+    assert result.returncode == 1
+    assert "(-1): it is in use by another program" in result.stderr, result.stderr
+
+
+# 12: a replay holds one line of its log at a time
+
+
+def peak_memory_kib(arguments):
+    """The largest resident size of one run of the program, and its status."""
+    process = subprocess.Popen([TOOL, *arguments], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    return usage.ru_maxrss, process.returncode
+
+
+def test_replay_memory_does_not_grow_with_the_log(tmp_path):
+    line = "(1700000000.000000) can0 18FEEE00#0102030405060708\n"
+    small, large = tmp_path / "small.log", tmp_path / "large.log"
+    # A bad last line: each run reads its whole log, then refuses it before
+    # the port is tried.
+    small.write_text(line * 1000 + "(1.0) can0 XYZ#00\n")
+    with open(large, "w") as out:
+        for _ in range(30):
+            out.write(line * 20000)  # 30 MB in all
+        out.write("(1.0) can0 XYZ#00\n")
+    small_peak, small_status = peak_memory_kib(["replay", str(small), "--port", "/nonexistent"])
+    large_peak, large_status = peak_memory_kib(["replay", str(large), "--port", "/nonexistent"])
+    assert small_status == large_status == 2
+    assert large_peak - small_peak < 4096, (small_peak, large_peak)

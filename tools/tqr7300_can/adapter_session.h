@@ -1,35 +1,38 @@
-// One connection to the adapter for the length of a subcommand: connects
-// (on the chosen port), sets the speed when one was given, and disconnects
-// when it goes out of scope.
+// One connection to the adapter for the length of a subcommand: checks the
+// port, connects, sets the speed when one was given, and disconnects when it
+// goes out of scope.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "command_line.h"
+#include "can_library.h"
+#include "subcommand.h"
 
 namespace tqr7300::tool {
 
 class AdapterSession {
 public:
-    explicit AdapterSession(const CommandLine& line);
+    AdapterSession(const CommonOptions& common, std::optional<uint32_t> speedCode);
     ~AdapterSession();
     AdapterSession(const AdapterSession&) = delete;
     AdapterSession& operator=(const AdapterSession&) = delete;
 
-    // Connects and applies the speed. False with the reason on standard error.
-    bool Open();
+    // Refuses the program's own terminal, connects and applies the speed.
+    // kExitDone, or the exit status with the reason on standard error.
+    int Open();
     // Programs the filter banks for the given filters (see FilterBanks).
     bool ProgramFilters(const std::vector<CANFilter>& filters);
+    // The port as messages name it: "/dev/ttyUSB0", "COM3".
+    const std::string& PortName() const { return portName_; }
 
 private:
-    std::string PortDescription() const;
-
-    const CommandLine& line_;
+    const CommonOptions& common_;
+    const std::optional<uint32_t> speedCode_;
+    const std::string portName_;
     bool connected_ = false;
 };
-
-// "tqr7300-can: WHAT failed: WORDS (CODE)" on standard error.
-void ReportFailure(const std::string& what, int32_t result);
 
 }  // namespace tqr7300::tool

@@ -1,179 +1,158 @@
 #include "command_line.h"
 
-#include <cctype>
-
 #include "bus_settings.h"
-#include "frame_text.h"
+#include "subcommand_table.h"
 
 namespace tqr7300::tool {
 namespace {
 
-bool ParseCount(const std::string& text, uint64_t& value) {
-    if (text.empty() || text.size() > 18) return false;
-    value = 0;
-    for (char c : text) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-        value = value * 10 + static_cast<uint64_t>(c - '0');
-    }
-    return value > 0;
+// The options the command line itself handles, for every subcommand.
+std::vector<OptionSpec> CommonOptionSpecs(CommonOptions& common) {
+    std::vector<OptionSpec> options;
+#if !defined(_WIN32)
+    options.push_back({"--port", "DEVICE", "serial device of the adapter (default: $TQR7300_CAN_PORT, else /dev/ttyS2)",
+                       [&common](const std::string& value, std::string* error) {
+                           if (value.empty() && error) *error = "--port needs a serial device";
+                           common.port = value;
+                           return !value.empty();
+                       }});
+#endif
+    options.push_back({"--verbose", "", "show the library's trace lines on standard error",
+                       [&common](const std::string&, std::string*) { return common.verbose = true; }});
+    return options;
 }
 
-struct OptionsAllowed {
-    bool speed = false;
-    bool dump = false;
-    bool log = false;
-    bool replay = false;
-};
-
-OptionsAllowed Allowed(Subcommand subcommand) {
-    switch (subcommand) {
-        case Subcommand::kDump:
-            return {true, true, true, false};
-        case Subcommand::kSend:
-            return {true, false, false, false};
-        case Subcommand::kReplay:
-            return {true, false, true, true};
-        default:
-            return {};
+const OptionSpec* FindOption(const std::vector<OptionSpec>& options, const std::string& name) {
+    for (const OptionSpec& option : options) {
+        if (option.name == name) return &option;
     }
+    return nullptr;
 }
+
+std::string SubcommandNames() {
+    std::string names;
+    for (const SubcommandEntry& entry : SubcommandTable())
+        names += (names.empty() ? "" : ", ") + std::string(entry.name);
+    return names;
+}
+
+// "dump [--speed RATE] ...".
+std::string Invocation(const SubcommandEntry& entry) {
+    return *entry.synopsis == '\0' ? entry.name : std::string(entry.name) + " " + entry.synopsis;
+}
+
+// Each line of `text` indented by `indent`.
+std::string Indented(const std::string& text, const std::string& indent) {
+    std::string result;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        result += line.empty() ? "\n" : indent + line + "\n";
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return result;
+}
+
+std::string OptionLines(const std::vector<OptionSpec>& options) {
+    std::string lines;
+    for (const OptionSpec& option : options) {
+        std::string name = option.name + (option.valueName.empty() ? "" : " " + option.valueName);
+        if (name.size() < 18) name.resize(18, ' ');
+        lines += "  " + name + " " + option.help + "\n";
+    }
+    return lines;
+}
+
+constexpr const char* kTextForms =
+    "Frames: ID#DATA with a standard ID of up to 3 hex digits or an extended ID of 4 to 8,\n"
+    "  data as hex byte pairs, a dot allowed between two: 123#DEADBEEF, 123#11.22, 1F334455#00,\n"
+    "  123#R, 123#R4 (remote frames).\n";
+
+std::string SpeedsText() {
+    return "Speeds: " + SpeedList() + " (or bits per second).\n  Without --speed the adapter keeps the rate it has.\n";
+}
+
+constexpr const char* kExitStatusText =
+    "Exit status: 0 done, 1 an operation failed (also a lost adapter or a failed write),\n"
+    "  2 bad usage or input, 130/143 a replay or send ended by Ctrl-C/SIGTERM.\n";
 
 }  // namespace
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments, std::string* error) {
-    auto fail = [&](const std::string& message) -> std::optional<CommandLine> {
+std::optional<ParsedCommandLine> ParseCommandLine(const std::vector<std::string>& arguments, std::string* error) {
+    auto fail = [&](const std::string& message) -> std::optional<ParsedCommandLine> {
         if (error) *error = message;
         return std::nullopt;
     };
-    CommandLine line;
-    if (arguments.empty()) return fail("no subcommand (info, dump, send, replay); see --help");
+    ParsedCommandLine line;
+    if (arguments.empty()) return fail("no subcommand (" + SubcommandNames() + "); see --help");
     const std::string& name = arguments[0];
-    if (name == "--help" || name == "-h" || name == "help") return line;
-    if (name == "info") {
-        line.subcommand = Subcommand::kInfo;
-    } else if (name == "dump") {
-        line.subcommand = Subcommand::kDump;
-    } else if (name == "send") {
-        line.subcommand = Subcommand::kSend;
-    } else if (name == "replay") {
-        line.subcommand = Subcommand::kReplay;
-    } else {
-        return fail("unknown subcommand \"" + name + "\" (info, dump, send, replay)");
+    if (name == "--help" || name == "-h" || name == "help") {
+        line.help = true;
+        return line;
     }
-    const OptionsAllowed allowed = Allowed(line.subcommand);
+    line.entry = FindSubcommand(name);
+    if (line.entry == nullptr) return fail("unknown subcommand \"" + name + "\" (" + SubcommandNames() + ")");
+    line.command = line.entry->make();
+    const std::vector<OptionSpec> common = CommonOptionSpecs(line.common);
+    const std::vector<OptionSpec> own = line.command->Options();
 
     std::vector<std::string> operands;
     for (size_t i = 1; i < arguments.size(); ++i) {
-        const std::string& option = arguments[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= arguments.size()) return false;
-            out = arguments[++i];
-            return true;
-        };
-        std::string text;
-        if (option == "--help" || option == "-h") {
-            line.subcommand = Subcommand::kHelp;
+        const std::string argument = arguments[i] == "-v" ? "--verbose" : arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            line.help = true;
+            line.command.reset();
             return line;
-        } else if (option == "--verbose" || option == "-v") {
-            line.verbose = true;
-        } else if (option == "--port") {
-#if defined(_WIN32)
-            return fail("--port is not available on Windows: the library opens COM3");
-#else
-            if (!value(line.port) || line.port.empty()) return fail("--port needs a serial device");
-#endif
-        } else if (option == "--speed" && allowed.speed) {
-            if (!value(text)) return fail("--speed needs a rate (" + SpeedList() + ")");
-            line.speedCode = ParseSpeed(text);
-            if (!line.speedCode) return fail("unknown speed \"" + text + "\" (" + SpeedList() + ")");
-        } else if (option == "--filter" && allowed.dump) {
-            if (!value(text)) return fail("--filter needs ID:MASK");
-            std::string why;
-            const auto filter = ParseFilter(text, static_cast<uint32_t>(line.filters.size()), &why);
-            if (!filter) return fail(why);
-            line.filters.push_back(*filter);
-        } else if (option == "--count" && allowed.dump) {
-            uint64_t count = 0;
-            if (!value(text) || !ParseCount(text, count))
-                return fail("--count needs a number above 0, not \"" + text + "\"");
-            line.count = count;
-        } else if (option == "--timestamp" && allowed.dump) {
-            line.timestamps = true;
-        } else if (option == "--log" && allowed.log) {
-            if (!value(line.logPath) || line.logPath.empty()) return fail("--log needs a file name");
-        } else if (option == "--no-wait" && allowed.replay) {
-            line.noWait = true;
-        } else if (option.size() > 1 && option[0] == '-') {
-            return fail("unknown option \"" + option + "\" for " + name);
-        } else {
-            operands.push_back(option);
         }
-    }
-
-    switch (line.subcommand) {
-        case Subcommand::kInfo:
-        case Subcommand::kDump:
-            if (!operands.empty()) return fail("unexpected argument \"" + operands[0] + "\" for " + name);
-            break;
-        case Subcommand::kSend:
-            if (operands.empty()) return fail("send needs at least one frame (ID#DATA)");
-            for (const std::string& text : operands) {
-                std::string why;
-                const auto frame = ParseFrameText(text, &why);
-                if (!frame) return fail(why);
-                line.frames.push_back(*frame);
-                line.frameTexts.push_back(text);
+#if defined(_WIN32)
+        if (argument == "--port") return fail("--port is not available on Windows: the library opens COM3");
+#endif
+        const OptionSpec* option = FindOption(common, argument);
+        if (option == nullptr) option = FindOption(own, argument);
+        if (option == nullptr) {
+            if (argument.size() > 1 && argument[0] == '-') {
+                return fail("unknown option \"" + argument + "\" for " + name);
             }
-            break;
-        case Subcommand::kReplay:
-            if (operands.size() != 1) return fail("replay needs exactly one log file");
-            line.replayPath = operands[0];
-            break;
-        case Subcommand::kHelp:
-            break;
+            operands.push_back(argument);
+            continue;
+        }
+        std::string value;
+        if (!option->valueName.empty()) {
+            if (i + 1 >= arguments.size()) return fail(option->name + " needs " + option->valueName);
+            value = arguments[++i];
+        }
+        std::string why;
+        if (!option->take(value, &why)) return fail(why);
     }
+    std::string why;
+    if (!line.command->TakeOperands(operands, &why)) return fail(why);
     return line;
 }
 
 std::string UsageText() {
-    return "Usage: tqr7300-can SUBCOMMAND [OPTIONS]\n"
-           "Sends and receives CAN frames through the TQR7300 CAN adapter.\n"
-           "\n"
-           "Subcommands:\n"
-           "  info                       library version, connect, bus error code, disconnect\n"
-           "  dump [--speed RATE] [--filter ID:MASK]... [--count N] [--timestamp] [--log FILE]\n"
-           "                             print each received frame as 'tqr0 123#11223344' until\n"
-           "                             Ctrl-C or N frames; --log writes a candump log\n"
-           "  send [--speed RATE] FRAME...\n"
-           "                             send frames, report each status (done, failed,\n"
-           "                             pending, buffer full)\n"
-           "  replay FILE [--speed RATE] [--no-wait] [--log FILE]\n"
-           "                             send the frames of a candump log with their recorded\n"
-           "                             spacing (--no-wait: back to back); --log records what\n"
-           "                             arrives meanwhile\n"
-           "\n"
-           "Frames: ID#DATA with a standard ID of up to 3 hex digits or an extended ID of 4 to 8,\n"
-           "  data as hex byte pairs (dots allowed): 123#DEADBEEF, 1F334455#00, 123#R, 123#R4.\n"
-           "Speeds: " +
-           SpeedList() +
-           " (or bits per second).\n"
-           "  Without --speed the adapter keeps the rate it has.\n"
-           "Filters: ID:MASK passes frames whose ID agrees with ID in every bit set in MASK;\n"
-           "  a 1-3 digit ID filters standard frames, a 4-8 digit ID extended frames. The Nth\n"
-           "  --filter programs filter bank N-1 (at most 14), the other banks are switched off;\n"
-           "  without --filter, dump programs bank 0 to pass everything.\n"
-           "\n"
-           "Options:\n"
-#if defined(_WIN32)
-           "  (the library opens COM3)\n"
-#else
-           "  --port DEVICE   serial device of the adapter (default: $TQR7300_CAN_PORT, else\n"
-           "                  the library's port 3, /dev/ttyS2)\n"
-#endif
-           "  --verbose       show the library's trace lines on standard error\n"
-           "  --help          show this text\n"
-           "\n"
-           "Exit status: 0 done, 1 an operation failed, 2 bad usage or input.\n";
+    std::string text =
+        "Usage: tqr7300-can SUBCOMMAND [OPTIONS]\n"
+        "Sends and receives CAN frames through the TQR7300 CAN adapter.\n"
+        "\n"
+        "Subcommands (tqr7300-can SUBCOMMAND --help shows each one's options):\n";
+    for (const SubcommandEntry& entry : SubcommandTable()) {
+        text += "  " + Invocation(entry) + "\n";
+        text += Indented(entry.description, "      ");
+    }
+    CommonOptions unused;
+    text += "\n" + std::string(kTextForms) + SpeedsText() + "\nOptions of every subcommand:\n" +
+            OptionLines(CommonOptionSpecs(unused)) + "  --help             show this text\n\n" + kExitStatusText;
+    return text;
+}
+
+std::string UsageText(const SubcommandEntry& entry) {
+    CommonOptions unused;
+    const std::unique_ptr<Subcommand> command = entry.make();
+    return "Usage: tqr7300-can " + Invocation(entry) + "\n" + entry.description + "\n\nOptions:\n" +
+           OptionLines(command->Options()) + OptionLines(CommonOptionSpecs(unused)) +
+           "  --help             show this text\n\n" + kTextForms + SpeedsText() + "\n" + kExitStatusText;
 }
 
 }  // namespace tqr7300::tool

@@ -1,37 +1,31 @@
-// The tool's command line: subcommand, options and operands, checked
-// before anything touches the adapter.
+// The tool's command line: the subcommand from the table, the options every
+// subcommand takes, the subcommand's own options and its operands, all
+// checked before anything touches the adapter.
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "can_library.h"
+#include "subcommand.h"
 
 namespace tqr7300::tool {
 
-enum class Subcommand { kHelp, kInfo, kDump, kSend, kReplay };
-
-struct CommandLine {
-    Subcommand subcommand = Subcommand::kHelp;
-    std::optional<uint32_t> speedCode;    // absent: the adapter keeps its rate
-    std::vector<CANFilter> filters;       // dump: bank per filter, in order
-    std::optional<uint64_t> count;        // dump: stop after this many messages
-    bool timestamps = false;              // dump: (seconds.microseconds) before each line
-    std::string logPath;                  // dump, replay: candump log of what arrives
-    std::vector<CANMessage> frames;       // send
-    std::vector<std::string> frameTexts;  // send: as typed, for the report
-    std::string replayPath;               // replay
-    bool noWait = false;                  // replay: back to back
-    std::string port;                     // Linux: serial device instead of the library's default
-    bool verbose = false;                 // the library's trace lines on standard error
+struct ParsedCommandLine {
+    const SubcommandEntry* entry = nullptr;  // nullptr: help without a subcommand
+    std::unique_ptr<Subcommand> command;     // ready to run; null when help was asked
+    CommonOptions common;
+    bool help = false;  // show the usage (of `entry` when there is one)
 };
 
 // nullopt with `error` naming the bad input when the command line is not
-// usable (exit code 2).
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments, std::string* error);
+// usable (exit status 2).
+std::optional<ParsedCommandLine> ParseCommandLine(const std::vector<std::string>& arguments, std::string* error);
 
+// The whole usage text, every subcommand from the table.
 std::string UsageText();
+// One subcommand's usage with each of its options.
+std::string UsageText(const SubcommandEntry& entry);
 
 }  // namespace tqr7300::tool

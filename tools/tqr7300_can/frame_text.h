@@ -12,6 +12,9 @@
 
 namespace tqr7300::tool {
 
+// The interface name in printed lines and logs, as candump shows can0.
+constexpr const char* kInterfaceName = "tqr0";
+
 // Identifiers written with up to three hexadecimal digits are standard
 // (11 bits), with four to eight digits extended (29 bits); the same rule
 // holds for frames and filters.
@@ -28,7 +31,8 @@ struct ParsedId {
 std::optional<ParsedId> ParseIdText(const std::string& text, std::string* error);
 
 // "ID#DATA", "ID#R" or "ID#Rn" (remote frame of length n). Data bytes are
-// two hexadecimal digits each, optionally separated by dots; at most eight.
+// two hexadecimal digits each, at most eight; a dot may stand between two
+// bytes ("11.22"), nowhere else.
 // The result is ready for sending: IDE and RTR are 0 or 1.
 std::optional<CANMessage> ParseFrameText(const std::string& text, std::string* error);
 
@@ -37,7 +41,7 @@ std::optional<CANMessage> ParseFrameText(const std::string& text, std::string* e
 // IDE or RTR counts as set.
 std::string FormatFrameText(const CANMessage& message);
 
-// One line of a candump log.
+// One frame line of a candump log.
 struct LogRecord {
     int64_t microseconds = 0;  // since the epoch
     std::string interfaceName;
@@ -46,6 +50,16 @@ struct LogRecord {
 
 // "(1700000000.123456) tqr0 123#11223344" without the line end.
 std::string FormatLogLine(int64_t microseconds, const std::string& interfaceName, const CANMessage& message);
+// A frame line; nullopt with `error` saying why for anything else. Time
+// stamps have at most 12 digits of seconds, so every one fits in
+// microseconds.
 std::optional<LogRecord> ParseLogLine(const std::string& line, std::string* error);
+
+// What a player does with one line of a candump log, as can-utils' player
+// does: sends a frame; skips a blank line, a "#" comment and an error frame
+// (identifier with the error flag 20000000); refuses anything else.
+enum class LogLineKind { kFrame, kBlankOrComment, kErrorFrame, kBad };
+// `record` is filled for kFrame, `error` for kBad.
+LogLineKind ClassifyLogLine(const std::string& line, LogRecord& record, std::string* error);
 
 }  // namespace tqr7300::tool

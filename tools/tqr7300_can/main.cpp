@@ -1,49 +1,38 @@
 // tqr7300-can: CAN frames from the command line through the TQR7300 CAN
 // adapter, in the text forms of the Linux CAN tools.
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
-#include "subcommands.h"
-#include "trace_redirect.h"
-
-namespace {
-
-void OnStopSignal(int) {
-    tqr7300::tool::RequestStop();
-}
-
-}  // namespace
+#include "port_checks.h"
+#include "stop_signal.h"
 
 int main(int argc, char** argv) {
     using namespace tqr7300::tool;
+    // Before anything opens a file, so the adapter's port cannot become
+    // standard output when the program is started with it closed.
+    KeepStandardDescriptorsTaken();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::string error;
     const auto line = ParseCommandLine(arguments, &error);
     if (!line) {
-        std::fprintf(stderr, "tqr7300-can: %s\n", error.c_str());
-        return 2;
+        Complain(error);
+        return kExitUsage;
     }
-    if (line->subcommand == Subcommand::kHelp) {
-        std::fputs(UsageText().c_str(), stdout);
-        return 0;
+    if (line->help) {
+        std::string text = line->entry != nullptr ? UsageText(*line->entry) : UsageText();
+        text.pop_back();  // Line ends it
+        ToolOutput help(stdout);
+        help.Line(text);
+        return help.Failed() ? (help.ReportWriteFailure(), kExitFailed) : kExitDone;
     }
-    std::FILE* out = KeepLibraryTraceOffStdout(line->verbose);
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-    switch (line->subcommand) {
-        case Subcommand::kInfo:
-            return RunInfo(*line, out);
-        case Subcommand::kDump:
-            return RunDump(*line, out);
-        case Subcommand::kSend:
-            return RunSend(*line, out);
-        case Subcommand::kReplay:
-            return RunReplay(*line, out);
-        case Subcommand::kHelp:
-            break;
+    ToolOutput out(stdout);
+    WatchStopSignals();
+    int status = line->command->Run(line->common, out);
+    if (out.Failed()) {
+        out.ReportWriteFailure();
+        if (status == kExitDone) status = kExitFailed;
     }
-    return 0;
+    return status;
 }

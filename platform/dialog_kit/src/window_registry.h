@@ -1,7 +1,6 @@
 // Kit-internal: the table of live windows by HWND, and the hand-off of work
 // from other threads to the user-interface thread.
-#ifndef DIALOG_KIT_SRC_WINDOW_REGISTRY_H
-#define DIALOG_KIT_SRC_WINDOW_REGISTRY_H
+#pragma once
 
 #include "dialog_kit/backend.h"
 #include "dialog_kit/types.h"
@@ -72,5 +71,3 @@ private:
 };
 
 }  // namespace dlgkit
-
-#endif

@@ -8,8 +8,7 @@
 //   INSTANTIATE_TEST_SUITE_P(Wx, BackendContract,
 //       ::testing::Values(backend_contract::OwnedBackend("Wx", dlgkit::wx::CreateBackend)),
 //       backend_contract::NameOf);
-#ifndef TESTS_DIALOG_KIT_BACKEND_CONTRACT_H
-#define TESTS_DIALOG_KIT_BACKEND_CONTRACT_H
+#pragma once
 
 #include "dialog_kit/backend.h"
 
@@ -80,5 +79,3 @@ enum : int {
 };
 
 }  // namespace backend_contract
-
-#endif

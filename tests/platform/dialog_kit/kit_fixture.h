@@ -1,6 +1,5 @@
 // Fixture: the test application on the headless backend.
-#ifndef TESTS_DIALOG_KIT_KIT_FIXTURE_H
-#define TESTS_DIALOG_KIT_KIT_FIXTURE_H
+#pragma once
 
 #include "dialog_kit/headless/harness.h"
 #include "test_dialogs.h"
@@ -37,5 +36,3 @@ protected:
 };
 
 }  // namespace kit_test
-
-#endif

@@ -1,7 +1,6 @@
 // A small application with a main dialog, a child page and an About box,
 // written against the dialog kit as the programs are, for the kit's tests.
-#ifndef TESTS_DIALOG_KIT_TEST_DIALOGS_H
-#define TESTS_DIALOG_KIT_TEST_DIALOGS_H
+#pragma once
 
 #include "dialog_kit/dialog_kit.h"
 
@@ -137,5 +136,3 @@ protected:
 };
 
 }  // namespace kit_test
-
-#endif

@@ -20,8 +20,7 @@
 //   guidriver::RequestScreenshot("can_utility_main");
 //   DWORD code = 0;
 //   CHECK(program.Close(main, 5000, &code) && code == 0);
-#ifndef TQR7300_TESTS_WINDOWS_GUI_DRIVER_H
-#define TQR7300_TESTS_WINDOWS_GUI_DRIVER_H
+#pragma once
 
 #include <windows.h>
 
@@ -217,5 +216,3 @@ private:
 };
 
 }  // namespace guidriver
-
-#endif

@@ -5,8 +5,7 @@
 // (dialog_kit_win32_selftest.cpp) triggers and observes from outside.
 //
 // No Windows or kit types here: this header is shared by the two sides.
-#ifndef TQR7300_TESTS_WINDOWS_SELFTEST_DIALOG_H
-#define TQR7300_TESTS_WINDOWS_SELFTEST_DIALOG_H
+#pragma once
 
 namespace selftest {
 
@@ -47,5 +46,3 @@ enum ControlId : int {
 int RunSelfTestDialog();
 
 }  // namespace selftest
-
-#endif

@@ -1,8 +1,7 @@
 // Win32 look-ups that the self-test's dialog program makes on its own windows
 // (in-process, where the system answers messages that Wine does not pass
 // between processes). The window is the kit's native handle (an HWND).
-#ifndef TQR7300_TESTS_WINDOWS_SELFTEST_NATIVE_H
-#define TQR7300_TESTS_WINDOWS_SELFTEST_NATIVE_H
+#pragma once
 
 namespace selftest {
 
@@ -18,5 +17,3 @@ bool SystemMenuEndsWith(const void* window, unsigned commandId, const char* text
 bool UsesFont(const void* window, const char* face, int points);
 
 }  // namespace selftest
-
-#endif

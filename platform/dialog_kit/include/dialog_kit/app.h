@@ -1,7 +1,6 @@
 // The application object, worker threads, message boxes, time, and the
 // hand-off of work from a worker thread to the user-interface thread.
-#ifndef DIALOG_KIT_APP_H
-#define DIALOG_KIT_APP_H
+#pragma once
 
 #include "dialog_kit/dialog.h"
 #include "dialog_kit/wnd.h"
@@ -141,5 +140,3 @@ bool SendToWindowThread(HWND hWnd, std::function<void()> work);
 bool PostToWindowThread(HWND hWnd, std::function<void()> work);
 
 }  // namespace dlgkit
-
-#endif

@@ -17,8 +17,7 @@
 //
 // This header is safe to include next to <windows.h>: it declares no name that
 // <windows.h> defines as a macro.
-#ifndef DIALOG_KIT_BACKEND_H
-#define DIALOG_KIT_BACKEND_H
+#pragma once
 
 #include "dialog_kit/dialog_template.h"
 
@@ -295,5 +294,3 @@ Backend* GetBackend();
 int RunProgram(Backend& backend);
 
 }  // namespace dlgkit
-
-#endif

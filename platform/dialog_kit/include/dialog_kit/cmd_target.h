@@ -12,8 +12,7 @@
 // Lookup goes through the class's entries in order, then its base class's.
 // Handlers are named with '&Class::Member'; their signatures are those of MFC
 // (checked at compile time).
-#ifndef DIALOG_KIT_CMD_TARGET_H
-#define DIALOG_KIT_CMD_TARGET_H
+#pragma once
 
 #include "dialog_kit/types.h"
 
@@ -209,5 +208,3 @@ protected:                                                  \
 // A message of the program's own (WM_APP + n): handler LRESULT f(WPARAM, LPARAM).
 #define ON_MESSAGE(message, memberFxn) \
     {::dlgkit::MapEntryKind::Message, static_cast<UINT>(message), 0, &::dlgkit::MessageThunk<ThisClass, memberFxn>},
-
-#endif

@@ -1,8 +1,7 @@
 // The control classes. Each is a CWnd whose operations act on the attached
 // backend control; on a detached object they do nothing and return the
 // neutral value (-1 for indexes, FALSE, empty text).
-#ifndef DIALOG_KIT_CONTROLS_H
-#define DIALOG_KIT_CONTROLS_H
+#pragma once
 
 #include "dialog_kit/wnd.h"
 
@@ -125,5 +124,3 @@ private:
 
 // The object class the kit uses for a control of this kind (GetDlgItem).
 std::unique_ptr<CWnd> CreateControlObject(dlgkit::ControlKind kind);
-
-#endif

@@ -1,8 +1,7 @@
 // CString: the kit's text type, a UTF-8 std::string with the MFC CString
 // operations program code uses. It converts to const char* implicitly, as an
 // MFC CString converts to LPCTSTR.
-#ifndef DIALOG_KIT_CSTRING_H
-#define DIALOG_KIT_CSTRING_H
+#pragma once
 
 #include "dialog_kit/text_encoding.h"
 #include "dialog_kit/types.h"
@@ -139,5 +138,3 @@ public:
 private:
     std::string text_;
 };
-
-#endif

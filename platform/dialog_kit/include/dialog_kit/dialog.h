@@ -1,7 +1,6 @@
 // CDialog: modal dialogs and child dialogs (pages), built from a registered
 // dlgkit::DialogTemplate, with DDX control binding.
-#ifndef DIALOG_KIT_DIALOG_H
-#define DIALOG_KIT_DIALOG_H
+#pragma once
 
 #include "dialog_kit/controls.h"
 #include "dialog_kit/wnd.h"
@@ -69,5 +68,3 @@ private:
     bool modal_ = false;
     bool dying_ = false;
 };
-
-#endif

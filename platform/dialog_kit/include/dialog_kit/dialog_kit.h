@@ -1,7 +1,6 @@
 // The dialog kit: the small MFC-like class library both programs are written
 // against. Program code includes this header only.
-#ifndef DIALOG_KIT_DIALOG_KIT_H
-#define DIALOG_KIT_DIALOG_KIT_H
+#pragma once
 
 #include "dialog_kit/app.h"
 #include "dialog_kit/cmd_target.h"
@@ -14,5 +13,3 @@
 #include "dialog_kit/text_encoding.h"
 #include "dialog_kit/types.h"
 #include "dialog_kit/wnd.h"
-
-#endif

@@ -12,8 +12,7 @@
 // CDialog(102) and CString::LoadString(101) then find them by ID.
 //
 // This header is safe to include next to <windows.h>.
-#ifndef DIALOG_KIT_DIALOG_TEMPLATE_H
-#define DIALOG_KIT_DIALOG_TEMPLATE_H
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -176,5 +175,3 @@ private:
 };
 
 }  // namespace dlgkit
-
-#endif

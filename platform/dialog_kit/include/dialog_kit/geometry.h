@@ -1,6 +1,5 @@
 // CPoint, CSize and CRect: pixel geometry with the MFC operations.
-#ifndef DIALOG_KIT_GEOMETRY_H
-#define DIALOG_KIT_GEOMETRY_H
+#pragma once
 
 #include "dialog_kit/types.h"
 
@@ -76,5 +75,3 @@ public:
     }
     friend bool operator!=(const CRect& a, const CRect& b) { return !(a == b); }
 };
-
-#endif

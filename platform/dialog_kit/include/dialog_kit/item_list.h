@@ -10,8 +10,7 @@
 // invalid UTF-8 bytes become U+FFFD.
 //
 // This header is safe to include next to <windows.h> and toolkit headers.
-#ifndef DIALOG_KIT_ITEM_LIST_H
-#define DIALOG_KIT_ITEM_LIST_H
+#pragma once
 
 #include <string>
 #include <vector>
@@ -58,5 +57,3 @@ private:
 };
 
 }  // namespace dlgkit
-
-#endif

@@ -1,7 +1,6 @@
 // Fault injection for tests of programs built on the dialog kit. Program code
 // never includes this header.
-#ifndef DIALOG_KIT_TEST_HOOKS_H
-#define DIALOG_KIT_TEST_HOOKS_H
+#pragma once
 
 namespace dlgkit {
 
@@ -18,5 +17,3 @@ int AttachedThreadCount();
 int JoinedThreadCount();
 
 }  // namespace dlgkit
-
-#endif

@@ -4,8 +4,7 @@
 // with these helpers before they are shown.
 //
 // This header is safe to include next to <windows.h>.
-#ifndef DIALOG_KIT_TEXT_ENCODING_H
-#define DIALOG_KIT_TEXT_ENCODING_H
+#pragma once
 
 #include <cstddef>
 #include <string>
@@ -34,5 +33,3 @@ std::string SanitizeUtf8(const std::string& text);
 std::string Latin1ToUtf8(const std::string& bytes);
 
 }  // namespace dlgkit
-
-#endif

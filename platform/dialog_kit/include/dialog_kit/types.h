@@ -1,8 +1,7 @@
 // Basic types and constants of the dialog kit, named as the Windows and MFC
 // ones that program code is written against. Program code only: a backend
 // that includes <windows.h> must not include this header.
-#ifndef DIALOG_KIT_TYPES_H
-#define DIALOG_KIT_TYPES_H
+#pragma once
 
 #include <cstdint>
 
@@ -223,5 +222,3 @@ constexpr UINT ID_HELP = 0xE146;
 // shortest, as Windows does.
 constexpr UINT USER_TIMER_MINIMUM = 0x0000000A;
 constexpr UINT USER_TIMER_MAXIMUM = 0x7FFFFFFF;
-
-#endif

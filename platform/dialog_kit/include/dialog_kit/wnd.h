@@ -8,8 +8,7 @@
 //
 // All operations must be made on the user-interface thread, except
 // SendMessage/PostMessage and the hand-off functions (see app.h).
-#ifndef DIALOG_KIT_WND_H
-#define DIALOG_KIT_WND_H
+#pragma once
 
 #include "dialog_kit/backend.h"
 #include "dialog_kit/cmd_target.h"
@@ -191,5 +190,3 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL IsWindow(HWND hWnd);
 int GetSystemMetrics(int index);
-
-#endif

@@ -1,7 +1,6 @@
 // What the headless test driver's Harness and DialogView share: the backend
 // they drive, the UI thread, and the messages the driver sends as the user.
-#ifndef DIALOG_KIT_HEADLESS_HARNESS_IMPL_H
-#define DIALOG_KIT_HEADLESS_HARNESS_IMPL_H
+#pragma once
 
 #include "dialog_kit/headless/harness.h"
 #include "headless_backend.h"
@@ -80,5 +79,3 @@ struct Harness::Impl {
 
 }  // namespace headless
 }  // namespace dlgkit
-
-#endif

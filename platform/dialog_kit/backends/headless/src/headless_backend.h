@@ -1,8 +1,7 @@
 // The headless backend: in-memory windows, one UI thread with a message
 // queue, a virtual clock for timers and pauses, and recorded message boxes.
 // Its sources follow the sections below, as the win32 backend's do.
-#ifndef DIALOG_KIT_HEADLESS_BACKEND_H
-#define DIALOG_KIT_HEADLESS_BACKEND_H
+#pragma once
 
 #include "node.h"
 
@@ -198,5 +197,3 @@ private:
 
 }  // namespace headless
 }  // namespace dlgkit
-
-#endif

@@ -1,6 +1,5 @@
 // The headless backend's windows: one node per dialog or control.
-#ifndef DIALOG_KIT_HEADLESS_NODE_H
-#define DIALOG_KIT_HEADLESS_NODE_H
+#pragma once
 
 #include "dialog_kit/backend.h"
 #include "dialog_kit/item_list.h"
@@ -92,5 +91,3 @@ inline NativeHandle AsHandle(Node* node) {
 
 }  // namespace headless
 }  // namespace dlgkit
-
-#endif

@@ -1,7 +1,6 @@
 // HICONs made from the kit's icon pictures (dialog_kit/icon_resource.h), one
 // per icon ID and size, made on first use and kept until the cache ends.
-#ifndef DIALOG_KIT_WIN32_ICON_CACHE_H
-#define DIALOG_KIT_WIN32_ICON_CACHE_H
+#pragma once
 
 #include "dialog_kit/icon_resource.h"
 
@@ -36,5 +35,3 @@ private:
 
 }  // namespace win32
 }  // namespace dlgkit
-
-#endif

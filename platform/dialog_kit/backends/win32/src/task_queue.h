@@ -3,8 +3,7 @@
 // thread, so it runs in whichever message loop that thread is in (the modal
 // loops of dialogs and message boxes dispatch it too), after the messages
 // queued before it.
-#ifndef DIALOG_KIT_WIN32_TASK_QUEUE_H
-#define DIALOG_KIT_WIN32_TASK_QUEUE_H
+#pragma once
 
 #include <windows.h>
 
@@ -44,5 +43,3 @@ private:
 
 }  // namespace win32
 }  // namespace dlgkit
-
-#endif

@@ -2,8 +2,7 @@
 // DLGTEMPLATEEX that DialogBoxIndirectParamW and CreateDialogIndirectParamW
 // take, with each control's kind and styles mapped to its window class and
 // WS_/DS_/ES_/CBS_/LBS_/LVS_/BS_/SS_ styles.
-#ifndef DIALOG_KIT_WIN32_TEMPLATE_BUILDER_H
-#define DIALOG_KIT_WIN32_TEMPLATE_BUILDER_H
+#pragma once
 
 #include "dialog_kit/dialog_template.h"
 
@@ -40,5 +39,3 @@ std::vector<std::uint32_t> BuildDialogTemplate(const DialogTemplate& dialog, boo
 
 }  // namespace win32
 }  // namespace dlgkit
-
-#endif

@@ -1,7 +1,6 @@
 // The Win32 backend of the dialog kit. Every NativeHandle is an HWND; every
 // operation maps onto the window function or message of the same meaning.
-#ifndef DIALOG_KIT_WIN32_BACKEND_IMPL_H
-#define DIALOG_KIT_WIN32_BACKEND_IMPL_H
+#pragma once
 
 #include "dialog_kit/backend.h"
 #include "icon_cache.h"
@@ -163,5 +162,3 @@ std::string WindowTextUtf8(HWND window);
 
 }  // namespace win32
 }  // namespace dlgkit
-
-#endif

@@ -22,8 +22,7 @@
 //
 // Failures of the harness itself (the UI thread does not become idle within
 // the real-time limit, no such dialog) throw dlgkit::headless::HarnessError.
-#ifndef DIALOG_KIT_HEADLESS_HARNESS_H
-#define DIALOG_KIT_HEADLESS_HARNESS_H
+#pragma once
 
 #include "dialog_kit/backend.h"
 #include "dialog_kit/dialog_template.h"
@@ -223,5 +222,3 @@ private:
 
 }  // namespace headless
 }  // namespace dlgkit
-
-#endif

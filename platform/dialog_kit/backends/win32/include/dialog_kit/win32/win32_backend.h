@@ -9,8 +9,7 @@
 // (kept until the process ends: workers still running at exit may use it).
 //
 // Safe to include without <windows.h> and next to the kit's core headers.
-#ifndef DIALOG_KIT_WIN32_WIN32_BACKEND_H
-#define DIALOG_KIT_WIN32_WIN32_BACKEND_H
+#pragma once
 
 #include "dialog_kit/backend.h"
 
@@ -30,5 +29,3 @@ constexpr const wchar_t* kTemplateIdProperty = L"TQR7300.DialogKit.TemplateId";
 
 }  // namespace win32
 }  // namespace dlgkit
-
-#endif

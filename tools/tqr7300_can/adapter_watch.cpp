@@ -1,0 +1,36 @@
+#include "adapter_watch.h"
+
+#include "can_library.h"
+
+namespace tqr7300::tool {
+namespace {
+
+constexpr auto kSilenceBeforeAsking = std::chrono::milliseconds(1000);
+
+}  // namespace
+
+bool MeansAdapterLost(int32_t result) {
+    return result == TQR7300_CAN_ERR_PORT || result == TQR7300_CAN_ERR_WRITE || result == TQR7300_CAN_ERR_TIMEOUT;
+}
+
+AdapterWatch::AdapterWatch() : lastSign_(std::chrono::steady_clock::now()) {}
+
+void AdapterWatch::Heard() {
+    lastSign_ = std::chrono::steady_clock::now();
+}
+
+bool AdapterWatch::StillThere() {
+    if (lossResult_ != 0) return false;
+    if (std::chrono::steady_clock::now() - lastSign_ < kSilenceBeforeAsking) return true;
+    int32_t errorCode = 0;
+    const int32_t result = TQR7300_CAN_GetCANErrorCode(&errorCode);
+    if (MeansAdapterLost(result)) {
+        lossResult_ = result;
+        return false;
+    }
+    // It answered (an answer that is not one of the nine codes is an answer too).
+    lastSign_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+}  // namespace tqr7300::tool

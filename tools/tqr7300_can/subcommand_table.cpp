@@ -1,0 +1,27 @@
+#include "subcommand_table.h"
+
+#include "dump_command.h"
+#include "info_command.h"
+#include "replay_command.h"
+#include "send_command.h"
+
+namespace tqr7300::tool {
+
+const std::vector<SubcommandEntry>& SubcommandTable() {
+    static const std::vector<SubcommandEntry> table = {
+        EntryFor<InfoCommand>(),
+        EntryFor<DumpCommand>(),
+        EntryFor<SendCommand>(),
+        EntryFor<ReplayCommand>(),
+    };
+    return table;
+}
+
+const SubcommandEntry* FindSubcommand(const std::string& name) {
+    for (const SubcommandEntry& entry : SubcommandTable()) {
+        if (name == entry.name) return &entry;
+    }
+    return nullptr;
+}
+
+}  // namespace tqr7300::tool
