@@ -81,7 +81,8 @@ start_emulator() {
   local link=$1
   rm -f "$work/control"
   "$emulator" --link "$link" --no-traffic --control "$work/control" >"$work/emulator.log" 2>&1 &
-  pids+=($!)
+  emulator_pid=$!
+  pids+=($emulator_pid)
   for _ in $(seq 100); do [ -L "$link" ] && [ -p "$work/control" ] && return 0; sleep 0.05; done
   echo "can_utility_cpu.sh: the emulator did not start:" >&2
   cat "$work/emulator.log" >&2
@@ -98,10 +99,18 @@ measure() {
   silent=$(cpu_percent $procs)
   echo "flood 100000" >"$work/control"
   sleep "$settle"
+  # The bytes the emulator wrote meanwhile show that the flood filled the
+  # line (115,200 baud carry at most 11,520 bytes/s), even on a busy machine.
+  local written0 written1 t0 t1
+  written0=$(awk '/^wchar/ { print $2 }' "/proc/$emulator_pid/io")
+  t0=$(date +%s.%N)
   busy=$(cpu_percent $procs)
+  written1=$(awk '/^wchar/ { print $2 }' "/proc/$emulator_pid/io")
+  t1=$(date +%s.%N)
   echo "quit" >"$work/control"
+  line_rate=$(awk -v d=$((written1 - written0)) -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.0f", d / (t1 - t0) }')
   printf '%s, silent bus: %s %% CPU\n' "$name" "$silent"
-  printf '%s, about 540 reports/s: %s %% CPU\n' "$name" "$busy"
+  printf '%s, about 540 reports/s: %s %% CPU (line: %s bytes/s)\n' "$name" "$busy" "$line_rate"
 }
 
 if [ -n "$native" ]; then
