@@ -10,6 +10,8 @@
 #include "receive_worker.h"
 #include "status_texts.h"
 
+#include <chrono>
+
 namespace {
 
 // The buttons that need a connected adapter, in the order they are switched.
@@ -47,6 +49,12 @@ const char* const kInitialData[8] = {"19", "20", "3A", "4B", "5C", "6D", "7E", "
 constexpr int kFilterBankLast = 13;
 constexpr int kDlcLast = 8;
 constexpr UINT kWorkerStopWaitMs = 1000;
+static_assert(kReceiveWaitSliceMs < kWorkerStopWaitMs, "shutdown's wait must outlast one wait in the library");
+
+LogHandOff::Milliseconds SteadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 }  // namespace
 
@@ -56,7 +64,7 @@ ON_WM_PAINT()
 ON_WM_QUERYDRAGICON()
 ON_WM_DESTROY()
 ON_WM_TIMER()
-ON_MESSAGE(WM_ADD_LOG_LINE, &CTQR7300_CAN_UtilityDlg::OnAddLogLine)
+ON_MESSAGE(WM_RECEIVED_LINES, &CTQR7300_CAN_UtilityDlg::OnReceivedLines)
 ON_BN_CLICKED(IDC_BUTTON_SET_SPEED, &CTQR7300_CAN_UtilityDlg::OnBnClickedSetSpeed)
 ON_BN_CLICKED(IDC_BUTTON_STOP_TRANSMIT, &CTQR7300_CAN_UtilityDlg::OnBnClickedStopTransmit)
 ON_BN_CLICKED(IDC_BUTTON_CLEAR_FIFO, &CTQR7300_CAN_UtilityDlg::OnBnClickedClearReceiveFifo)
@@ -148,8 +156,13 @@ void CTQR7300_CAN_UtilityDlg::FillControls() {
 
 void CTQR7300_CAN_UtilityDlg::StartReceiving() {
     g_receiveLoop = 1;
-    // The worker keeps the window's handle, never the object: see ReceiveThreadProc.
-    g_pReceiveThread = AfxBeginThread(ReceiveThreadProc, static_cast<LPVOID>(m_hWnd), THREAD_PRIORITY_NORMAL, 0, 0);
+    // The hand-off rings the window by its handle, never through the object:
+    // a post to a window that is closing or gone returns at once.
+    const HWND window = m_hWnd;
+    m_receivedLines =
+        std::make_shared<LogHandOff>([window] { return ::PostMessage(window, WM_RECEIVED_LINES, 0, 0) != FALSE; },
+                                     kReceiveLogMaxLines, LogHandOff::Pacing{kLogBatchIntervalMs, SteadyMilliseconds});
+    g_pReceiveThread = StartReceiveWorker(m_receivedLines);
     if (g_pReceiveThread == nullptr) {
         m_status.SetWindowText("Create a new thread failed!!!");
         return;
@@ -172,10 +185,13 @@ void CTQR7300_CAN_UtilityDlg::AddLogLine(const CString& line) {
     m_receiveLog.InsertString(m_receiveLog.GetCount(), line);
 }
 
-LRESULT CTQR7300_CAN_UtilityDlg::OnAddLogLine(WPARAM, LPARAM lParam) {
-    const char* line = reinterpret_cast<const char*>(lParam);
-    if (line != nullptr) {
-        AddLogLine(line);
+// One batch: every line the worker has put in since the last, in order, each
+// added as AddLogLine adds any line, so the log keeps the newest 15.
+LRESULT CTQR7300_CAN_UtilityDlg::OnReceivedLines(WPARAM, LPARAM) {
+    if (m_receivedLines) {
+        for (const CString& line : m_receivedLines->TakeAll()) {
+            AddLogLine(line);
+        }
     }
     return 0;
 }
@@ -206,10 +222,13 @@ HCURSOR CTQR7300_CAN_UtilityDlg::OnQueryDragIcon() {
 }
 
 // Shutdown: stop the worker (waiting a bounded time), then disconnect. The
-// kit refuses the worker's hand-offs from here on, so a worker blocked
-// handing over a line returns at once and sees the cleared flag.
+// worker never waits for the window; lines it puts into the hand-off from
+// here on are dropped, and it sees the cleared flag within one wait slice.
 void CTQR7300_CAN_UtilityDlg::OnDestroy() {
     CDialog::OnDestroy();
+    if (m_receivedLines) {
+        m_receivedLines->Close();
+    }
     EnableCommandButtons(FALSE);
     if (g_pReceiveThread != nullptr) {
         m_status.SetWindowText("Wait for thread end.\r\n");

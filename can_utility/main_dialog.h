@@ -3,7 +3,10 @@
 #pragma once
 
 #include "dialog_kit/dialog_kit.h"
+#include "log_hand_off.h"
 #include "resource.h"
+
+#include <memory>
 
 class CTQR7300_CAN_UtilityDlg : public CDialog {
 public:
@@ -26,7 +29,8 @@ protected:
     afx_msg HCURSOR OnQueryDragIcon();
     afx_msg void OnDestroy();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
-    afx_msg LRESULT OnAddLogLine(WPARAM wParam, LPARAM lParam);
+    // Adds the lines waiting in the worker's hand-off (WM_RECEIVED_LINES).
+    afx_msg LRESULT OnReceivedLines(WPARAM wParam, LPARAM lParam);
     afx_msg void OnBnClickedClear();
 
     // Bus configuration (main_dialog_configuration.cpp).
@@ -54,6 +58,8 @@ private:
     static int ReadHexEdit(CEdit& edit, int bufferSize);
 
     HICON m_hIcon;
+    // Lines from the receive worker, shared with it; made when the worker starts.
+    std::shared_ptr<LogHandOff> m_receivedLines;
 
     CComboBox m_speed;
     CEdit m_status;

@@ -12,7 +12,7 @@
 // worker's thread.
 extern CWinThread* g_pReceiveThread;
 
-// 1 while the worker is to keep polling; set before it starts, cleared only
+// 1 while the worker is to keep receiving; set before it starts, cleared only
 // by shutdown. Written by the window thread, read by the worker each turn.
 extern std::atomic<std::int32_t> g_receiveLoop;
 

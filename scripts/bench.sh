@@ -8,3 +8,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/build/native/bin/can_library_figures" "$@"
 "$root/build/native/bin/can_library_soak" "$@"
 "$root/build/native/bin/can_codec_benchmark" --benchmark_min_time=0.2
+# The CAN bus utility's CPU, native and the Windows build under Wine.
+utility_seconds=10
+case " $* " in *" --quick "*) utility_seconds=3 ;; esac
+"$root/bench/can_utility_cpu.sh" --seconds "$utility_seconds" \
+  --emulator "$root/build/native/bin/tqr7300_can_adapter_emulator" \
+  --native "$root/build/native/bin/TQR7300_CAN_Utility" \
+  --wine "$root/build/windows/bin/TQR7300_CAN_Utility.exe"

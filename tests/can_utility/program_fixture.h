@@ -6,6 +6,7 @@
 #include "adapter_emulator.h"
 #include "can_utility_app.h"
 #include "dialog_kit/headless/harness.h"
+#include "log_on_ui_thread.h"
 #include "program_state.h"
 #include "resource.h"
 
@@ -35,22 +36,6 @@ constexpr const char* kProgramName = "TQR7300_CAN_Utility";
 constexpr int kCommandButtons[] = {IDC_BUTTON_SET_SPEED,      IDC_BUTTON_STOP_TRANSMIT, IDC_BUTTON_CLEAR_FIFO,
                                    IDC_BUTTON_GET_ERROR_CODE, IDC_BUTTON_SET_FILTER,    IDC_BUTTON_SEND,
                                    IDC_BUTTON_AUTO_SEND};
-
-// The receive log, read on the UI thread (inside a PumpUntil condition).
-inline std::vector<std::string> LogOnUiThread() {
-    std::vector<std::string> lines;
-    CWnd* main = AfxGetMainWnd();
-    if (main == nullptr) {
-        return lines;
-    }
-    auto* log = static_cast<CListBox*>(main->GetDlgItem(IDC_LIST_RECEIVE_LOG));
-    for (int i = 0; log != nullptr && i < log->GetCount(); ++i) {
-        CString text;
-        log->GetText(i, text);
-        lines.push_back(text.str());
-    }
-    return lines;
-}
 
 // A log line made by the receive worker (not a version or transmit line).
 inline bool IsReceivedLine(const std::string& line) {

@@ -1,5 +1,7 @@
 #include "backend_contract.h"
 
+#include <thread>
+
 namespace backend_contract {
 
 using dlgkit::ControlKind;
@@ -311,6 +313,62 @@ TEST_P(BackendContract, VisibilityAndEnabledFlags) {
     EXPECT_FALSE(b->IsEnabled(label));
     EXPECT_TRUE(b->SetEnabled(label, true));
     EXPECT_TRUE(b->IsEnabled(label));
+}
+
+namespace {
+
+// Ends its modal loop from a task that another thread posts after a run of
+// numbered ones, and notes where and in which order the tasks ran.
+class PostingSink : public dlgkit::WindowSink {
+public:
+    explicit PostingSink(dlgkit::Backend* backend) : backend_(backend) {}
+    ~PostingSink() {
+        if (poster_.joinable()) {
+            poster_.join();
+        }
+    }
+
+    dlgkit::EventResult HandleEvent(dlgkit::NativeHandle dialog, const dlgkit::Event& event) override {
+        if (event.kind == dlgkit::EventKind::InitDialog) {
+            poster_ = std::thread([this, dialog] {
+                for (int n = 0; n < kTasks; ++n) {
+                    backend_->PostTask([this, n] {
+                        order.push_back(n);
+                        threads.push_back(std::this_thread::get_id());
+                    });
+                }
+                backend_->PostTask([this, dialog] { backend_->EndModalDialog(dialog, 7); });
+            });
+        }
+        return dlgkit::EventResult();
+    }
+
+    static constexpr int kTasks = 50;
+    // Touched only by the tasks, which run on the UI thread.
+    std::vector<int> order;
+    std::vector<std::thread::id> threads;
+
+private:
+    dlgkit::Backend* backend_;
+    std::thread poster_;
+};
+
+}  // namespace
+
+// The cross-thread hand-off (the kit's SendMessage and PostMessage) rests on
+// PostTask: a task posted from another thread runs on the UI thread, in the
+// order posted, also in a modal dialog's loop.
+TEST_P(BackendContract, TasksPostedFromAnotherThreadRunInOrderOnTheUiThreadInAModalLoop) {
+    PostingSink sink(b);
+    EXPECT_EQ(b->RunModalDialog(ContractDialog(), nullptr, &sink), 7);
+    std::vector<int> expected(PostingSink::kTasks);
+    for (int n = 0; n < PostingSink::kTasks; ++n) {
+        expected[static_cast<std::size_t>(n)] = n;
+    }
+    EXPECT_EQ(sink.order, expected);
+    for (const std::thread::id& thread : sink.threads) {
+        EXPECT_EQ(thread, std::this_thread::get_id());
+    }
 }
 
 }  // namespace backend_contract
