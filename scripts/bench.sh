@@ -8,6 +8,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/build/native/bin/can_library_figures" "$@"
 "$root/build/native/bin/can_library_soak" "$@"
 "$root/build/native/bin/can_codec_benchmark" --benchmark_min_time=0.2
+# python-can's own serial interface on a pty with an echo process: the peer
+# figures beside the library's (skipped where python-can is missing).
+/usr/bin/python3 "$root/bench/python_can_peers.py" "$@"
 # The CAN bus utility's CPU, native and the Windows build under Wine.
 utility_seconds=10
 case " $* " in *" --quick "*) utility_seconds=3 ;; esac
