@@ -25,6 +25,32 @@ Look TakeOrArm(CANMessage& message) {
     return ReceiverRunning() ? Look::kEmpty : Look::kStopped;
 }
 
+// Takes the oldest record, sleeping on the receive wake-up while the store is
+// empty, until the time runs out (`limited`) or the receiver is stopped.
+int32_t TakeWaiting(CANMessage& message, bool limited, uint32_t timeoutMs) {
+    tqr7300::port::Clock& clock = tqr7300::port::ActiveClock();
+    tqr7300::port::Event* wake = tqr7300::can::State().receiveWake.get();
+    const uint32_t start = clock.NowMs();
+    for (;;) {
+        switch (TakeOrArm(message)) {
+            case Look::kTaken:
+                return TQR7300_CAN_OK;
+            case Look::kStopped:
+                return TQR7300_CAN_NEGATIVE;
+            case Look::kEmpty:
+                break;
+        }
+        if (!limited) {
+            clock.WaitEvent(wake, tqr7300::port::kWaitNoLimit);
+            continue;
+        }
+        // Unsigned difference: correct across the clock's wrap at 2^32.
+        const uint32_t waited = clock.NowMs() - start;
+        if (waited >= timeoutMs) return TQR7300_CAN_NEGATIVE;
+        clock.WaitEvent(wake, timeoutMs - waited);
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -36,39 +62,12 @@ TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Receive_nonblock(CANMessage
 
 TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Receive_Wait(CANMessage* message, uint32_t timeoutMs) {
     if (message == nullptr) return TQR7300_CAN_ERR_NULL;
-    tqr7300::port::Clock& clock = tqr7300::port::ActiveClock();
-    tqr7300::port::Event* wake = tqr7300::can::State().receiveWake.get();
-    const uint32_t start = clock.NowMs();
-    for (;;) {
-        switch (TakeOrArm(*message)) {
-            case Look::kTaken:
-                return TQR7300_CAN_OK;
-            case Look::kStopped:
-                return TQR7300_CAN_NEGATIVE;
-            case Look::kEmpty:
-                break;
-        }
-        // Unsigned difference: correct across the clock's wrap at 2^32.
-        const uint32_t waited = clock.NowMs() - start;
-        if (waited >= timeoutMs) return TQR7300_CAN_NEGATIVE;
-        clock.WaitEvent(wake, timeoutMs - waited);
-    }
+    return TakeWaiting(*message, true, timeoutMs);
 }
 
 TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Receive_block(CANMessage* message) {
     if (message == nullptr) return TQR7300_CAN_ERR_NULL;
-    tqr7300::port::Event* wake = tqr7300::can::State().receiveWake.get();
-    for (;;) {
-        switch (TakeOrArm(*message)) {
-            case Look::kTaken:
-                return TQR7300_CAN_OK;
-            case Look::kStopped:
-                return TQR7300_CAN_NEGATIVE;
-            case Look::kEmpty:
-                break;
-        }
-        tqr7300::port::ActiveClock().WaitEvent(wake, tqr7300::port::kWaitNoLimit);
-    }
+    return TakeWaiting(*message, false, 0);
 }
 
 }  // extern "C"

@@ -60,6 +60,11 @@ def test_info_prints_version_and_bus_error_code(emulator_factory):
     assert result.stdout == "library version 1.8\nbus error code 1 (no error)\n"
 
 
+def test_version_names_the_tool_and_needs_no_adapter():
+    result = run("--version")
+    assert (result.returncode, result.stdout, result.stderr) == (0, "tqr7300-can 1.8\n", "")
+
+
 def test_info_translates_the_adapters_error_byte(emulator_factory):
     emulator = emulator_factory("--no-traffic", "--error-byte", "0x30")
     assert run("info", "--port", emulator.link).stdout.endswith("bus error code 4 (acknowledgement error)\n")

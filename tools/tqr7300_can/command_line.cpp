@@ -92,6 +92,10 @@ std::optional<ParsedCommandLine> ParseCommandLine(const std::vector<std::string>
         line.help = true;
         return line;
     }
+    if (name == "--version") {
+        line.version = true;
+        return line;
+    }
     line.entry = FindSubcommand(name);
     if (line.entry == nullptr) return fail("unknown subcommand \"" + name + "\" (" + SubcommandNames() + ")");
     line.command = line.entry->make();
@@ -143,7 +147,8 @@ std::string UsageText() {
     }
     CommonOptions unused;
     text += "\n" + std::string(kTextForms) + SpeedsText() + "\nOptions of every subcommand:\n" +
-            OptionLines(CommonOptionSpecs(unused)) + "  --help             show this text\n\n" + kExitStatusText;
+            OptionLines(CommonOptionSpecs(unused)) + "  --help             show this text\n\n" +
+            "tqr7300-can --version shows the version of the tool and of the library it loaded.\n\n" + kExitStatusText;
     return text;
 }
 

@@ -16,7 +16,8 @@ struct ParsedCommandLine {
     const SubcommandEntry* entry = nullptr;  // nullptr: help without a subcommand
     std::unique_ptr<Subcommand> command;     // ready to run; null when help was asked
     CommonOptions common;
-    bool help = false;  // show the usage (of `entry` when there is one)
+    bool help = false;     // show the usage (of `entry` when there is one)
+    bool version = false;  // show the program's and the library's version
 };
 
 // nullopt with `error` naming the bad input when the command line is not

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "can_library.h"
 #include "command_line.h"
 #include "port_checks.h"
 #include "stop_signal.h"
@@ -26,6 +27,15 @@ int main(int argc, char** argv) {
         ToolOutput help(stdout);
         help.Line(text);
         return help.Failed() ? (help.ReportWriteFailure(), kExitFailed) : kExitDone;
+    }
+    if (line->version) {
+        // The tool ships with the library: both carry the library's version.
+        int32_t major = 0;
+        int32_t minor = 0;
+        TQR7300_CAN_Get_DLL_Version(&major, &minor);
+        ToolOutput version(stdout);
+        version.Line("tqr7300-can " + std::to_string(major) + "." + std::to_string(minor));
+        return version.Failed() ? (version.ReportWriteFailure(), kExitFailed) : kExitDone;
     }
     ToolOutput out(stdout);
     WatchStopSignals();
