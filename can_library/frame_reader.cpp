@@ -79,10 +79,11 @@ int ReadFrame(port::SerialPort& serial, port::SerialHandle handle, const std::at
                     // The read waited its time-out for the rest of the frame.
                     continue;
                 case port::ReadResult::kFailed:
-                    // A device that went away fails every read at once: rest,
-                    // then start over at the wait, which sleeps on a dead line.
+                    // A device that went away in the middle of a frame: rest
+                    // and go on (the port's read of a dead line sleeps out its
+                    // time-out, so this never spins).
                     port::SleepMs(kFailedLineRestMs);
-                    return kFrameNothing;
+                    continue;
             }
             // Noted after the read: a purge that came during it counts as
             // after it, so nothing read after a purge is ever dropped.

@@ -120,6 +120,14 @@ struct Line {
         return 1;
     }
 
+    // Waits until the line's waits are interrupted or `waitMs` has passed
+    // (-1: no limit), without looking at the line itself.
+    void RestOnDeadLine(int waitMs) const {
+        pollfd wake{wakeRead, POLLIN, 0};
+        while (::poll(&wake, 1, waitMs) < 0 && errno == EINTR) {
+        }
+    }
+
     // Waits until bytes can be read, the time runs out or the waits are
     // interrupted. A line that hung up or failed is only reported once the
     // time is up (or on interruption), so a caller that loops sleeps.
@@ -295,19 +303,28 @@ public:
         const Use line = lines_.Acquire(handle);
         if (!line || capacity == 0) return ReadResult::kFailed;
         const uint32_t wait = line->readWaitMs.load();
-        const int ready = line->WaitReady(POLLIN, wait == kWaitForever ? -1 : static_cast<int>(wait));
-        if (ready < 0) return ReadResult::kFailed;
+        const int waitMs = wait == kWaitForever ? -1 : static_cast<int>(wait);
+        const int ready = line->WaitReady(POLLIN, waitMs);
+        if (ready < 0) {
+            // Interrupted (the rest below returns at once then), or a line in
+            // error, which would answer every read at once.
+            line->RestOnDeadLine(waitMs);
+            return ReadResult::kFailed;
+        }
         if (ready == 0) return ReadResult::kTimeout;
         // A purge while this thread waited emptied the queue before these
         // bytes came; only one during the read itself makes them suspect.
         const uint32_t purgesBefore = line->purges.load(std::memory_order_acquire);
         const ssize_t read = ::read(line->fd, buffer, capacity);
-        if (read < 0) {
-            return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? ReadResult::kTimeout
-                                                                               : ReadResult::kFailed;
+        if (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return ReadResult::kTimeout;
+        if (read <= 0) {
+            // Failed, or ready with nothing to read: the other end hung up.
+            // Such a line answers every read at once; the failure is told
+            // only after the read's time-out (or an interruption), so a
+            // reader that goes on does not spin.
+            line->RestOnDeadLine(waitMs);
+            return ReadResult::kFailed;
         }
-        // Ready but nothing to read: the other end has hung up.
-        if (read == 0) return ReadResult::kFailed;
         if (line->purges.load(std::memory_order_acquire) != purgesBefore) return ReadResult::kTimeout;
         got = static_cast<size_t>(read);
         return ReadResult::kData;
