@@ -50,6 +50,10 @@ case $step in
     echo "Start menu: $(echo "$links" | sed 's|.*/Start Menu/||' | tr '\n' ' ')"
     mkdir -p "$WINEPREFIX/drive_c/tqr7300-test"
     cp "$work/start_check.exe" "$WINEPREFIX/drive_c/tqr7300-test/"
+    # The registry queries above started Wine before the display exists; a
+    # wineserver (and desktop) still up from them would be shared by the
+    # programs, which then cannot open a window and end at once.
+    wineserver -w
     ;;
   use-and-remove)
     msi=$1
