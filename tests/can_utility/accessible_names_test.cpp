@@ -1,5 +1,6 @@
 // What a screen reader calls each control of the main window, as the layout
 // description says (every backend names its controls from it).
+#include "accessible_names_by_id.h"
 #include "dialog_kit/accessible_names.h"
 #include "resource.h"
 
@@ -11,20 +12,7 @@
 
 namespace {
 
-std::map<int, std::string> NamesById(int templateId) {
-    const dlgkit::DialogTemplate* dialog = dlgkit::FindDialogTemplate(templateId);
-    std::map<int, std::string> names;
-    if (dialog == nullptr) {
-        return names;
-    }
-    const auto accessible = dlgkit::AccessibleNames(*dialog);
-    for (std::size_t i = 0; i < dialog->controls.size(); ++i) {
-        if (dialog->controls[i].id != dlgkit::kNoControlId) {
-            names[dialog->controls[i].id] = accessible[i].text;
-        }
-    }
-    return names;
-}
+using tqr_test::NamesById;
 
 TEST(CanUtilityAccessibleNames, EveryControlOfTheMainWindowHasItsOwnName) {
     const std::map<int, std::string> expected = {

@@ -4,6 +4,7 @@
 // (the main window and one page), the read-only box and the control that
 // takes the value to set told apart.
 #include "DialogConfigTab6.h"
+#include "accessible_names_by_id.h"
 #include "dialog_kit/accessible_names.h"
 #include "resource.h"
 
@@ -17,22 +18,7 @@ namespace {
 
 constexpr int kPageTemplates[7] = {129, 130, 131, 132, 133, 134, 135};
 
-// Control ID -> name, for the controls with an ID.
-std::map<int, std::string> NamesById(int templateId) {
-    std::map<int, std::string> names;
-    const dlgkit::DialogTemplate* dialog = dlgkit::FindDialogTemplate(templateId);
-    if (dialog == nullptr) {
-        ADD_FAILURE() << "no template " << templateId;
-        return names;
-    }
-    const auto accessible = dlgkit::AccessibleNames(*dialog);
-    for (std::size_t i = 0; i < dialog->controls.size(); ++i) {
-        if (dialog->controls[i].id != dlgkit::kNoControlId) {
-            names[dialog->controls[i].id] = accessible[i].text;
-        }
-    }
-    return names;
-}
+using tqr_test::NamesById;
 
 TEST(DeviceUtilityAccessibleNames, EveryControlOfEveryPageHasANameOfItsOwn) {
     const auto main = NamesById(IDD_TQR7300_UTILITY_DIALOG);
