@@ -7,12 +7,15 @@
 //   drain       1,000,000 stored records taken with Receive_nonblock
 //   idle        10 s connected to a silent adapter, with nobody receiving
 //               and with a thread waiting in Receive_Wait
-// The library's trace lines go to /dev/null; the figures to standard output.
+// The library's trace lines go to the null device; the figures to standard
+// output. The Windows build runs under Wine, one figure per run (--figure),
+// with the emulator on COM3 started with that figure's options (--list).
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +30,12 @@
 namespace {
 
 FILE* figures = stdout;
+
+#ifdef _WIN32
+constexpr char kNullDevice[] = "NUL";
+#else
+constexpr char kNullDevice[] = "/dev/null";
+#endif
 
 // The emulator's flood carries a 32-bit sequence number, LSB first, in data
 // bytes 0..3 and its complement in bytes 4..7.
@@ -226,21 +235,66 @@ bool Idle(int seconds, bool withWaiter) {
     return true;
 }
 
+// The emulator's options each figure needs; the Windows build's bench runs
+// one figure per program run, with the emulator run.sh started with these.
+struct Figure {
+    const char* name;
+    const char* emulatorOptions;
+    bool (*run)(bool quick);
+};
+
+const Figure kFigures[] = {
+    {"receive", "--no-traffic --flood 200000 --flood-unpaced",
+     [](bool quick) { return Receive(quick ? 20000 : 200000); }},
+    {"round-trip", "--no-traffic", [](bool quick) { return RoundTrip(quick ? 300 : 2000); }},
+    {"loopback", "--no-traffic --loopback", [](bool quick) { return Loopback(quick ? 200 : 1000); }},
+    {"drain", "", [](bool) { return Drain(); }},
+    {"idle", "--no-traffic", [](bool quick) { return Idle(quick ? 2 : 10, false) && Idle(quick ? 2 : 10, true); }},
+};
+
+int Usage(FILE* to) {
+    std::fprintf(to,
+                 "usage: can_library_figures [--quick] [--figure NAME] [--list]\n"
+                 "  --figure NAME  only that figure; --list prints each figure's name and the\n"
+                 "                 emulator options it needs (for a run with the emulator on COM3)\n");
+    return to == stdout ? 0 : 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Figures on the real standard output; the library's trace lines to /dev/null.
-    figures = fdopen(dup(STDOUT_FILENO), "w");
-    setvbuf(figures, nullptr, _IOLBF, 0);
-    if (!freopen("/dev/null", "w", stdout)) return 2;
+    bool quick = false;
+    const char* only = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0) {
+            quick = true;
+        } else if (std::strcmp(argv[i], "--figure") == 0 && i + 1 < argc) {
+            only = argv[++i];
+        } else if (std::strcmp(argv[i], "--list") == 0) {
+            for (const Figure& f : kFigures) std::printf("%s\t%s\n", f.name, f.emulatorOptions);
+            return 0;
+        } else if (std::strcmp(argv[i], "--help") == 0) {
+            return Usage(stdout);
+        } else {
+            std::fprintf(stderr, "can_library_figures: unknown argument %s\n", argv[i]);
+            return Usage(stderr);
+        }
+    }
+    if (only != nullptr && std::none_of(std::begin(kFigures), std::end(kFigures),
+                                        [&](const Figure& f) { return std::strcmp(f.name, only) == 0; })) {
+        std::fprintf(stderr, "can_library_figures: no figure named %s\n", only);
+        return 2;
+    }
 
-    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    // Figures on the real standard output; the library's trace lines to the null device.
+    figures = fdopen(dup(fileno(stdout)), "w");
+    if (figures == nullptr) return 1;
+    setvbuf(figures, nullptr, _IOLBF, 0);
+    if (!freopen(kNullDevice, "w", stdout)) return 1;
+
     bool ok = true;
-    ok = Receive(quick ? 20000 : 200000) && ok;
-    ok = RoundTrip(quick ? 300 : 2000) && ok;
-    ok = Loopback(quick ? 200 : 1000) && ok;
-    ok = Drain() && ok;
-    ok = Idle(quick ? 2 : 10, false) && ok;
-    ok = Idle(quick ? 2 : 10, true) && ok;
+    for (const Figure& f : kFigures) {
+        if (only == nullptr || std::strcmp(f.name, only) == 0) ok = f.run(quick) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -1,5 +1,12 @@
 #include "emulator_process.h"
 
+#ifdef _WIN32
+
+EmulatorProcess::EmulatorProcess(const std::vector<std::string>&) : started_(true) {}
+EmulatorProcess::~EmulatorProcess() = default;
+
+#else
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,3 +55,5 @@ EmulatorProcess::~EmulatorProcess() {
         rmdir(folder_.c_str());
     }
 }
+
+#endif

@@ -1,12 +1,16 @@
 // Runs the adapter emulator program as a child process, so that the CPU time
 // the benchmark reads for its own process is the library's and the host's,
-// never the emulator's.
+// never the emulator's. In the Windows build, run under Wine, the emulator is
+// already on COM3 (scripts/wine/run.sh started it with the figure's options)
+// and this only stands for it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 class EmulatorProcess {
 public:
@@ -20,7 +24,9 @@ public:
     bool Started() const { return started_; }
 
 private:
+#ifndef _WIN32
     pid_t pid_ = -1;
     std::string folder_;
+#endif
     bool started_ = false;
 };

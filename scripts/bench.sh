@@ -8,6 +8,19 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/build/native/bin/can_library_figures" "$@"
 "$root/build/native/bin/can_library_soak" "$@"
 "$root/build/native/bin/can_codec_benchmark" --benchmark_min_time=0.2
+# The same figures for the Windows build under Wine, one run per figure with
+# the emulator on COM3 started with that figure's options.
+windows_figures="$root/build/windows/bin/can_library_figures.exe"
+if [ -x "$windows_figures" ] && command -v wine >/dev/null; then
+  echo "--- the Windows build under Wine ---"
+  "$root/build/native/bin/can_library_figures" --list | while IFS=$'\t' read -r figure options; do
+    emulator_args=()
+    for option in $options; do emulator_args+=(--emulator-arg "$option"); done
+    "$root/scripts/wine/run.sh" --template "$root/build/bench-wine-template" \
+      --emulator "$root/build/native/bin/tqr7300_can_adapter_emulator" "${emulator_args[@]}" \
+      -- "$windows_figures" --figure "$figure" "$@" </dev/null
+  done
+fi
 # python-can's own serial interface on a pty with an echo process: the peer
 # figures beside the library's (skipped where python-can is missing).
 /usr/bin/python3 "$root/bench/python_can_peers.py" "$@"
