@@ -1,6 +1,6 @@
-// The POSIX port's wait on the line, its interruption, a hung-up line, the
-// descriptors it takes and the settings it gives back, on a real
-// pseudo-terminal.
+// The POSIX port's descriptors and the settings it gives back, on a real
+// pseudo-terminal. Its waits, their interruption and a hung-up line are
+// checked by the serial port contract (serial_port_contract.cpp).
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -10,8 +10,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <future>
 #include <string>
 #include <thread>
 
@@ -37,7 +35,6 @@ public:
     bool Ok() const { return master_ >= 0; }
     int SlaveFd() const { return slave_; }
     const std::string& Name() const { return name_; }
-    void Send(uint8_t byte) { ASSERT_EQ(1, write(master_, &byte, 1)); }
     void CloseMaster() {
         if (master_ >= 0) close(master_);
         master_ = -1;
@@ -76,62 +73,6 @@ std::vector<int> DescriptorsOn(const std::string& path) {
     return found;
 }
 
-TEST(PosixLineWait, SilentLineTimesOutAndAByteMakesItReadable) {
-    PtyPair pty;
-    ASSERT_TRUE(pty.Ok());
-    const port::SerialHandle handle = pty.OpenThroughPort();
-    ASSERT_NE(port::kInvalidSerialHandle, handle);
-    Serial().ConfigureLine(handle);
-    EXPECT_EQ(port::WaitResult::kTimeout, Serial().WaitReadable(handle, 20));
-    pty.Send(0x5A);
-    EXPECT_EQ(port::WaitResult::kReadable, Serial().WaitReadable(handle, port::kWaitNoLimit));
-    uint8_t byte = 0;
-    size_t got = 0;
-    EXPECT_EQ(port::ReadResult::kData, Serial().Read(handle, &byte, 1, got));
-    EXPECT_EQ(0x5A, byte);
-    Serial().Close(handle);
-    EXPECT_EQ(port::WaitResult::kFailed, Serial().WaitReadable(handle, 0));
-}
-
-// A wait without limit ends when its waits are interrupted, and every later
-// wait, read or blocked write on that line ends at once too.
-TEST(PosixLineWait, InterruptionEndsTheWaitNowAndLater) {
-    PtyPair pty;
-    ASSERT_TRUE(pty.Ok());
-    const port::SerialHandle handle = pty.OpenThroughPort();
-    ASSERT_NE(port::kInvalidSerialHandle, handle);
-    Serial().ConfigureLine(handle);
-    std::future<port::WaitResult> waiting =
-        std::async(std::launch::async, [handle] { return Serial().WaitReadable(handle, port::kWaitNoLimit); });
-    EXPECT_EQ(std::future_status::timeout, waiting.wait_for(std::chrono::milliseconds(20)));
-    Serial().InterruptWaits(handle);
-    EXPECT_EQ(port::WaitResult::kFailed, waiting.get());
-    EXPECT_EQ(port::WaitResult::kFailed, Serial().WaitReadable(handle, port::kWaitNoLimit));
-    uint8_t byte = 0;
-    size_t got = 0;
-    EXPECT_EQ(port::ReadResult::kFailed, Serial().Read(handle, &byte, 1, got));
-    Serial().Close(handle);
-}
-
-// The far end hangs up: the wait reports the dead line only when its time is
-// up (so a caller that loops sleeps), and an interruption still ends it.
-TEST(PosixLineWait, HungUpLineIsReportedAfterTheWaitNotAtOnce) {
-    PtyPair pty;
-    ASSERT_TRUE(pty.Ok());
-    const port::SerialHandle handle = pty.OpenThroughPort();
-    ASSERT_NE(port::kInvalidSerialHandle, handle);
-    Serial().ConfigureLine(handle);
-    pty.CloseMaster();
-    EXPECT_EQ(port::WaitResult::kFailed, Serial().WaitReadable(handle, 30));
-    std::future<port::WaitResult> waiting =
-        std::async(std::launch::async, [handle] { return Serial().WaitReadable(handle, port::kWaitNoLimit); });
-    EXPECT_EQ(std::future_status::timeout, waiting.wait_for(std::chrono::milliseconds(50)))
-        << "a wait on a hung-up line returned before it was interrupted";
-    Serial().InterruptWaits(handle);
-    EXPECT_EQ(port::WaitResult::kFailed, waiting.get());
-    Serial().Close(handle);
-}
-
 // A program started with standard output closed: the line must not take
 // descriptor 1, or the program's output would go to the adapter.
 TEST(PosixLineDescriptors, NeverTheStandardStreamsAndClosedOnExec) {
@@ -153,7 +94,9 @@ TEST(PosixLineDescriptors, NeverTheStandardStreamsAndClosedOnExec) {
     ASSERT_EQ(2u, onLine.size());
     for (const int fd : onLine) {
         EXPECT_GT(fd, STDERR_FILENO);
-        if (fd != pty.SlaveFd()) EXPECT_NE(0, fcntl(fd, F_GETFD) & FD_CLOEXEC) << "not closed on exec";
+        if (fd != pty.SlaveFd()) {
+            EXPECT_NE(0, fcntl(fd, F_GETFD) & FD_CLOEXEC) << "not closed on exec";
+        }
     }
     Serial().Close(handle);
 }

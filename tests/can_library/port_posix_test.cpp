@@ -1,6 +1,7 @@
 // The POSIX port on a real pseudo-terminal, and the library over it: the line
-// settings, the one-byte read time-out, the read-ahead and purge, the device
-// name mapping, and an adapter that hangs up.
+// settings, the device name mapping, handles of closed lines, what is not a
+// terminal, and an adapter that hangs up. What every port does is checked by
+// the serial port contract (serial_port_contract.cpp).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,7 +15,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <future>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -143,11 +143,6 @@ TEST(PortNames, EnvironmentVariableWins) {
     EXPECT_EQ("/dev/pts/99", port::DeviceNameForPort("\\\\.\\COM3"));
 }
 
-TEST(PosixPort, OpeningAMissingDeviceFails) {
-    ScopedPortVariable variable("/nonexistent/tty");
-    EXPECT_EQ(port::kInvalidSerialHandle, port::PlatformSerialPort().Open("COM3"));
-}
-
 TEST(PosixPort, ConfiguresTheLineRaw115200EightNOne) {
     Pty pty;
     ASSERT_TRUE(pty.Ok());
@@ -168,57 +163,6 @@ TEST(PosixPort, ConfiguresTheLineRaw115200EightNOne) {
     EXPECT_EQ(0u, line.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
     EXPECT_EQ(0u, line.c_iflag & (IXON | IXOFF | ICRNL | INLCR | ISTRIP | INPCK));
     EXPECT_EQ(0u, line.c_oflag & OPOST);
-    serial.Close(handle);
-}
-
-TEST(PosixPort, EmptyOneByteReadTimesOut) {
-    Pty pty;
-    ASSERT_TRUE(pty.Ok());
-    port::SerialPort& serial = port::PlatformSerialPort();
-    const port::SerialHandle handle = OpenConfigured(pty, can::kAdapterLineTimeouts);
-    ASSERT_NE(port::kInvalidSerialHandle, handle);
-    uint8_t byte = 0;
-    const Clock::time_point start = Clock::now();
-    EXPECT_EQ(port::ReadResult::kTimeout, ReadOne(serial, handle, byte));
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(500));
-    serial.Close(handle);
-}
-
-TEST(PosixPort, ReadsWritesAndPurges) {
-    Pty pty;
-    ASSERT_TRUE(pty.Ok());
-    ScopedPortVariable variable(pty.Name());
-    port::SerialPort& serial = port::PlatformSerialPort();
-    const port::SerialHandle handle = serial.Open("\\\\.\\COM3");
-    ASSERT_NE(port::kInvalidSerialHandle, handle);
-    serial.ConfigureLine(handle);
-    serial.ConfigureTimeouts(handle, kReturnAtOnce);
-
-    // Bytes the line would mangle if it were not raw: CR, XOFF, XON, DEL.
-    pty.Send({0xF1, 0x0D, 0x13, 0x11, 0x7F, 0x0A, 0xF2});
-    ASSERT_TRUE(WaitForInput(serial, handle, 7));
-    uint8_t byte = 0;
-    ASSERT_EQ(port::ReadResult::kData, ReadOne(serial, handle, byte));
-    EXPECT_EQ(0xF1, byte);
-    uint32_t waiting = 0;
-    ASSERT_TRUE(serial.InputQueueBytes(handle, waiting));
-    EXPECT_EQ(6u, waiting);  // the bytes read ahead still count as waiting
-    Bytes rest;
-    while (ReadOne(serial, handle, byte) == port::ReadResult::kData) rest.push_back(byte);
-    EXPECT_EQ(Bytes({0x0D, 0x13, 0x11, 0x7F, 0x0A, 0xF2}), rest);
-
-    // A purge drops what was read ahead as well as the kernel's queue.
-    pty.Send({0x01, 0x02, 0x03});
-    ASSERT_TRUE(WaitForInput(serial, handle, 3));
-    ASSERT_EQ(port::ReadResult::kData, ReadOne(serial, handle, byte));
-    serial.Purge(handle, port::kPurgeRxClear);
-    ASSERT_TRUE(serial.InputQueueBytes(handle, waiting));
-    EXPECT_EQ(0u, waiting);
-    EXPECT_EQ(port::ReadResult::kTimeout, ReadOne(serial, handle, byte));
-
-    const Bytes frame = {0xF1, 0x06, 0x02, 0x01, 0x62, 0xF2};
-    EXPECT_TRUE(serial.Write(handle, frame.data(), frame.size()));
-    EXPECT_EQ(frame, pty.Receive(frame.size()));
     serial.Close(handle);
 }
 
@@ -251,28 +195,6 @@ TEST(PosixPort, HandleOfAClosedLineIsNeverReusedAndReachesNothing) {
     EXPECT_TRUE(serial.Write(open, frame.data(), frame.size()));
     EXPECT_EQ(frame, second.Receive(frame.size()));
     serial.Close(open);
-}
-
-// A write stuck on a line nobody reads (no write time-out) must not hold up
-// Close, nor outlive the line: Close wakes it and it fails.
-TEST(PosixPort, CloseEndsAWriteBlockedOnAFullLine) {
-    Pty pty;
-    ASSERT_TRUE(pty.Ok());
-    port::SerialTimeouts unlimitedWrites = kReturnAtOnce;
-    unlimitedWrites.writeTotalConstant = 0;  // zero total: a write waits without limit
-    port::SerialPort& serial = port::PlatformSerialPort();
-    const port::SerialHandle handle = OpenConfigured(pty, unlimitedWrites);
-    ASSERT_NE(port::kInvalidSerialHandle, handle);
-
-    const Bytes flood(1 << 20, 0x55);  // far more than a pty buffers
-    std::atomic<bool> writing{false};
-    std::future<bool> written = std::async(std::launch::async, [&] {
-        writing.store(true);
-        return serial.Write(handle, flood.data(), flood.size());
-    });
-    while (!writing.load()) std::this_thread::yield();
-    serial.Close(handle);
-    EXPECT_FALSE(written.get());
 }
 
 // Only a terminal is a serial line: anything else is refused before a byte
