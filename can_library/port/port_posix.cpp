@@ -21,6 +21,7 @@
 #include <mutex>
 #include <string>
 
+#include "port/first_byte_wait.h"
 #include "port/line_registry.h"
 #include "port/platform_serial_port.h"
 #include "port/port.h"
@@ -44,17 +45,6 @@ std::string DeviceNameForPort(const char* name) {
 }
 
 namespace {
-
-// Milliseconds to wait in poll() for the first byte of a one-byte read, with
-// the meaning the Win32 time-outs give it: MAXDWORD interval and zero totals
-// return at once; all zero waits for a byte without limit.
-int ReadWaitMs(const SerialTimeouts& t) {
-    constexpr uint32_t kNoWait = 0xFFFFFFFFu;
-    if (t.readInterval == kNoWait && t.readTotalMultiplier == 0 && t.readTotalConstant == 0) return 0;
-    const uint64_t total = static_cast<uint64_t>(t.readTotalMultiplier) + t.readTotalConstant;
-    if (total == 0) return -1;
-    return total > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(total);
-}
 
 int64_t MonotonicMs() {
     timespec now{};
@@ -292,8 +282,7 @@ public:
     void ConfigureTimeouts(SerialHandle handle, const SerialTimeouts& timeouts) override {
         const Use line = lines_.Acquire(handle);
         if (!line) return;
-        const int wait = ReadWaitMs(timeouts);
-        line->readWaitMs.store(wait < 0 ? kWaitForever : static_cast<uint32_t>(wait));
+        line->readWaitMs.store(FirstByteWaitMs(timeouts));
         line->writeMultiplier.store(timeouts.writeTotalMultiplier);
         line->writeConstant.store(timeouts.writeTotalConstant);
     }
@@ -327,7 +316,7 @@ public:
         const Use line = lines_.Acquire(handle);
         if (!line || capacity == 0) return ReadResult::kFailed;
         const uint32_t wait = line->readWaitMs.load();
-        const int64_t deadline = DeadlineAfter(wait == kWaitForever ? -1 : static_cast<int>(wait));
+        const int64_t deadline = DeadlineAfter(wait == kWaitNoLimit ? -1 : static_cast<int>(wait));
         for (;;) {
             const int ready = line->WaitReady(POLLIN, deadline);
             if (ready < 0) {
@@ -392,7 +381,6 @@ public:
 
 private:
     using Use = LineRegistry<Line>::Use;
-    static constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
 
     LineRegistry<Line> lines_;
     // Written and read only by Connect, which the library runs one at a time.

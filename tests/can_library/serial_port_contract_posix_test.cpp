@@ -32,8 +32,7 @@ private:
 };
 
 INSTANTIATE_TEST_SUITE_P(Posix, SerialPortContract,
-                         ::testing::Values(PortUnderTest{"Posix",
-                                                         [] { return std::make_unique<PtyEnvironment>(); }}),
+                         ::testing::Values(PortUnderTest{"Posix", [] { return std::make_unique<PtyEnvironment>(); }}),
                          NameOf);
 
 }  // namespace
