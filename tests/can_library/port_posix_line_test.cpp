@@ -5,7 +5,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pty.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,42 +15,12 @@
 #include "port/platform_serial_port.h"
 #include "port/port.h"
 #include "port/posix_device_name.h"
+#include "pty_far_end.h"
 
 namespace tqr7300::test {
 namespace {
 
-// A pty pair: the port opens the slave by name, the test plays the far end
-// on the master.
-class PtyPair {
-public:
-    PtyPair() {
-        char name[128] = {};
-        if (openpty(&master_, &slave_, name, nullptr, nullptr) == 0) name_ = name;
-    }
-    ~PtyPair() {
-        CloseMaster();
-        if (slave_ >= 0) close(slave_);
-    }
-    bool Ok() const { return master_ >= 0; }
-    int SlaveFd() const { return slave_; }
-    const std::string& Name() const { return name_; }
-    void CloseMaster() {
-        if (master_ >= 0) close(master_);
-        master_ = -1;
-    }
-    // Opens the slave through the platform's port, as the library does.
-    port::SerialHandle OpenThroughPort() const {
-        setenv(port::kPortOverrideVariable, name_.c_str(), 1);
-        const port::SerialHandle handle = port::PlatformSerialPort().Open("COM3");
-        unsetenv(port::kPortOverrideVariable);
-        return handle;
-    }
-
-private:
-    int master_ = -1;
-    int slave_ = -1;
-    std::string name_;
-};
+using serial_port_contract::PtyFarEnd;
 
 port::SerialPort& Serial() {
     return port::PlatformSerialPort();
@@ -76,15 +45,15 @@ std::vector<int> DescriptorsOn(const std::string& path) {
 // A program started with standard output closed: the line must not take
 // descriptor 1, or the program's output would go to the adapter.
 TEST(PosixLineDescriptors, NeverTheStandardStreamsAndClosedOnExec) {
-    PtyPair pty;
+    PtyFarEnd pty;
     ASSERT_TRUE(pty.Ok());
     std::fflush(stdout);
     const int savedStdout = dup(STDOUT_FILENO);
     ASSERT_GE(savedStdout, 0);
     close(STDOUT_FILENO);
-    const port::SerialHandle handle = pty.OpenThroughPort();
+    const port::SerialHandle handle = pty.OpenThroughPort("COM3");
     const bool stdoutStillClosed = fcntl(STDOUT_FILENO, F_GETFD) == -1;
-    const std::vector<int> onLine = DescriptorsOn(pty.Name());
+    const std::vector<int> onLine = DescriptorsOn(pty.SlaveName());
     dup2(savedStdout, STDOUT_FILENO);
     close(savedStdout);
 
@@ -105,7 +74,7 @@ TEST(PosixLineDescriptors, NeverTheStandardStreamsAndClosedOnExec) {
 // not stay raw at 115200 baud. Echo stays off: a device still sending would
 // get its own bytes back.
 TEST(PosixLineSettings, PutBackWhenTheLineCloses) {
-    PtyPair pty;
+    PtyFarEnd pty;
     ASSERT_TRUE(pty.Ok());
     termios before{};
     ASSERT_EQ(0, tcgetattr(pty.SlaveFd(), &before));
@@ -114,7 +83,7 @@ TEST(PosixLineSettings, PutBackWhenTheLineCloses) {
     cfsetospeed(&before, B9600);
     ASSERT_EQ(0, tcsetattr(pty.SlaveFd(), TCSANOW, &before));
 
-    const port::SerialHandle handle = pty.OpenThroughPort();
+    const port::SerialHandle handle = pty.OpenThroughPort("COM3");
     ASSERT_NE(port::kInvalidSerialHandle, handle);
     Serial().ConfigureLine(handle);
     termios during{};

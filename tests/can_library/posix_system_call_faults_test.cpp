@@ -152,6 +152,12 @@ protected:
         timeouts.writeTotalConstant = writeLimitMs;
         serial_.ConfigureTimeouts(line_, timeouts);
     }
+    // Opens the line with one byte, 0x42, waiting to be read.
+    void OpenLineWithAByteWaiting(uint32_t readWaitMs) {
+        OpenLine(readWaitMs);
+        ASSERT_TRUE(far_.Send({0x42}));
+        ASSERT_TRUE(AwaitQueued(1));
+    }
     // The next `count` calls of the replaced kind fail with `error`
     // (negative count: every call).
     static void FailNext(int count, int error) {
@@ -202,12 +208,10 @@ class PosixPassingFault : public PosixSystemCallFaults, public ::testing::WithPa
 
 TEST_P(PosixPassingFault, TheOperationEndsAsWithoutIt) {
     const PassingFault& fault = GetParam();
-    OpenLine(1000);
+    OpenLineWithAByteWaiting(1000);
     fault.replace();
     const Bytes frame = {0xF1, 0x06, 0x02, 0x01, 0x62, 0xF2};
     if (fault.isRead) {
-        ASSERT_TRUE(far_.Send({0x42}));
-        ASSERT_TRUE(AwaitQueued(1));
         FailNext(fault.failures, fault.error);
         uint8_t byte = 0;
         size_t got = 0;
@@ -261,11 +265,9 @@ TEST_F(PosixSystemCallFaults, InterruptedPollKeepsWaitingForTheReadTimeOut) {
 // A read that keeps finding nothing after poll() said there was something:
 // nothing is waiting, a time-out, not a failure of the line.
 TEST_F(PosixSystemCallFaults, ReadThatAlwaysWouldBlockTimesOut) {
-    OpenLine(0);  // reads wait for nothing
-    port::SerialTimeouts atOnce{0xFFFFFFFFu, 0, 0, 0, 2000};
+    OpenLineWithAByteWaiting(0);
+    port::SerialTimeouts atOnce{0xFFFFFFFFu, 0, 0, 0, 2000};  // reads wait for nothing
     serial_.ConfigureTimeouts(line_, atOnce);
-    ASSERT_TRUE(far_.Send({0x42}));
-    ASSERT_TRUE(AwaitQueued(1));
     port::SystemCalls().read = &FaultyRead;
     FailNext(-1, EAGAIN);
     uint8_t byte = 0;
@@ -279,9 +281,7 @@ TEST_F(PosixSystemCallFaults, ReadThatAlwaysWouldBlockTimesOut) {
 // up, after a single read (the failed line is rested on, not read again).
 TEST_F(PosixSystemCallFaults, ReadErrorFailsAfterTheReadTimeOutWithoutRetrying) {
     constexpr uint32_t kWaitMs = 150;
-    OpenLine(kWaitMs);
-    ASSERT_TRUE(far_.Send({0x42}));
-    ASSERT_TRUE(AwaitQueued(1));
+    OpenLineWithAByteWaiting(kWaitMs);
     port::SystemCalls().read = &FaultyRead;
     FailNext(-1, EIO);
     uint8_t byte = 0;

@@ -18,6 +18,8 @@ public:
 
     bool Ok() const { return master_ >= 0; }
     const std::string& SlaveName() const { return name_; }
+    // The slave as the test holds it: its settings are the line's.
+    int SlaveFd() const { return slave_; }
 
     bool Send(const Bytes& bytes) override;
     Bytes Receive(size_t count, uint32_t limitMs) override;

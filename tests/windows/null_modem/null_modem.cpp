@@ -105,7 +105,8 @@ std::string FolderOf(const std::string& path) {
 }
 
 int Usage(const char* problem) {
-    fprintf(stderr, "tqr7300_null_modem: %s\nusage: tqr7300_null_modem --link DIR/com3 [--far-end NAME] [--control NAME]\n",
+    fprintf(stderr,
+            "tqr7300_null_modem: %s\nusage: tqr7300_null_modem --link DIR/com3 [--far-end NAME] [--control NAME]\n",
             problem);
     return 2;
 }
@@ -144,8 +145,7 @@ int main(int argc, char** argv) {
     Terminal farEnd;
     Terminal control;
     Terminal portEnd;
-    if (!farEnd.Open(folder + "/" + farName) || !control.Open(folder + "/" + controlName) ||
-        !portEnd.Open(portLink)) {
+    if (!farEnd.Open(folder + "/" + farName) || !control.Open(folder + "/" + controlName) || !portEnd.Open(portLink)) {
         fprintf(stderr, "tqr7300_null_modem: cannot make the terminals and links: %s\n", strerror(errno));
         return 1;
     }
