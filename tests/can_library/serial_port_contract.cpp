@@ -4,6 +4,7 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <utility>
 
 #include "adapter_line.h"
 
@@ -110,6 +111,16 @@ bool SerialPortContract::AwaitQueued(uint32_t count) {
     return false;
 }
 
+std::future<port::WaitResult> SerialPortContract::WaitWithoutLimitInBackground() {
+    return std::async(std::launch::async,
+                      [&serial = Port(), line = line_] { return serial.WaitReadable(line, port::kWaitNoLimit); });
+}
+
+std::future<void> SerialPortContract::CloseInBackground() {
+    const port::SerialHandle closing = std::exchange(line_, port::kInvalidSerialHandle);
+    return std::async(std::launch::async, [&serial = Port(), closing] { serial.Close(closing); });
+}
+
 void SerialPortContract::CloseLine() {
     Port().Close(line_);
     line_ = port::kInvalidSerialHandle;
@@ -167,6 +178,21 @@ TEST_P(SerialPortContract, ReadSetToReturnAtOnceHandsOutWhatWaitsOrTimesOut) {
     EXPECT_EQ(1u, got);
     EXPECT_EQ(0x3C, byte);
     EXPECT_EQ(port::ReadResult::kTimeout, Port().Read(line_, &byte, 1, got));
+}
+
+// All read time-outs zero: a read waits for its first byte without limit.
+TEST_P(SerialPortContract, ReadWithoutATimeLimitWaitsForItsFirstByte) {
+    SetTimeouts(0);
+    std::future<Bytes> read = std::async(std::launch::async, [&serial = Port(), line = line_] {
+        uint8_t byte = 0;
+        size_t got = 0;
+        const port::ReadResult result = serial.Read(line, &byte, 1, got);
+        return result == port::ReadResult::kData && got == 1 ? Bytes{byte} : Bytes{};
+    });
+    EXPECT_EQ(std::future_status::timeout, read.wait_for(kSettle)) << "the read ended with nothing waiting";
+    ASSERT_TRUE(Far().Send({0xA5}));
+    if (read.wait_for(kHangGuard) != std::future_status::ready) Port().InterruptWaits(line_);
+    EXPECT_EQ(Bytes({0xA5}), read.get());
 }
 
 TEST_P(SerialPortContract, ReadTakesNoMoreThanItsCapacityAndTheRestStaysQueued) {
@@ -232,8 +258,7 @@ TEST_P(SerialPortContract, WaitOnASilentLineTimesOutAfterItsTime) {
 }
 
 TEST_P(SerialPortContract, WaitEndsReadableWhenBytesArriveAndTheBytesStayToBeRead) {
-    std::future<port::WaitResult> waiting =
-        std::async(std::launch::async, [this] { return Port().WaitReadable(line_, port::kWaitNoLimit); });
+    std::future<port::WaitResult> waiting = WaitWithoutLimitInBackground();
     EXPECT_EQ(std::future_status::timeout, waiting.wait_for(kSettle)) << "the wait ended on a silent line";
     ASSERT_TRUE(Far().Send({0x5A}));
     ASSERT_EQ(std::future_status::ready, waiting.wait_for(kHangGuard));
@@ -245,34 +270,29 @@ TEST_P(SerialPortContract, WaitEndsReadableWhenBytesArriveAndTheBytesStayToBeRea
 // The receiver is stopped this way before its line is closed: every wait on
 // the line ends, now and later, and reads fail.
 TEST_P(SerialPortContract, InterruptionEndsTheWaitNowAndEveryLaterOne) {
-    std::future<port::WaitResult> waiting =
-        std::async(std::launch::async, [this] { return Port().WaitReadable(line_, port::kWaitNoLimit); });
+    std::future<port::WaitResult> waiting = WaitWithoutLimitInBackground();
     EXPECT_EQ(std::future_status::timeout, waiting.wait_for(kSettle));
     Port().InterruptWaits(line_);
     ASSERT_EQ(std::future_status::ready, waiting.wait_for(kHangGuard)) << "the interruption did not end the wait";
     EXPECT_EQ(port::WaitResult::kFailed, waiting.get());
 
-    std::future<port::WaitResult> later =
-        std::async(std::launch::async, [this] { return Port().WaitReadable(line_, port::kWaitNoLimit); });
+    std::future<port::WaitResult> later = WaitWithoutLimitInBackground();
     ASSERT_EQ(std::future_status::ready, later.wait_for(kHangGuard)) << "a later wait was not ended";
     EXPECT_EQ(port::WaitResult::kFailed, later.get());
     SetTimeouts(0, kWriteLimitMs);  // a read would otherwise wait without limit
-    std::future<port::ReadResult> read = std::async(std::launch::async, [this] {
+    std::future<port::ReadResult> read = std::async(std::launch::async, [&serial = Port(), line = line_] {
         uint8_t byte = 0;
         size_t got = 0;
-        return Port().Read(line_, &byte, 1, got);
+        return serial.Read(line, &byte, 1, got);
     });
     ASSERT_EQ(std::future_status::ready, read.wait_for(kHangGuard)) << "a read was not ended";
     EXPECT_EQ(port::ReadResult::kFailed, read.get());
 }
 
 TEST_P(SerialPortContract, CloseEndsAWaitOnTheLine) {
-    std::future<port::WaitResult> waiting =
-        std::async(std::launch::async, [this] { return Port().WaitReadable(line_, port::kWaitNoLimit); });
+    std::future<port::WaitResult> waiting = WaitWithoutLimitInBackground();
     EXPECT_EQ(std::future_status::timeout, waiting.wait_for(kSettle));
-    const port::SerialHandle closing = line_;
-    std::future<void> closed = std::async(std::launch::async, [this, closing] { Port().Close(closing); });
-    line_ = port::kInvalidSerialHandle;
+    std::future<void> closed = CloseInBackground();
     ASSERT_EQ(std::future_status::ready, closed.wait_for(kHangGuard)) << "Close hung on the waiting line";
     ASSERT_EQ(std::future_status::ready, waiting.wait_for(kHangGuard));
     EXPECT_EQ(port::WaitResult::kFailed, waiting.get());
@@ -284,18 +304,31 @@ TEST_P(SerialPortContract, CloseEndsAWriteBlockedOnAFullLine) {
     SetTimeouts(kReadWaitMs, 0);
     const Bytes flood(1 << 20, 0x55);  // far more than a line buffers
     std::promise<void> started;
-    std::future<bool> written = std::async(std::launch::async, [&] {
+    std::future<bool> written = std::async(std::launch::async, [&, line = line_] {
         started.set_value();
-        return Port().Write(line_, flood.data(), flood.size());
+        return Port().Write(line, flood.data(), flood.size());
     });
     started.get_future().wait();
     EXPECT_EQ(std::future_status::timeout, written.wait_for(kSettle)) << "a megabyte went into a line nobody reads";
-    const port::SerialHandle closing = line_;
-    std::future<void> closed = std::async(std::launch::async, [this, closing] { Port().Close(closing); });
-    line_ = port::kInvalidSerialHandle;
+    std::future<void> closed = CloseInBackground();
     ASSERT_EQ(std::future_status::ready, closed.wait_for(kHangGuard)) << "Close hung behind the write";
     ASSERT_EQ(std::future_status::ready, written.wait_for(kHangGuard));
     EXPECT_FALSE(written.get());
+}
+
+// Writes are bounded by the write time-outs: one that cannot finish in time,
+// on a line nobody reads, fails once the time is up.
+TEST_P(SerialPortContract, WriteThatCannotFinishInItsTimeFails) {
+    constexpr uint32_t kLimitMs = 200;
+    SetTimeouts(kReadWaitMs, kLimitMs);
+    const Bytes flood(1 << 20, 0x55);
+    const SteadyClock::time_point start = SteadyClock::now();
+    std::future<bool> written =
+        std::async(std::launch::async, [&, line = line_] { return Port().Write(line, flood.data(), flood.size()); });
+    if (written.wait_for(kHangGuard) != std::future_status::ready) CloseInBackground();
+    ASSERT_EQ(std::future_status::ready, written.wait_for(kHangGuard)) << "the write outlived its time-out";
+    EXPECT_FALSE(written.get());
+    EXPECT_GE(MsSince(start), kLimitMs - kTickSlackMs);
 }
 
 TEST_P(SerialPortContract, AfterCloseEveryCallWithTheHandleFails) {
@@ -348,8 +381,7 @@ TEST_P(SerialPortContract, HungUpLineFailsWithoutSpinning) {
     EXPECT_GE(MsSince(start), kWaitMs - kTickSlackMs) << "the read on a dead line returned at once";
     EXPECT_EQ(0u, got);
 
-    std::future<port::WaitResult> waiting =
-        std::async(std::launch::async, [this] { return Port().WaitReadable(line_, port::kWaitNoLimit); });
+    std::future<port::WaitResult> waiting = WaitWithoutLimitInBackground();
     EXPECT_EQ(std::future_status::timeout, waiting.wait_for(kSettle))
         << "a wait without limit on a dead line returned before it was interrupted";
     Port().InterruptWaits(line_);

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -84,6 +85,10 @@ protected:
     bool AwaitQueued(uint32_t count);
     // Closes the line now; TearDown then leaves it alone.
     void CloseLine();
+    // WaitReadable without a time limit on another thread.
+    std::future<tqr7300::port::WaitResult> WaitWithoutLimitInBackground();
+    // Close on another thread; TearDown then leaves the line alone.
+    std::future<void> CloseInBackground();
 
     static constexpr uint32_t kReadWaitMs = 1000;
     static constexpr uint32_t kWriteLimitMs = 2000;
