@@ -1,5 +1,6 @@
-// The port layer on Windows: Win32 serial communications, threads, events,
-// critical sections, Sleep and timeGetTime.
+// The port layer on Windows: Win32 serial communications, threads, events
+// and locks (slim reader/writer locks, condition variables), Sleep and
+// timeGetTime.
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -23,7 +24,10 @@ enum class IoEnd { kDone, kTimedOut, kInterrupted, kAborted, kFailed };
 // ahead of the one-byte reads. The read-ahead is touched only by the reading
 // thread; a purge from another thread is passed over by the counter.
 struct Line {
-    explicit Line(HANDLE opened) : handle(opened), interrupt(CreateEventA(NULL, TRUE, FALSE, NULL)) {
+    explicit Line(HANDLE opened)
+        : handle(opened),
+          interrupt(CreateEventA(NULL, TRUE, FALSE, NULL)),
+          readDone(CreateEventA(NULL, TRUE, FALSE, NULL)) {
         InitializeCriticalSection(&readLock);
         ZeroMemory(&settingsBefore, sizeof(settingsBefore));
         settingsBefore.DCBlength = sizeof(DCB);
@@ -35,6 +39,7 @@ struct Line {
         if (haveTimeouts) SetCommTimeouts(handle, &timeoutsBefore);
         CloseHandle(handle);
         if (interrupt != NULL) CloseHandle(interrupt);
+        if (readDone != NULL) CloseHandle(readDone);
         DeleteCriticalSection(&readLock);
     }
     Line(const Line&) = delete;
@@ -70,11 +75,15 @@ struct Line {
             if (error != ERROR_IO_PENDING) return IoEnd::kFailed;
         }
         IoEnd cut = IoEnd::kDone;
-        HANDLE ends[2] = {overlapped.hEvent, interrupt};
-        const DWORD which = WaitForMultipleObjects(2, ends, FALSE, waitMs);
-        if (which != WAIT_OBJECT_0) {
-            CancelIoEx(handle, &overlapped);
-            cut = which == WAIT_OBJECT_0 + 1 ? IoEnd::kInterrupted : IoEnd::kTimedOut;
+        // An operation that ended at once (the bytes were there) needs no
+        // wait: each wait is a trip to the kernel (under Wine, to its server).
+        if (!started) {
+            HANDLE ends[2] = {overlapped.hEvent, interrupt};
+            const DWORD which = WaitForMultipleObjects(2, ends, FALSE, waitMs);
+            if (which != WAIT_OBJECT_0) {
+                CancelIoEx(handle, &overlapped);
+                cut = which == WAIT_OBJECT_0 + 1 ? IoEnd::kInterrupted : IoEnd::kTimedOut;
+            }
         }
         // Waits for the operation itself to end (at once when cancelled): its
         // buffer and OVERLAPPED must outlive it.
@@ -98,8 +107,9 @@ struct Line {
     IoEnd ReadAhead(DWORD length, DWORD waitMs) {
         OVERLAPPED overlapped;
         ZeroMemory(&overlapped, sizeof(overlapped));
-        overlapped.hEvent = CreateEventA(NULL, TRUE, FALSE, NULL);
-        if (overlapped.hEvent == NULL) return IoEnd::kFailed;
+        // One event for every read of the line (only the receiver reads, one
+        // read at a time); ReadFile unsignals it as the read begins.
+        overlapped.hEvent = readDone;
         EnterCriticalSection(&readLock);
         DropAheadIfPurged();
         pendingRead = &overlapped;
@@ -112,7 +122,6 @@ struct Line {
         EnterCriticalSection(&readLock);
         pendingRead = nullptr;
         LeaveCriticalSection(&readLock);
-        CloseHandle(overlapped.hEvent);
         aheadPos = 0;
         aheadLen = got;
         DropAheadIfPurged();  // a purge that came during the read wins
@@ -140,6 +149,7 @@ struct Line {
 
     const HANDLE handle;
     const HANDLE interrupt;
+    const HANDLE readDone;
     DCB settingsBefore;
     COMMTIMEOUTS timeoutsBefore{};
     bool haveSettings = false;
@@ -165,7 +175,7 @@ public:
                                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, NULL);
         if (handle == INVALID_HANDLE_VALUE) return kInvalidSerialHandle;
         auto line = std::make_unique<Line>(handle);
-        if (line->interrupt == NULL) return kInvalidSerialHandle;  // closes the handle
+        if (line->interrupt == NULL || line->readDone == NULL) return kInvalidSerialHandle;  // closes the handle
         return lines_.Add(std::move(line));
     }
 
@@ -389,56 +399,74 @@ bool SetTimeCriticalPriority(Thread* thread, int& priorityReadBack) {
     return true;
 }
 
-// Manual-reset events.
+// Manual-reset events and locks: slim reader/writer locks and condition
+// variables, which wait in the process (Wine keeps them off its server too),
+// rather than kernel objects: a busy bus signals the store's wake-up hundreds
+// of times a second.
 
 struct Event {
-    HANDLE handle;
+    SRWLOCK lock = SRWLOCK_INIT;
+    CONDITION_VARIABLE changed = CONDITION_VARIABLE_INIT;
+    bool signalled = false;
 };
 
 Event* NewManualResetEvent(bool signalled) {
-    return new Event{CreateEventA(NULL, TRUE, signalled ? TRUE : FALSE, NULL)};
+    Event* event = new Event;
+    event->signalled = signalled;
+    return event;
 }
 
 void DestroyEvent(Event* event) {
-    if (event == nullptr) return;
-    CloseHandle(event->handle);
     delete event;
 }
 
 void SignalEvent(Event* event) {
-    SetEvent(event->handle);
+    AcquireSRWLockExclusive(&event->lock);
+    event->signalled = true;
+    ReleaseSRWLockExclusive(&event->lock);
+    WakeAllConditionVariable(&event->changed);
 }
 void UnsignalEvent(Event* event) {
-    ResetEvent(event->handle);
+    AcquireSRWLockExclusive(&event->lock);
+    event->signalled = false;
+    ReleaseSRWLockExclusive(&event->lock);
 }
 
 bool WaitEvent(Event* event, uint32_t timeoutMs) {
-    return WaitForSingleObject(event->handle, timeoutMs) == WAIT_OBJECT_0;
+    const ULONGLONG start = GetTickCount64();
+    AcquireSRWLockExclusive(&event->lock);
+    while (!event->signalled) {
+        DWORD left = INFINITE;
+        if (timeoutMs != INFINITE) {
+            const ULONGLONG waited = GetTickCount64() - start;
+            if (waited >= timeoutMs) break;
+            left = static_cast<DWORD>(timeoutMs - waited);
+        }
+        // Ends on a wake, at the time, or spuriously: the loop looks again.
+        SleepConditionVariableSRW(&event->changed, &event->lock, left, 0);
+    }
+    const bool signalled = event->signalled;
+    ReleaseSRWLockExclusive(&event->lock);
+    return signalled;
 }
 
-// Critical sections.
-
 struct Mutex {
-    CRITICAL_SECTION section;
+    SRWLOCK lock = SRWLOCK_INIT;
 };
 
 Mutex* NewMutex() {
-    Mutex* mutex = new Mutex;
-    InitializeCriticalSection(&mutex->section);
-    return mutex;
+    return new Mutex;
 }
 
 void DestroyMutex(Mutex* mutex) {
-    if (mutex == nullptr) return;
-    DeleteCriticalSection(&mutex->section);
     delete mutex;
 }
 
 void LockMutex(Mutex* mutex) {
-    EnterCriticalSection(&mutex->section);
+    AcquireSRWLockExclusive(&mutex->lock);
 }
 void UnlockMutex(Mutex* mutex) {
-    LeaveCriticalSection(&mutex->section);
+    ReleaseSRWLockExclusive(&mutex->lock);
 }
 
 // Time.

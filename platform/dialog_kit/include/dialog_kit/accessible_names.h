@@ -12,8 +12,7 @@
 //   group box gets the group's caption in front ("GPS: Set").
 //
 // This header is safe to include next to <windows.h>.
-#ifndef DIALOG_KIT_ACCESSIBLE_NAMES_H
-#define DIALOG_KIT_ACCESSIBLE_NAMES_H
+#pragma once
 
 #include "dialog_kit/dialog_template.h"
 
@@ -36,5 +35,3 @@ std::vector<AccessibleName> AccessibleNames(const DialogTemplate& dialog);
 std::string NameFromCaption(const AccessibleName& name, const std::string& caption);
 
 }  // namespace dlgkit
-
-#endif

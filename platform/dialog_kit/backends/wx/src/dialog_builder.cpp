@@ -235,7 +235,7 @@ void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control) {
         case ControlKind::ListBox: {
             auto* list = new wxListBox(parent, wxID_ANY, mapped.GetPosition(), mapped.GetSize(), 0, nullptr,
                                        wxLB_SINGLE | (HasStyle(style, Style::HScroll) ? wxLB_HSCROLL : 0));
-            CompactListRows(list);
+            CompactListRows(list, !HasStyle(style, Style::HScroll));
             if (!HasStyle(style, Style::NoNotify)) {
                 list->Bind(wxEVT_LISTBOX, [this, handle](wxCommandEvent&) {
                     if (!Quiet()) {

@@ -128,7 +128,7 @@ GtkWidget* FindDescendant(GtkWidget* widget, GType type) {
 
 }  // namespace
 
-void CompactListRows(wxWindow* listBox) {
+void CompactListRows(wxWindow* listBox, bool clipToWidth) {
     GtkWidget* tree = FindDescendant(WidgetOf(listBox), GTK_TYPE_TREE_VIEW);
     if (tree == nullptr) {
         return;
@@ -140,6 +140,16 @@ void CompactListRows(wxWindow* listBox) {
             gtk_cell_renderer_set_padding(GTK_CELL_RENDERER(cell->data), 2, 0);
         }
         g_list_free(cells);
+        if (clipToWidth) {
+            gtk_tree_view_column_set_sizing(column, GTK_TREE_VIEW_COLUMN_FIXED);
+            gtk_tree_view_column_set_expand(column, TRUE);
+        }
+    }
+    // Rows of one fixed height and a column as wide as the list: GTK then
+    // measures no row's text when rows come and go, only draws the rows it
+    // shows (a log taking hundreds of lines a second stays cheap).
+    if (clipToWidth) {
+        gtk_tree_view_set_fixed_height_mode(GTK_TREE_VIEW(tree), TRUE);
     }
 }
 

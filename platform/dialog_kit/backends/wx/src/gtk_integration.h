@@ -17,7 +17,9 @@ void InstallCompactStyle();
 
 // List box rows as tall as their text, as in a Windows list box (GTK pads
 // each row), so a list shows as many lines as its layout was made for.
-void CompactListRows(wxWindow* listBox);
+// `clipToWidth` (a list without a horizontal scroll bar): text is cut at the
+// list's width, as Windows does, and GTK measures no row's text.
+void CompactListRows(wxWindow* listBox, bool clipToWidth);
 // The height of the first row of a list box (in a list box every row is a
 // line of text) and of the frame around its rows.
 int ListRowHeight(wxWindow* listBox);
