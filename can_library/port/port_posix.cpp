@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
-#include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -15,36 +14,39 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
 
+#include "port/first_byte_wait.h"
 #include "port/line_registry.h"
 #include "port/platform_serial_port.h"
 #include "port/port.h"
 #include "port/posix_device_name.h"
+#include "port/posix_system_calls.h"
 
 namespace tqr7300::port {
 
 namespace {
 
-// Milliseconds to wait in poll() for the first byte of a one-byte read, with
-// the meaning the Win32 time-outs give it: MAXDWORD interval and zero totals
-// return at once; all zero waits for a byte without limit.
-int ReadWaitMs(const SerialTimeouts& t) {
-    constexpr uint32_t kNoWait = 0xFFFFFFFFu;
-    if (t.readInterval == kNoWait && t.readTotalMultiplier == 0 && t.readTotalConstant == 0) return 0;
-    const uint64_t total = static_cast<uint64_t>(t.readTotalMultiplier) + t.readTotalConstant;
-    if (total == 0) return -1;
-    return total > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(total);
-}
-
 int64_t MonotonicMs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The end of a wait of `waitMs` milliseconds from now; -1 for no limit.
+int64_t DeadlineAfter(int waitMs) {
+    return waitMs < 0 ? -1 : MonotonicMs() + waitMs;
+}
+
+// What is left until `deadline` as a poll() time-out: -1 for no limit, 0
+// once it has passed.
+int MsLeftUntil(int64_t deadline) {
+    if (deadline < 0) return -1;
+    const int64_t left = deadline - MonotonicMs();
+    if (left <= 0) return 0;
+    return left < 0x7FFFFFFF ? static_cast<int>(left) : 0x7FFFFFFF;
 }
 
 // Per open line: its descriptor, the settings it had when opened (given
@@ -62,11 +64,12 @@ struct Line {
         // would take its echoed replies for requests.
         termios restored = settingsBefore;
         restored.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
-        ::tcsetattr(fd, TCSANOW, &restored);
-        ::ioctl(fd, TIOCNXCL);
-        ::close(fd);
-        ::close(wakeRead);
-        ::close(wakeWrite);
+        const PosixSystemCalls& system = SystemCalls();
+        system.tcsetattr(fd, TCSANOW, &restored);
+        system.ioctl(fd, TIOCNXCL, nullptr);
+        system.close(fd);
+        system.close(wakeRead);
+        system.close(wakeWrite);
     }
     Line(const Line&) = delete;
     Line& operator=(const Line&) = delete;
@@ -75,7 +78,7 @@ struct Line {
     // pipe is never drained.
     void WakeWaits() const {
         const uint8_t wake = 1;
-        (void)!::write(wakeWrite, &wake, 1);
+        (void)!SystemCalls().write(wakeWrite, &wake, 1);
     }
 
     const int fd;
@@ -89,28 +92,33 @@ struct Line {
     std::atomic<uint32_t> writeConstant{1500};
     std::atomic<uint32_t> purges{0};
 
-    // Waits until the descriptor is ready for `events`, the time runs out
-    // (-1: no limit) or the line is being closed. 1 ready, 0 time-out,
-    // -1 failure or closing.
-    int WaitReady(short events, int waitMs) const {
-        pollfd waitFor[2] = {{fd, events, 0}, {wakeRead, POLLIN, 0}};
-        const int ready = ::poll(waitFor, 2, waitMs);
-        if (ready < 0) return errno == EINTR ? 0 : -1;
-        if (waitFor[1].revents != 0) return -1;
-        if (ready == 0) return 0;
-        if ((waitFor[0].revents & (POLLERR | POLLNVAL)) != 0) return -1;
-        if ((waitFor[0].revents & events) == 0 && (waitFor[0].revents & POLLHUP) != 0) {
-            // Hung up with nothing left to read: reading tells the caller so.
-            return events == POLLIN ? 1 : -1;
+    // Waits until the descriptor is ready for `events`, `deadline` passes
+    // (-1: no limit) or the line is being closed. A signal that cuts the
+    // wait short does not end it. 1 ready, 0 time-out, -1 failure or closing.
+    int WaitReady(short events, int64_t deadline) const {
+        for (;;) {
+            pollfd waitFor[2] = {{fd, events, 0}, {wakeRead, POLLIN, 0}};
+            const int ready = SystemCalls().poll(waitFor, 2, MsLeftUntil(deadline));
+            if (ready < 0) {
+                if (errno == EINTR) continue;
+                return -1;
+            }
+            if (waitFor[1].revents != 0) return -1;
+            if (ready == 0) return 0;
+            if ((waitFor[0].revents & (POLLERR | POLLNVAL)) != 0) return -1;
+            if ((waitFor[0].revents & events) == 0 && (waitFor[0].revents & POLLHUP) != 0) {
+                // Hung up with nothing left to read: reading tells the caller so.
+                return events == POLLIN ? 1 : -1;
+            }
+            return 1;
         }
-        return 1;
     }
 
-    // Waits until the line's waits are interrupted or `waitMs` has passed
+    // Waits until the line's waits are interrupted or `deadline` passes
     // (-1: no limit), without looking at the line itself.
-    void RestOnDeadLine(int waitMs) const {
+    void RestOnDeadLine(int64_t deadline) const {
         pollfd wake{wakeRead, POLLIN, 0};
-        while (::poll(&wake, 1, waitMs) < 0 && errno == EINTR) {
+        while (SystemCalls().poll(&wake, 1, MsLeftUntil(deadline)) < 0 && errno == EINTR) {
         }
     }
 
@@ -121,15 +129,12 @@ struct Line {
         const int64_t deadline = timeoutMs == kWaitNoLimit ? -1 : MonotonicMs() + timeoutMs;
         bool lineDead = false;
         for (;;) {
-            int waitMs = -1;
-            if (deadline >= 0) {
-                const int64_t left = deadline - MonotonicMs();
-                waitMs = left <= 0 ? 0 : static_cast<int>(left < 0x7FFFFFFF ? left : 0x7FFFFFFF);
-            }
+            const int waitMs = MsLeftUntil(deadline);
             pollfd waitFor[2] = {{fd, POLLIN, 0}, {wakeRead, POLLIN, 0}};
             // A dead line would report itself at once on every poll: then
             // only the wake-up is waited for.
-            const int ready = lineDead ? ::poll(&waitFor[1], 1, waitMs) : ::poll(waitFor, 2, waitMs);
+            const int ready =
+                lineDead ? SystemCalls().poll(&waitFor[1], 1, waitMs) : SystemCalls().poll(waitFor, 2, waitMs);
             if (ready < 0) {
                 if (errno == EINTR) continue;
                 return WaitResult::kFailed;
@@ -141,7 +146,7 @@ struct Line {
             if ((events & (POLLHUP | POLLERR | POLLNVAL)) == 0) return WaitResult::kReadable;
             // Hung up or failed: what is still buffered is read first.
             int waiting = 0;
-            if ((events & POLLIN) != 0 && ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0) {
+            if ((events & POLLIN) != 0 && SystemCalls().ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0) {
                 return WaitResult::kReadable;
             }
             lineDead = true;
@@ -149,20 +154,25 @@ struct Line {
     }
 };
 
+// Closes `fd` when it is open.
+void CloseIfOpen(int fd) {
+    if (fd >= 0) SystemCalls().close(fd);
+}
+
 // Moves a descriptor the system handed out as 0, 1 or 2 above them: a
 // program started with a standard stream closed must not find its output
 // written into the adapter's line. -1 when it cannot be moved.
 int AboveStandardStreams(int fd) {
     if (fd < 0 || fd > STDERR_FILENO) return fd;
-    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    ::close(fd);
+    const int moved = SystemCalls().fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    SystemCalls().close(fd);
     return moved;
 }
 
 // Why a device was refused: its kind, for the trace line.
 const char* FileKind(int fd) {
     struct stat status {};
-    if (::fstat(fd, &status) != 0) return "unknown file";
+    if (SystemCalls().fstat(fd, &status) != 0) return "unknown file";
     if (S_ISREG(status.st_mode)) return "regular file";
     if (S_ISFIFO(status.st_mode)) return "FIFO";
     if (S_ISSOCK(status.st_mode)) return "socket";
@@ -177,34 +187,34 @@ public:
     SerialHandle Open(const char* name) override {
         openFailure_.clear();
         const std::string device = DeviceNameForPort(name);
+        const PosixSystemCalls& system = SystemCalls();
         // Non-blocking: waits are done with poll() under the line's time-outs,
         // and opening never hangs on a modem line (nor on a FIFO).
-        const int fd = AboveStandardStreams(::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+        const int fd = AboveStandardStreams(system.open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
         if (fd < 0) return kInvalidSerialHandle;
         // Only a terminal is a serial line. Anything else (a regular file, a
         // FIFO, /dev/null) would take the request frames as data, or hand
         // them back as if the adapter had answered.
         termios line{};
-        if (::isatty(fd) != 1 || ::tcgetattr(fd, &line) != 0) {
+        if (system.isatty(fd) != 1 || system.tcgetattr(fd, &line) != 0) {
             openFailure_ = device + " is not a terminal device (" + FileKind(fd) + "); not opened";
-            ::close(fd);
+            system.close(fd);
             return kInvalidSerialHandle;
         }
         int wake[2] = {-1, -1};
-        if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-            ::close(fd);
+        if (system.pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+            system.close(fd);
             return kInvalidSerialHandle;
         }
         wake[0] = AboveStandardStreams(wake[0]);
         wake[1] = AboveStandardStreams(wake[1]);
         if (wake[0] < 0 || wake[1] < 0) {
-            for (const int end : wake) {
-                if (end >= 0) ::close(end);
-            }
-            ::close(fd);
+            CloseIfOpen(wake[0]);
+            CloseIfOpen(wake[1]);
+            system.close(fd);
             return kInvalidSerialHandle;
         }
-        ::ioctl(fd, TIOCEXCL);  // not shared; a pty may refuse, which is fine
+        system.ioctl(fd, TIOCEXCL, nullptr);  // not shared; a pty may refuse, which is fine
         return lines_.Add(std::make_unique<Line>(fd, line, wake[0], wake[1]));
     }
 
@@ -229,15 +239,16 @@ public:
     bool SetQueueSizes(SerialHandle handle, uint32_t, uint32_t) override {
         // The kernel sizes its own tty queues; succeed for an open terminal.
         const Use line = lines_.Acquire(handle);
-        return line && ::isatty(line->fd) == 1;
+        return line && SystemCalls().isatty(line->fd) == 1;
     }
 
     void ConfigureLine(SerialHandle handle) override {
         const Use held = lines_.Acquire(handle);
         if (!held) return;
         const int fd = held->fd;
+        const PosixSystemCalls& system = SystemCalls();
         termios line{};
-        if (::tcgetattr(fd, &line) != 0) return;
+        if (system.tcgetattr(fd, &line) != 0) return;
         ::cfmakeraw(&line);
         line.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
         line.c_cflag |= CS8 | CLOCAL | CREAD;
@@ -246,16 +257,15 @@ public:
         line.c_cc[VTIME] = 0;
         ::cfsetispeed(&line, B115200);
         ::cfsetospeed(&line, B115200);
-        ::tcsetattr(fd, TCSANOW, &line);
+        system.tcsetattr(fd, TCSANOW, &line);
         int modemLines = TIOCM_DTR | TIOCM_RTS;
-        ::ioctl(fd, TIOCMBIC, &modemLines);  // DTR and RTS not asserted; a pty has none
+        system.ioctl(fd, TIOCMBIC, &modemLines);  // DTR and RTS not asserted; a pty has none
     }
 
     void ConfigureTimeouts(SerialHandle handle, const SerialTimeouts& timeouts) override {
         const Use line = lines_.Acquire(handle);
         if (!line) return;
-        const int wait = ReadWaitMs(timeouts);
-        line->readWaitMs.store(wait < 0 ? kWaitForever : static_cast<uint32_t>(wait));
+        line->readWaitMs.store(FirstByteWaitMs(timeouts));
         line->writeMultiplier.store(timeouts.writeTotalMultiplier);
         line->writeConstant.store(timeouts.writeTotalConstant);
     }
@@ -266,11 +276,11 @@ public:
         const bool input = (flags & (kPurgeRxClear | kPurgeRxAbort)) != 0;
         const bool output = (flags & (kPurgeTxClear | kPurgeTxAbort)) != 0;
         if (input && output) {
-            ::tcflush(line->fd, TCIOFLUSH);
+            SystemCalls().tcflush(line->fd, TCIOFLUSH);
         } else if (input) {
-            ::tcflush(line->fd, TCIFLUSH);
+            SystemCalls().tcflush(line->fd, TCIFLUSH);
         } else if (output) {
-            ::tcflush(line->fd, TCOFLUSH);
+            SystemCalls().tcflush(line->fd, TCOFLUSH);
         }
         if (input) line->purges.fetch_add(1, std::memory_order_release);
     }
@@ -279,7 +289,7 @@ public:
         const Use line = lines_.Acquire(handle);
         if (!line) return false;
         int waiting = 0;
-        if (::ioctl(line->fd, FIONREAD, &waiting) != 0) return false;
+        if (SystemCalls().ioctl(line->fd, FIONREAD, &waiting) != 0) return false;
         bytes = static_cast<uint32_t>(waiting);
         return true;
     }
@@ -289,62 +299,71 @@ public:
         const Use line = lines_.Acquire(handle);
         if (!line || capacity == 0) return ReadResult::kFailed;
         const uint32_t wait = line->readWaitMs.load();
-        const int waitMs = wait == kWaitForever ? -1 : static_cast<int>(wait);
-        const int ready = line->WaitReady(POLLIN, waitMs);
-        if (ready < 0) {
-            // Interrupted (the rest below returns at once then), or a line in
-            // error, which would answer every read at once.
-            line->RestOnDeadLine(waitMs);
-            return ReadResult::kFailed;
+        const int64_t deadline = DeadlineAfter(wait == kWaitNoLimit ? -1 : static_cast<int>(wait));
+        for (;;) {
+            const int ready = line->WaitReady(POLLIN, deadline);
+            if (ready < 0) {
+                // Interrupted (the rest below returns at once then), or a line
+                // in error, which would answer every read at once.
+                line->RestOnDeadLine(deadline);
+                return ReadResult::kFailed;
+            }
+            if (ready == 0) return ReadResult::kTimeout;
+            // A purge while this thread waited emptied the queue before these
+            // bytes came; only one during the read itself makes them suspect.
+            const uint32_t purgesBefore = line->purges.load(std::memory_order_acquire);
+            ssize_t read = 0;
+            do {
+                read = SystemCalls().read(line->fd, buffer, capacity);
+            } while (read < 0 && errno == EINTR);
+            if (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                // Someone else took the bytes: nothing is waiting after all,
+                // and the wait goes on for what is left of the read's time.
+                if (MsLeftUntil(deadline) == 0) return ReadResult::kTimeout;
+                continue;
+            }
+            if (read <= 0) {
+                // Failed, or ready with nothing to read: the other end hung up.
+                // Such a line answers every read at once; the failure is told
+                // only after the read's time-out (or an interruption), so a
+                // reader that goes on does not spin.
+                line->RestOnDeadLine(deadline);
+                return ReadResult::kFailed;
+            }
+            if (line->purges.load(std::memory_order_acquire) != purgesBefore) return ReadResult::kTimeout;
+            got = static_cast<size_t>(read);
+            return ReadResult::kData;
         }
-        if (ready == 0) return ReadResult::kTimeout;
-        // A purge while this thread waited emptied the queue before these
-        // bytes came; only one during the read itself makes them suspect.
-        const uint32_t purgesBefore = line->purges.load(std::memory_order_acquire);
-        const ssize_t read = ::read(line->fd, buffer, capacity);
-        if (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return ReadResult::kTimeout;
-        if (read <= 0) {
-            // Failed, or ready with nothing to read: the other end hung up.
-            // Such a line answers every read at once; the failure is told
-            // only after the read's time-out (or an interruption), so a
-            // reader that goes on does not spin.
-            line->RestOnDeadLine(waitMs);
-            return ReadResult::kFailed;
-        }
-        if (line->purges.load(std::memory_order_acquire) != purgesBefore) return ReadResult::kTimeout;
-        got = static_cast<size_t>(read);
-        return ReadResult::kData;
     }
 
     bool Write(SerialHandle handle, const uint8_t* bytes, size_t length) override {
         const Use line = lines_.Acquire(handle);
         if (!line) return false;
-        // Bounded like a Win32 write: multiplier per byte plus the constant.
+        // Bounded like a Win32 write: multiplier per byte plus the constant;
+        // both zero is no limit.
         const uint64_t limit =
             static_cast<uint64_t>(line->writeMultiplier.load()) * length + line->writeConstant.load();
-        const int64_t deadline = MonotonicMs() + static_cast<int64_t>(limit);
+        const int64_t deadline =
+            limit == 0 ? -1 : MonotonicMs() + static_cast<int64_t>(limit < 0x7FFFFFFF ? limit : 0x7FFFFFFF);
         size_t done = 0;
         while (done < length) {
-            const ssize_t wrote = ::write(line->fd, bytes + done, length - done);
+            const ssize_t wrote = SystemCalls().write(line->fd, bytes + done, length - done);
             if (wrote > 0) {
+                // A short write: the rest follows in the next call.
                 done += static_cast<size_t>(wrote);
                 continue;
             }
-            if (wrote < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
-            int waitMs = -1;
-            if (limit != 0) {
-                const int64_t left = deadline - MonotonicMs();
-                if (left <= 0) return false;  // could not be written in time
-                waitMs = static_cast<int>(left);
-            }
-            if (line->WaitReady(POLLOUT, waitMs) < 0) return false;
+            if (wrote < 0 && errno == EINTR) continue;
+            if (wrote < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+            // The line's output queue is full: wait for room, within the time.
+            if (deadline >= 0 && MsLeftUntil(deadline) == 0) return false;
+            if (line->WaitReady(POLLOUT, deadline) <= 0) return false;
         }
         return true;
     }
 
 private:
     using Use = LineRegistry<Line>::Use;
-    static constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
 
     LineRegistry<Line> lines_;
     // Written and read only by Connect, which the library runs one at a time.

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "port/first_byte_wait.h"
 #include "port/line_registry.h"
 #include "port/platform_serial_port.h"
 #include "port/port.h"
@@ -139,12 +140,12 @@ struct Line {
     }
 
     // Rests after a failed read instead of touching a line that fails at
-    // once again: until interrupted, the wait's time is up, or 100 ms (a
-    // failure this port cannot tell from a passing one is retried that often).
-    void RestOnFailedLine(DWORD waitMs) const {
-        WaitForSingleObject(interrupt, waitMs < kFailedLineRestMs ? waitMs : kFailedLineRestMs);
-    }
-    static constexpr DWORD kFailedLineRestMs = 100;
+    // once again: until interrupted or `waitMs` has passed. True when
+    // interrupted.
+    bool RestOnFailedLine(DWORD waitMs) const { return WaitForSingleObject(interrupt, waitMs) == WAIT_OBJECT_0; }
+    // How often a wait on a failed line looks whether bytes came after all:
+    // this port cannot tell a dead line from a failure that passes.
+    static constexpr DWORD kFailedLineLookMs = 100;
 
     const HANDLE handle;
     const HANDLE interrupt;
@@ -157,6 +158,10 @@ struct Line {
     CRITICAL_SECTION readLock;
     OVERLAPPED* pendingRead = nullptr;
     volatile LONG purges = 0;
+    // The longest a read waits for its first byte under the line's
+    // time-outs (INFINITE: no limit). Until ConfigureTimeouts sets them, the
+    // driver's own time-outs alone bound a read.
+    volatile LONG readWaitMs = static_cast<LONG>(INFINITE);
     LONG purgesSeen = 0;
     uint8_t ahead[4096] = {};
     DWORD aheadPos = 0;
@@ -220,7 +225,9 @@ public:
         current.ReadTotalTimeoutConstant = timeouts.readTotalConstant;
         current.WriteTotalTimeoutMultiplier = timeouts.writeTotalMultiplier;
         current.WriteTotalTimeoutConstant = timeouts.writeTotalConstant;
-        SetCommTimeouts(line->handle, &current);
+        if (!SetCommTimeouts(line->handle, &current)) return;
+        const uint32_t wait = FirstByteWaitMs(timeouts);
+        InterlockedExchange(&line->readWaitMs, static_cast<LONG>(wait == kWaitNoLimit ? INFINITE : wait));
     }
 
     void Purge(SerialHandle handle, uint32_t flags) override {
@@ -259,13 +266,20 @@ public:
             DWORD queued = 0;
             if (!line->QueuedBytes(queued)) queued = 0;
             const DWORD length = queued == 0 ? 1 : (queued < sizeof(line->ahead) ? queued : sizeof(line->ahead));
-            switch (line->ReadAhead(length, INFINITE)) {
+            // Bounded here as well: Wine leaves a read that should return
+            // at once pending until a byte comes.
+            switch (line->ReadAhead(length, static_cast<DWORD>(line->readWaitMs))) {
                 case IoEnd::kDone:
                 case IoEnd::kAborted:  // a purge cancelled it: nothing read
                 case IoEnd::kTimedOut:
                     break;
                 case IoEnd::kInterrupted:
+                    return ReadResult::kFailed;
                 case IoEnd::kFailed:
+                    // A dead line fails every read at once: the failure is
+                    // told once the read's time is up, so a reader that goes
+                    // on does not spin.
+                    line->RestOnFailedLine(static_cast<DWORD>(line->readWaitMs));
                     return ReadResult::kFailed;
             }
             if (line->aheadLen == 0) return ReadResult::kTimeout;
@@ -283,11 +297,14 @@ public:
         line->DropAheadIfPurged();
         if (line->aheadPos < line->aheadLen) return WaitResult::kReadable;
         const DWORD start = GetTickCount();
+        // A failed line is told as such only once the time is up (or the
+        // waits are interrupted), so a caller that loops on it sleeps.
+        bool lineFailed = false;
         for (;;) {
             DWORD waitMs = INFINITE;
             if (timeoutMs != kWaitNoLimit) {
                 const DWORD waited = GetTickCount() - start;
-                if (waited >= timeoutMs) return WaitResult::kTimeout;
+                if (waited >= timeoutMs) return lineFailed ? WaitResult::kFailed : WaitResult::kTimeout;
                 waitMs = timeoutMs - waited;
             }
             DWORD queued = 0;
@@ -306,8 +323,11 @@ public:
                 case IoEnd::kInterrupted:
                     return WaitResult::kFailed;
                 case IoEnd::kFailed:
-                    line->RestOnFailedLine(waitMs);
-                    return WaitResult::kFailed;
+                    lineFailed = true;
+                    if (line->RestOnFailedLine(waitMs < Line::kFailedLineLookMs ? waitMs : Line::kFailedLineLookMs)) {
+                        return WaitResult::kFailed;
+                    }
+                    continue;
             }
         }
     }

@@ -1,11 +1,10 @@
 // The POSIX port on a real pseudo-terminal, and the library over it: the line
-// settings, the one-byte read time-out, the read-ahead and purge, the device
-// name mapping, and an adapter that hangs up.
+// settings, the device name mapping, handles of closed lines, what is not a
+// terminal, and an adapter that hangs up. What every port does is checked by
+// the serial port contract (serial_port_contract.cpp).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,7 +13,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <future>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -26,6 +24,7 @@
 #include "port/platform_serial_port.h"
 #include "port/port.h"
 #include "port/posix_device_name.h"
+#include "pty_far_end.h"
 
 namespace tqr7300::test {
 namespace {
@@ -44,52 +43,9 @@ constexpr port::SerialTimeouts kReturnAtOnce = ReturnAtOnce();
 
 // A pseudo-terminal whose slave the port opens (through TQR7300_CAN_PORT)
 // and whose master plays the adapter.
-class Pty {
-public:
-    Pty() {
-        int slave = -1;
-        char name[128] = {};
-        if (openpty(&master_, &slave, name, nullptr, nullptr) != 0) return;
-        // Keep the slave open here too, so the line stays up when the port
-        // closes its descriptor.
-        slave_ = slave;
-        name_ = name;
-    }
-    ~Pty() {
-        CloseMaster();
-        if (slave_ >= 0) close(slave_);
-    }
-    bool Ok() const { return master_ >= 0; }
-    // The terminal the port opens, as this test holds it: its settings are
-    // the line's.
-    int SlaveFd() const { return slave_; }
-    const std::string& Name() const { return name_; }
-    void Send(const Bytes& bytes) {
-        ASSERT_EQ(static_cast<ssize_t>(bytes.size()), write(master_, bytes.data(), bytes.size()));
-    }
-    // Reads what the port wrote, up to `count` bytes or until `limit` passes.
-    Bytes Receive(size_t count, int limitMs = 2000) {
-        Bytes got;
-        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
-        while (got.size() < count && Clock::now() < deadline) {
-            pollfd p{master_, POLLIN, 0};
-            if (poll(&p, 1, 10) <= 0) continue;
-            uint8_t buffer[256];
-            const ssize_t n = read(master_, buffer, std::min(sizeof(buffer), count - got.size()));
-            if (n > 0) got.insert(got.end(), buffer, buffer + n);
-        }
-        return got;
-    }
-    void CloseMaster() {
-        if (master_ >= 0) close(master_);
-        master_ = -1;
-    }
-
-private:
-    int master_ = -1;
-    int slave_ = -1;
-    std::string name_;
-};
+using Pty = serial_port_contract::PtyFarEnd;
+// How long the adapter side waits for what the port writes.
+constexpr uint32_t kReceiveLimitMs = 2000;
 
 class ScopedPortVariable {
 public:
@@ -117,7 +73,7 @@ bool WaitForInput(port::SerialPort& serial, port::SerialHandle handle, uint32_t 
 // Opens the pty's terminal through the port, as the library opens COM3, and
 // configures the line with `timeouts`.
 port::SerialHandle OpenConfigured(const Pty& pty, const port::SerialTimeouts& timeouts) {
-    ScopedPortVariable variable(pty.Name());
+    ScopedPortVariable variable(pty.SlaveName());
     port::SerialPort& serial = port::PlatformSerialPort();
     const port::SerialHandle handle = serial.Open("COM3");
     if (handle == port::kInvalidSerialHandle) return handle;
@@ -143,15 +99,10 @@ TEST(PortNames, EnvironmentVariableWins) {
     EXPECT_EQ("/dev/pts/99", port::DeviceNameForPort("\\\\.\\COM3"));
 }
 
-TEST(PosixPort, OpeningAMissingDeviceFails) {
-    ScopedPortVariable variable("/nonexistent/tty");
-    EXPECT_EQ(port::kInvalidSerialHandle, port::PlatformSerialPort().Open("COM3"));
-}
-
 TEST(PosixPort, ConfiguresTheLineRaw115200EightNOne) {
     Pty pty;
     ASSERT_TRUE(pty.Ok());
-    ScopedPortVariable variable(pty.Name());
+    ScopedPortVariable variable(pty.SlaveName());
     port::SerialPort& serial = port::PlatformSerialPort();
     const port::SerialHandle handle = serial.Open("COM3");
     ASSERT_NE(port::kInvalidSerialHandle, handle);
@@ -168,57 +119,6 @@ TEST(PosixPort, ConfiguresTheLineRaw115200EightNOne) {
     EXPECT_EQ(0u, line.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
     EXPECT_EQ(0u, line.c_iflag & (IXON | IXOFF | ICRNL | INLCR | ISTRIP | INPCK));
     EXPECT_EQ(0u, line.c_oflag & OPOST);
-    serial.Close(handle);
-}
-
-TEST(PosixPort, EmptyOneByteReadTimesOut) {
-    Pty pty;
-    ASSERT_TRUE(pty.Ok());
-    port::SerialPort& serial = port::PlatformSerialPort();
-    const port::SerialHandle handle = OpenConfigured(pty, can::kAdapterLineTimeouts);
-    ASSERT_NE(port::kInvalidSerialHandle, handle);
-    uint8_t byte = 0;
-    const Clock::time_point start = Clock::now();
-    EXPECT_EQ(port::ReadResult::kTimeout, ReadOne(serial, handle, byte));
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(500));
-    serial.Close(handle);
-}
-
-TEST(PosixPort, ReadsWritesAndPurges) {
-    Pty pty;
-    ASSERT_TRUE(pty.Ok());
-    ScopedPortVariable variable(pty.Name());
-    port::SerialPort& serial = port::PlatformSerialPort();
-    const port::SerialHandle handle = serial.Open("\\\\.\\COM3");
-    ASSERT_NE(port::kInvalidSerialHandle, handle);
-    serial.ConfigureLine(handle);
-    serial.ConfigureTimeouts(handle, kReturnAtOnce);
-
-    // Bytes the line would mangle if it were not raw: CR, XOFF, XON, DEL.
-    pty.Send({0xF1, 0x0D, 0x13, 0x11, 0x7F, 0x0A, 0xF2});
-    ASSERT_TRUE(WaitForInput(serial, handle, 7));
-    uint8_t byte = 0;
-    ASSERT_EQ(port::ReadResult::kData, ReadOne(serial, handle, byte));
-    EXPECT_EQ(0xF1, byte);
-    uint32_t waiting = 0;
-    ASSERT_TRUE(serial.InputQueueBytes(handle, waiting));
-    EXPECT_EQ(6u, waiting);  // the bytes read ahead still count as waiting
-    Bytes rest;
-    while (ReadOne(serial, handle, byte) == port::ReadResult::kData) rest.push_back(byte);
-    EXPECT_EQ(Bytes({0x0D, 0x13, 0x11, 0x7F, 0x0A, 0xF2}), rest);
-
-    // A purge drops what was read ahead as well as the kernel's queue.
-    pty.Send({0x01, 0x02, 0x03});
-    ASSERT_TRUE(WaitForInput(serial, handle, 3));
-    ASSERT_EQ(port::ReadResult::kData, ReadOne(serial, handle, byte));
-    serial.Purge(handle, port::kPurgeRxClear);
-    ASSERT_TRUE(serial.InputQueueBytes(handle, waiting));
-    EXPECT_EQ(0u, waiting);
-    EXPECT_EQ(port::ReadResult::kTimeout, ReadOne(serial, handle, byte));
-
-    const Bytes frame = {0xF1, 0x06, 0x02, 0x01, 0x62, 0xF2};
-    EXPECT_TRUE(serial.Write(handle, frame.data(), frame.size()));
-    EXPECT_EQ(frame, pty.Receive(frame.size()));
     serial.Close(handle);
 }
 
@@ -241,7 +141,7 @@ TEST(PosixPort, HandleOfAClosedLineIsNeverReusedAndReachesNothing) {
     uint32_t waiting = 0;
     EXPECT_FALSE(serial.InputQueueBytes(closed, waiting));
     uint8_t byte = 0;
-    second.Send({0x55});
+    ASSERT_TRUE(second.Send({0x55}));
     ASSERT_TRUE(WaitForInput(serial, open, 1));
     EXPECT_EQ(port::ReadResult::kFailed, ReadOne(serial, closed, byte));
     serial.Purge(closed, port::kPurgeRxClear);
@@ -249,30 +149,8 @@ TEST(PosixPort, HandleOfAClosedLineIsNeverReusedAndReachesNothing) {
     serial.Close(closed);  // closing twice touches nothing either
 
     EXPECT_TRUE(serial.Write(open, frame.data(), frame.size()));
-    EXPECT_EQ(frame, second.Receive(frame.size()));
+    EXPECT_EQ(frame, second.Receive(frame.size(), kReceiveLimitMs));
     serial.Close(open);
-}
-
-// A write stuck on a line nobody reads (no write time-out) must not hold up
-// Close, nor outlive the line: Close wakes it and it fails.
-TEST(PosixPort, CloseEndsAWriteBlockedOnAFullLine) {
-    Pty pty;
-    ASSERT_TRUE(pty.Ok());
-    port::SerialTimeouts unlimitedWrites = kReturnAtOnce;
-    unlimitedWrites.writeTotalConstant = 0;  // zero total: a write waits without limit
-    port::SerialPort& serial = port::PlatformSerialPort();
-    const port::SerialHandle handle = OpenConfigured(pty, unlimitedWrites);
-    ASSERT_NE(port::kInvalidSerialHandle, handle);
-
-    const Bytes flood(1 << 20, 0x55);  // far more than a pty buffers
-    std::atomic<bool> writing{false};
-    std::future<bool> written = std::async(std::launch::async, [&] {
-        writing.store(true);
-        return serial.Write(handle, flood.data(), flood.size());
-    });
-    while (!writing.load()) std::this_thread::yield();
-    serial.Close(handle);
-    EXPECT_FALSE(written.get());
 }
 
 // Only a terminal is a serial line: anything else is refused before a byte
@@ -355,7 +233,7 @@ class LibraryOverPty : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(pty_.Ok());
-        variable_ = std::make_unique<ScopedPortVariable>(pty_.Name());
+        variable_ = std::make_unique<ScopedPortVariable>(pty_.SlaveName());
         StartTraceCapture();
     }
     void TearDown() override {
@@ -370,10 +248,10 @@ protected:
 TEST_F(LibraryOverPty, RequestAndReportRoundTrip) {
     ASSERT_EQ(TQR7300_CAN_OK, TQR7300_CAN_Connect());
     std::thread adapter([this] {
-        const Bytes request = pty_.Receive(6);
+        const Bytes request = pty_.Receive(6, kReceiveLimitMs);
         ASSERT_EQ(Bytes({0xF1, 0x06, 0x02, 0x01, 0x62, 0xF2}), request);
-        pty_.Send(ReplyTo(request, {0x20}));
-        pty_.Send(ReportFrame(ReportData(0x7FF, 0, 0, 2, {0x11, 0xF2})));
+        EXPECT_TRUE(pty_.Send(ReplyTo(request, {0x20})));
+        EXPECT_TRUE(pty_.Send(ReportFrame(ReportData(0x7FF, 0, 0, 2, {0x11, 0xF2}))));
     });
     int32_t code = 0;
     EXPECT_EQ(TQR7300_CAN_OK, TQR7300_CAN_GetCANErrorCode(&code));
@@ -442,10 +320,10 @@ TEST_F(LibraryOverPty, HangUpMidFrameDoesNotSpin) {
     CountingPort counting(port::PlatformSerialPort());
     port::InstallSerialPortForTesting(&counting);
     ASSERT_EQ(TQR7300_CAN_OK, TQR7300_CAN_Connect());
-    pty_.Send({0xF1, 0x06, 0x04});
+    ASSERT_TRUE(pty_.Send({0xF1, 0x06, 0x04}));
     // The receiver is in the middle of the frame once it has read all three.
     EXPECT_TRUE(counting.AwaitBytesRead(3)) << "the receiver never read the start of the frame";
-    pty_.CloseMaster();
+    pty_.HangUp();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const uint64_t before = counting.calls;
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
@@ -457,11 +335,11 @@ TEST_F(LibraryOverPty, HangUpMidFrameDoesNotSpin) {
 
     Pty back;
     ASSERT_TRUE(back.Ok());
-    ScopedPortVariable variable(back.Name());
+    ScopedPortVariable variable(back.SlaveName());
     ASSERT_EQ(TQR7300_CAN_OK, TQR7300_CAN_Connect());
     std::thread adapter([&back] {
-        const Bytes request = back.Receive(7);
-        back.Send(ReplyTo(request, {0x01}));
+        const Bytes request = back.Receive(7, kReceiveLimitMs);
+        EXPECT_TRUE(back.Send(ReplyTo(request, {0x01})));
     });
     EXPECT_EQ(TQR7300_CAN_OK, TQR7300_CAN_SetCANStopTransmit());
     adapter.join();
