@@ -291,6 +291,9 @@ int main(int argc, char** argv) {
     if (figures == nullptr) return 1;
     setvbuf(figures, nullptr, _IOLBF, 0);
     if (!freopen(kNullDevice, "w", stdout)) return 1;
+    // Windows' C library writes to a device (NUL) a character at a time
+    // unless told to buffer: the figures would time the null device.
+    setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
 
     bool ok = true;
     for (const Figure& f : kFigures) {
