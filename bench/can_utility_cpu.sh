@@ -4,7 +4,8 @@
 # emulator's paced flood, which fills the 115,200-baud line (about 540
 # reports a second). Each figure is the share of one core over a 10 s window,
 # read from /proc (user + system time of the program's process; under Wine
-# also of the prefix's wineserver).
+# also of the prefix's wineserver). The library's trace is off in both, as for a
+# program started from the desktop, which has no console to trace to.
 #
 #   can_utility_cpu.sh --emulator EXE [--native EXE] [--wine EXE] [--seconds N]
 #
@@ -129,7 +130,7 @@ if [ -n "$windows" ]; then
   cp -a "$template" "$work/prefix"
   export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEARCH=win64
   start_emulator "$WINEPREFIX/dosdevices/com3"
-  wine "$windows" >/dev/null 2>&1 &
+  TQR7300_CAN_TRACE=off wine "$windows" >/dev/null 2>&1 &
   pids+=($!)
   # This prefix's processes: the program and its wineserver (other Wine
   # prefixes on the machine have wineservers of their own).
