@@ -4,6 +4,8 @@
 //   round trip  2,000 error-code queries and 2,000 message transmissions,
 //               each with the line idle, median and 99th percentile
 //   loopback    1,000 messages sent and taken back with Receive_Wait
+//   (both against a far end that plays the line's and the bus's timing, and
+//   against one that takes no time for them)
 //   drain       1,000,000 stored records taken with Receive_nonblock
 //   idle        10 s connected to a silent adapter, with nobody receiving
 //               and with a thread waiting in Receive_Wait
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,8 +55,10 @@ bool ComplementIntact(const CANMessage& m) {
     return true;
 }
 
-bool Receive(int count) {
-    EmulatorProcess emulator({"--no-traffic", "--flood", std::to_string(count), "--flood-unpaced"});
+using Arguments = std::vector<std::string>;
+
+bool Receive(const Arguments& emulatorOptions, int count) {
+    EmulatorProcess emulator(emulatorOptions);
     if (!emulator.Started() || TQR7300_CAN_Connect() != 1) {
         std::fprintf(figures, "receive: the emulator or Connect failed\n");
         return false;
@@ -129,8 +134,9 @@ CANMessage BenchMessage() {
     return m;
 }
 
-bool RoundTrip(int calls) {
-    EmulatorProcess emulator({"--no-traffic"});
+// `media`: how the far end's line and bus are played, said in each line.
+bool RoundTrip(const Arguments& emulatorOptions, const char* media, int calls) {
+    EmulatorProcess emulator(emulatorOptions);
     if (!emulator.Started() || TQR7300_CAN_Connect() != 1) {
         std::fprintf(figures, "round trip: the emulator or Connect failed\n");
         return false;
@@ -146,18 +152,18 @@ bool RoundTrip(int calls) {
     const Spread send = SpreadOf(ms);
     TQR7300_CAN_Disconnect();
     std::fprintf(figures,
-                 "round trip: GetCANErrorCode %d calls, median %.3f ms, 99th percentile %.3f ms, failed %d "
+                 "round trip (%s): GetCANErrorCode %d calls, median %.3f ms, 99th percentile %.3f ms, failed %d "
                  "(goal: median <= 0.05 ms, p99 <= 0.3 ms)\n",
-                 calls, query.median, query.p99, queryFailures);
+                 media, calls, query.median, query.p99, queryFailures);
     std::fprintf(figures,
-                 "round trip: SetCANSendMessage %d calls, median %.3f ms, 99th percentile %.3f ms, failed %d\n", calls,
-                 send.median, send.p99, sendFailures);
+                 "round trip (%s): SetCANSendMessage %d calls, median %.3f ms, 99th percentile %.3f ms, failed %d\n",
+                 media, calls, send.median, send.p99, sendFailures);
     return queryFailures == 0 && sendFailures == 0;
 }
 
 // Send, then take the frame back from the adapter's loopback.
-bool Loopback(int calls) {
-    EmulatorProcess emulator({"--no-traffic", "--loopback"});
+bool Loopback(const Arguments& emulatorOptions, const char* media, int calls) {
+    EmulatorProcess emulator(emulatorOptions);
     if (!emulator.Started() || TQR7300_CAN_Connect() != 1) {
         std::fprintf(figures, "loopback: the emulator or Connect failed\n");
         return false;
@@ -175,9 +181,9 @@ bool Loopback(int calls) {
     TQR7300_CAN_Disconnect();
     const Spread spread = SpreadOf(ms);
     std::fprintf(figures,
-                 "loopback: send -> Receive_Wait %d messages, median %.3f ms, 99th percentile %.3f ms, failed %d "
-                 "(goal: median <= 0.10 ms)\n",
-                 calls, spread.median, spread.p99, failures);
+                 "loopback (%s): send -> Receive_Wait %d messages, median %.3f ms, 99th percentile %.3f ms, "
+                 "failed %d (goal: median <= 0.10 ms)\n",
+                 media, calls, spread.median, spread.p99, failures);
     return failures == 0;
 }
 
@@ -208,8 +214,8 @@ bool Drain() {
 
 // CPU of this process over `seconds` connected to a silent adapter, with a
 // thread waiting in Receive_Wait or with nobody receiving.
-bool Idle(int seconds, bool withWaiter) {
-    EmulatorProcess emulator({"--no-traffic"});
+bool Idle(const Arguments& emulatorOptions, int seconds, bool withWaiter) {
+    EmulatorProcess emulator(emulatorOptions);
     if (!emulator.Started() || TQR7300_CAN_Connect() != 1) {
         std::fprintf(figures, "idle: the emulator or Connect failed\n");
         return false;
@@ -235,22 +241,40 @@ bool Idle(int seconds, bool withWaiter) {
     return true;
 }
 
-// The emulator's options each figure needs; the Windows build's bench runs
-// one figure per program run, with the emulator run.sh started with these.
+// Each figure with the emulator options it needs; the Windows build's bench
+// runs one figure per program run, with the emulator run.sh started with
+// these (--list).
 struct Figure {
     const char* name;
     const char* emulatorOptions;
-    bool (*run)(bool quick);
+    bool (*run)(const Arguments& emulatorOptions, bool quick);
 };
 
+// The paced far end plays the adapter's 115200-baud line and the CAN bus at
+// 500 kbit/s; the instant one takes no time for either (--instant), so that
+// the figure is the library's and the pty's alone, as a bare echo's is.
 const Figure kFigures[] = {
     {"receive", "--no-traffic --flood 200000 --flood-unpaced",
-     [](bool quick) { return Receive(quick ? 20000 : 200000); }},
-    {"round-trip", "--no-traffic", [](bool quick) { return RoundTrip(quick ? 300 : 2000); }},
-    {"loopback", "--no-traffic --loopback", [](bool quick) { return Loopback(quick ? 200 : 1000); }},
-    {"drain", "", [](bool) { return Drain(); }},
-    {"idle", "--no-traffic", [](bool quick) { return Idle(quick ? 2 : 10, false) && Idle(quick ? 2 : 10, true); }},
+     [](const Arguments& e, bool quick) { return Receive(e, quick ? 20000 : 200000); }},
+    {"round-trip", "--no-traffic",
+     [](const Arguments& e, bool quick) { return RoundTrip(e, "paced line", quick ? 300 : 2000); }},
+    {"round-trip-instant", "--no-traffic --instant",
+     [](const Arguments& e, bool quick) { return RoundTrip(e, "instant line", quick ? 300 : 2000); }},
+    {"loopback", "--no-traffic --loopback",
+     [](const Arguments& e, bool quick) { return Loopback(e, "paced line and bus", quick ? 200 : 1000); }},
+    {"loopback-instant", "--no-traffic --loopback --instant",
+     [](const Arguments& e, bool quick) { return Loopback(e, "instant line and bus", quick ? 200 : 1000); }},
+    {"drain", "", [](const Arguments&, bool) { return Drain(); }},
+    {"idle", "--no-traffic",
+     [](const Arguments& e, bool quick) { return Idle(e, quick ? 2 : 10, false) && Idle(e, quick ? 2 : 10, true); }},
 };
+
+Arguments Words(const char* text) {
+    Arguments words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
 
 int Usage(FILE* to) {
     std::fprintf(to,
@@ -297,7 +321,7 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     for (const Figure& f : kFigures) {
-        if (only == nullptr || std::strcmp(f.name, only) == 0) ok = f.run(quick) && ok;
+        if (only == nullptr || std::strcmp(f.name, only) == 0) ok = f.run(Words(f.emulatorOptions), quick) && ok;
     }
     return ok ? 0 : 1;
 }

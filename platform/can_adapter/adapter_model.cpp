@@ -357,7 +357,7 @@ bool AdapterModel::StartBusFrame(Micros t) {
             flood_.onBus = true;
             break;
     }
-    best->end = t + BusTime(best->message, BitRate());
+    best->end = t + (settings_.instantMedia ? 0 : BusTime(best->message, BitRate()));
     busFreeAt_ = best->end;
     ++counters_.busFrames;
     inFlight_ = best;
@@ -420,7 +420,7 @@ void AdapterModel::StartLineFrame(Micros t) {
     } else {
         ++counters_.reportsSent;
     }
-    lineFreeAt_ = t + (frame.paced ? LineTime(frame.bytes.size()) : 0);
+    lineFreeAt_ = t + (frame.paced && !settings_.instantMedia ? LineTime(frame.bytes.size()) : 0);
     outputBytes_ += frame.bytes.size();
     output_.push_back({t, std::move(frame.bytes)});
 }

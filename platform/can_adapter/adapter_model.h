@@ -31,7 +31,10 @@ struct AdapterSettings {
     uint8_t transmitStatus = 0x01;  // status byte of transmit replies
     bool loopback = false;          // echo the host's transmissions as reports
     bool traffic = true;            // the vehicle's control units send
-    uint32_t seed = 1;              // of the values' noise
+    // Frames take no time on the bus or the serial line, so that a benchmark
+    // times the host and the pty, not the simulated 115200 baud and bit rate.
+    bool instantMedia = false;
+    uint32_t seed = 1;  // of the values' noise
 };
 
 struct AdapterCounters {

@@ -102,6 +102,8 @@ bool ParseProgramOptions(const std::vector<std::string>& arguments, ProgramOptio
             emulator.floodCount = static_cast<uint32_t>(n);
         } else if (option == "--flood-unpaced") {
             emulator.floodPaced = false;
+        } else if (option == "--instant") {
+            emulator.adapter.instantMedia = true;
         } else if (option == "--verbose") {
             emulator.verbose = true;
         } else {
@@ -133,6 +135,7 @@ std::string ProgramUsage(const std::string& programName) {
            "  --flood N              after the host's first request, send N reports of ID 0x100\n"
            "                         carrying a sequence number, as fast as bus and line allow\n"
            "  --flood-unpaced        flood as fast as the line takes bytes, ignoring 115200 baud\n"
+           "  --instant              frames take no time on the bus or the line (for benchmarks)\n"
            "  --control PATH         create (or use) a FIFO at PATH taking commands, one a line:\n" +
            ControlUsage() +
            "  --verbose              log the host's bytes on standard error\n"

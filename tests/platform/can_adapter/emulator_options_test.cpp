@@ -32,6 +32,7 @@ TEST(ProgramOptions, EveryOptionLandsInItsField) {
                                      "--flood",
                                      "10000",
                                      "--flood-unpaced",
+                                     "--instant",
                                      "--verbose"},
                                     options, &error))
         << error;
@@ -50,6 +51,7 @@ TEST(ProgramOptions, EveryOptionLandsInItsField) {
     EXPECT_EQ(e.hangUpMs, 500u);
     EXPECT_EQ(e.floodCount, 10000u);
     EXPECT_FALSE(e.floodPaced);
+    EXPECT_TRUE(e.adapter.instantMedia);
     EXPECT_TRUE(e.verbose);
     EXPECT_FALSE(options.help);
 }
@@ -88,7 +90,7 @@ TEST(ProgramOptions, HelpNamesEveryOptionAndFaultMode) {
     const std::string usage = ProgramUsage("emulator");
     for (const char* name : {"--device", "--link", "--speed", "--error-byte", "--transmit-status", "--loopback",
                              "--no-traffic", "--seed", "--fault", "--hangup-ms", "--flood", "--flood-unpaced",
-                             "--control", "--verbose", "--help", "no-reply", "wrong-length", "hang-up"}) {
+                             "--instant", "--control", "--verbose", "--help", "no-reply", "wrong-length", "hang-up"}) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     }
 }

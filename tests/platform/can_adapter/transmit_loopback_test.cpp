@@ -37,6 +37,23 @@ TEST(Transmit, LoopbackReportsTheMessageAfterItsTimeOnTheBus) {
     EXPECT_GE(chunks[1].start, Millis(1) + BusTime(frame, BitRateForSpeedCode(kPowerUpSpeedCode)));
 }
 
+// With instant media the reply and the echo leave at the moment the request
+// came, back to back, instead of after the reply's time on the line and the
+// frame's time on the bus.
+TEST(Transmit, InstantMediaEchoesAtOnce) {
+    AdapterSettings settings = Loopback();
+    settings.instantMedia = true;
+    AdapterModel model(settings, 0);
+    const Bytes request = Hex(kSend123);
+    model.ReceiveFromHost(request.data(), request.size(), Millis(1));
+    const auto chunks = RunFor(model, Millis(1), Millis(20));
+    ASSERT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(ToHex(chunks[0].bytes), kTransmitted);
+    EXPECT_EQ(ToHex(chunks[1].bytes), "F1 06 04 01 23 01 00 00 00 00 01 F0 01 98 F2");
+    EXPECT_EQ(chunks[0].start, Millis(1));
+    EXPECT_EQ(chunks[1].start, Millis(1));
+}
+
 TEST(Transmit, LoopbackOfAnExtendedRemoteFrame) {
     AdapterModel model(Loopback(), 0);
     const Bytes line = Exchange(model, Hex("F1 06 03 03 1F 00 00 00 04 02 00 64 F2"), Millis(1));
