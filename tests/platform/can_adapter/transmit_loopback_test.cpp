@@ -2,6 +2,8 @@
 // stopped by the stop request; and the FIFO clearing.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "model_test_support.h"
 
 namespace tqr7300::can_adapter {
@@ -23,14 +25,22 @@ AdapterSettings Loopback() {
     return settings;
 }
 
-TEST(Transmit, LoopbackReportsTheMessageAfterItsTimeOnTheBus) {
-    AdapterModel model(Loopback(), 0);
+const char* const kEcho123 = "F1 06 04 01 23 01 00 00 00 00 01 F0 01 98 F2";
+
+// The line's frames after the host sends 0x123 at 1 ms: the transmit reply,
+// then (in loopback) the echo.
+std::vector<LineChunk> SendAtOneMs(const AdapterSettings& settings) {
+    AdapterModel model(settings, 0);
     const Bytes request = Hex(kSend123);
     model.ReceiveFromHost(request.data(), request.size(), Millis(1));
-    const auto chunks = RunFor(model, Millis(1), Millis(20));
+    return RunFor(model, Millis(1), Millis(20));
+}
+
+TEST(Transmit, LoopbackReportsTheMessageAfterItsTimeOnTheBus) {
+    const auto chunks = SendAtOneMs(Loopback());
     ASSERT_EQ(chunks.size(), 2u);
     EXPECT_EQ(ToHex(chunks[0].bytes), kTransmitted);
-    EXPECT_EQ(ToHex(chunks[1].bytes), "F1 06 04 01 23 01 00 00 00 00 01 F0 01 98 F2");
+    EXPECT_EQ(ToHex(chunks[1].bytes), kEcho123);
     BusMessage frame;
     frame.id = 0x123;
     frame.dlc = 1;
@@ -43,13 +53,10 @@ TEST(Transmit, LoopbackReportsTheMessageAfterItsTimeOnTheBus) {
 TEST(Transmit, InstantMediaEchoesAtOnce) {
     AdapterSettings settings = Loopback();
     settings.instantMedia = true;
-    AdapterModel model(settings, 0);
-    const Bytes request = Hex(kSend123);
-    model.ReceiveFromHost(request.data(), request.size(), Millis(1));
-    const auto chunks = RunFor(model, Millis(1), Millis(20));
+    const auto chunks = SendAtOneMs(settings);
     ASSERT_EQ(chunks.size(), 2u);
     EXPECT_EQ(ToHex(chunks[0].bytes), kTransmitted);
-    EXPECT_EQ(ToHex(chunks[1].bytes), "F1 06 04 01 23 01 00 00 00 00 01 F0 01 98 F2");
+    EXPECT_EQ(ToHex(chunks[1].bytes), kEcho123);
     EXPECT_EQ(chunks[0].start, Millis(1));
     EXPECT_EQ(chunks[1].start, Millis(1));
 }
