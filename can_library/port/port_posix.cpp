@@ -35,9 +35,10 @@ int64_t MonotonicMs() {
     return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// The end of a wait of `waitMs` milliseconds from now; -1 for no limit.
-int64_t DeadlineAfter(int waitMs) {
-    return waitMs < 0 ? -1 : MonotonicMs() + waitMs;
+// The end of a wait of `waitMs` milliseconds from now; -1 for no limit
+// (kWaitNoLimit).
+int64_t DeadlineAfter(uint32_t waitMs) {
+    return waitMs == kWaitNoLimit ? -1 : MonotonicMs() + waitMs;
 }
 
 // What is left until `deadline` as a poll() time-out: -1 for no limit, 0
@@ -126,7 +127,7 @@ struct Line {
     // interrupted. A line that hung up or failed is only reported once the
     // time is up (or on interruption), so a caller that loops sleeps.
     WaitResult WaitReadable(uint32_t timeoutMs) const {
-        const int64_t deadline = timeoutMs == kWaitNoLimit ? -1 : MonotonicMs() + timeoutMs;
+        const int64_t deadline = DeadlineAfter(timeoutMs);
         bool lineDead = false;
         for (;;) {
             const int waitMs = MsLeftUntil(deadline);
@@ -298,8 +299,7 @@ public:
         got = 0;
         const Use line = lines_.Acquire(handle);
         if (!line || capacity == 0) return ReadResult::kFailed;
-        const uint32_t wait = line->readWaitMs.load();
-        const int64_t deadline = DeadlineAfter(wait == kWaitNoLimit ? -1 : static_cast<int>(wait));
+        const int64_t deadline = DeadlineAfter(line->readWaitMs.load());
         for (;;) {
             const int ready = line->WaitReady(POLLIN, deadline);
             if (ready < 0) {
@@ -344,7 +344,7 @@ public:
         const uint64_t limit =
             static_cast<uint64_t>(line->writeMultiplier.load()) * length + line->writeConstant.load();
         const int64_t deadline =
-            limit == 0 ? -1 : MonotonicMs() + static_cast<int64_t>(limit < 0x7FFFFFFF ? limit : 0x7FFFFFFF);
+            DeadlineAfter(limit == 0 ? kWaitNoLimit : static_cast<uint32_t>(limit < 0x7FFFFFFF ? limit : 0x7FFFFFFF));
         size_t done = 0;
         while (done < length) {
             const ssize_t wrote = SystemCalls().write(line->fd, bytes + done, length - done);

@@ -14,6 +14,9 @@
 namespace tqr7300::port {
 namespace {
 
+// The port's "no limit" is Win32's: waits pass it on as it is.
+static_assert(kWaitNoLimit == INFINITE, "kWaitNoLimit must be INFINITE");
+
 // How an overlapped operation on a line ended.
 enum class IoEnd { kDone, kTimedOut, kInterrupted, kAborted, kFailed };
 
@@ -226,8 +229,7 @@ public:
         current.WriteTotalTimeoutMultiplier = timeouts.writeTotalMultiplier;
         current.WriteTotalTimeoutConstant = timeouts.writeTotalConstant;
         if (!SetCommTimeouts(line->handle, &current)) return;
-        const uint32_t wait = FirstByteWaitMs(timeouts);
-        InterlockedExchange(&line->readWaitMs, static_cast<LONG>(wait == kWaitNoLimit ? INFINITE : wait));
+        InterlockedExchange(&line->readWaitMs, static_cast<LONG>(FirstByteWaitMs(timeouts)));
     }
 
     void Purge(SerialHandle handle, uint32_t flags) override {

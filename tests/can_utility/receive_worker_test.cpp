@@ -27,20 +27,16 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // The headless clock stands still unless a test moves it: every line carries
-// the harness's start time.
-SYSTEMTIME StartTime() {
+// the time the worker reads, which the test reads the same way (the line
+// format itself is log_lines_test's).
+SYSTEMTIME HarnessTime() {
     SYSTEMTIME time = {};
-    time.wYear = 2024;
-    time.wMonth = 5;
-    time.wDay = 17;
-    time.wHour = 14;
-    time.wMinute = 3;
-    time.wSecond = 9;
+    GetLocalTime(&time);
     return time;
 }
 
 std::string LineOf(std::uint32_t sequence) {
-    return FormatReceivedLine(stand_in::Numbered(sequence), StartTime()).str();
+    return FormatReceivedLine(stand_in::Numbered(sequence), HarnessTime()).str();
 }
 
 std::vector<CANMessage> NumberedMessages(std::uint32_t first, std::uint32_t count) {
