@@ -16,9 +16,13 @@ if [ -x "$windows_figures" ] && command -v wine >/dev/null; then
   "$root/build/native/bin/can_library_figures" --list | while IFS=$'\t' read -r figure options; do
     emulator_args=()
     for option in $options; do emulator_args+=(--emulator-arg "$option"); done
+    # Standard error is shown only when a run fails: after the flood, Wine's
+    # server lists all its objects there on the way out.
+    errors=$(mktemp)
     "$root/scripts/wine/run.sh" --template "$root/build/bench-wine-template" \
       --emulator "$root/build/native/bin/tqr7300_can_adapter_emulator" "${emulator_args[@]}" \
-      -- "$windows_figures" --figure "$figure" "$@" </dev/null
+      -- "$windows_figures" --figure "$figure" "$@" </dev/null 2>"$errors" || { tail -n 20 "$errors" >&2; rm -f "$errors"; exit 1; }
+    rm -f "$errors"
   done
 fi
 # python-can's own serial interface on a pty with an echo process: the peer
