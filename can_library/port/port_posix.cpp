@@ -29,16 +29,22 @@ namespace tqr7300::port {
 
 namespace {
 
-int64_t MonotonicMs() {
+// The monotonic clock in whole milliseconds, cut down or, with `roundUp`,
+// rounded up to the next whole one.
+int64_t MonotonicMs(bool roundUp = false) {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    const int64_t partial = roundUp && now.tv_nsec % 1000000 != 0 ? 1 : 0;
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000 + partial;
 }
 
 // The end of a wait of `waitMs` milliseconds from now; -1 for no limit
-// (kWaitNoLimit).
+// (kWaitNoLimit). Rounded up: a deadline counted from the cut-down clock
+// would end a wait up to a millisecond short of what was asked. A wait of
+// nothing has passed already.
 int64_t DeadlineAfter(uint32_t waitMs) {
-    return waitMs == kWaitNoLimit ? -1 : MonotonicMs() + waitMs;
+    if (waitMs == kWaitNoLimit) return -1;
+    return waitMs == 0 ? MonotonicMs() : MonotonicMs(true) + waitMs;
 }
 
 // What is left until `deadline` as a poll() time-out: -1 for no limit, 0
