@@ -526,6 +526,10 @@ void CheckSendOnce(HWND main) {
 // send follows the stop.
 void CheckAutoSend(HWND main) {
     HWND button = Control(main, kAutoSend);
+    // A line that was on its way when the filter was narrowed may still be
+    // in the log; only lines that come with the auto-send are judged.
+    const std::vector<std::string> shownBefore = LogLines(main);
+    const std::set<std::string> earlier(shownBefore.begin(), shownBefore.end());
     CHECK(SetText(Control(main, kSendPeriod), "50"));
     CHECK(Click(button));
     CHECK_TEXT(Text(button), "Stop Send");
@@ -541,7 +545,8 @@ void CheckAutoSend(HWND main) {
             for (const std::string& line : lines) {
                 if (IsTransmitLine(line)) {
                     transmitted.insert(line);
-                } else if (!IsReceivedLine(line, kSentId) && !IsReceivedLine(line, kTemperaturesId)) {
+                } else if (earlier.count(line) == 0 && !IsReceivedLine(line, kSentId) &&
+                           !IsReceivedLine(line, kTemperaturesId)) {
                     strange = line;
                 }
             }
