@@ -59,17 +59,6 @@ port::ReadResult ReadOne(port::SerialPort& serial, port::SerialHandle handle, ui
     return serial.Read(handle, &byte, 1, got);
 }
 
-// Waits until the port reports `count` bytes in its input queue.
-bool WaitForInput(port::SerialPort& serial, port::SerialHandle handle, uint32_t count) {
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(2);
-    uint32_t waiting = 0;
-    while (Clock::now() < deadline) {
-        if (serial.InputQueueBytes(handle, waiting) && waiting >= count) return waiting == count;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
 // Opens the pty's terminal through the port, as the library opens COM3, and
 // configures the line with `timeouts`.
 port::SerialHandle OpenConfigured(const Pty& pty, const port::SerialTimeouts& timeouts) {
@@ -142,10 +131,11 @@ TEST(PosixPort, HandleOfAClosedLineIsNeverReusedAndReachesNothing) {
     EXPECT_FALSE(serial.InputQueueBytes(closed, waiting));
     uint8_t byte = 0;
     ASSERT_TRUE(second.Send({0x55}));
-    ASSERT_TRUE(WaitForInput(serial, open, 1));
+    ASSERT_TRUE(serial_port_contract::AwaitQueuedBytes(serial, open, 1));
     EXPECT_EQ(port::ReadResult::kFailed, ReadOne(serial, closed, byte));
     serial.Purge(closed, port::kPurgeRxClear);
-    EXPECT_TRUE(WaitForInput(serial, open, 1)) << "a purge with the old handle emptied the new line";
+    EXPECT_TRUE(serial_port_contract::AwaitQueuedBytes(serial, open, 1))
+        << "a purge with the old handle emptied the new line";
     serial.Close(closed);  // closing twice touches nothing either
 
     EXPECT_TRUE(serial.Write(open, frame.data(), frame.size()));

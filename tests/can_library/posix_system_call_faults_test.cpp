@@ -12,7 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "port/platform_serial_port.h"
 #include "port/port.h"
@@ -22,7 +21,9 @@
 namespace tqr7300::test {
 namespace {
 
+using serial_port_contract::AwaitQueuedBytes;
 using serial_port_contract::Bytes;
+using serial_port_contract::MsSince;
 using serial_port_contract::PtyFarEnd;
 using SteadyClock = std::chrono::steady_clock;
 
@@ -123,10 +124,6 @@ int CountedClose(int fd) {
     return Real().close(fd);
 }
 
-int64_t MsSince(SteadyClock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count();
-}
-
 // A pty line opened through the port; the real calls are put back after
 // each test.
 class PosixSystemCallFaults : public ::testing::Test {
@@ -156,22 +153,13 @@ protected:
     void OpenLineWithAByteWaiting(uint32_t readWaitMs) {
         OpenLine(readWaitMs);
         ASSERT_TRUE(far_.Send({0x42}));
-        ASSERT_TRUE(AwaitQueued(1));
+        ASSERT_TRUE(AwaitQueuedBytes(serial_, line_, 1));
     }
     // The next `count` calls of the replaced kind fail with `error`
     // (negative count: every call).
     static void FailNext(int count, int error) {
         g_injection.error = error;
         g_injection.failuresLeft = count;
-    }
-    bool AwaitQueued(uint32_t count) {
-        const SteadyClock::time_point deadline = SteadyClock::now() + std::chrono::seconds(5);
-        uint32_t waiting = 0;
-        while (SteadyClock::now() < deadline) {
-            if (serial_.InputQueueBytes(line_, waiting) && waiting >= count) return waiting == count;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
     }
 
     PtyFarEnd far_;

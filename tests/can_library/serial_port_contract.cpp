@@ -24,10 +24,6 @@ constexpr int64_t kTickSlackMs = 20;
 // Long enough for a thread to be well inside a blocking call.
 constexpr auto kSettle = std::chrono::milliseconds(50);
 
-int64_t MsSince(SteadyClock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count();
-}
-
 // Every byte value once: the line must be raw, so none is dropped, turned
 // into another (CR, LF), taken as flow control (XON, XOFF) or as a signal.
 Bytes EveryByteValue() {
@@ -37,6 +33,21 @@ Bytes EveryByteValue() {
 }
 
 }  // namespace
+
+bool AwaitQueuedBytes(port::SerialPort& serial, port::SerialHandle line, uint32_t count) {
+    const SteadyClock::time_point deadline = SteadyClock::now() + kHangGuard;
+    while (SteadyClock::now() < deadline) {
+        uint32_t waiting = 0;
+        if (!serial.InputQueueBytes(line, waiting)) return false;
+        if (waiting >= count) return waiting == count;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+int64_t MsSince(SteadyClock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count();
+}
 
 std::string NameOf(const ::testing::TestParamInfo<PortUnderTest>& info) {
     return info.param.name;
@@ -98,17 +109,6 @@ Bytes SerialPortContract::ReadThroughPort(size_t count) {
         got.insert(got.end(), buffer, buffer + std::min(read, want));
     }
     return got;
-}
-
-bool SerialPortContract::AwaitQueued(uint32_t count) {
-    const SteadyClock::time_point deadline = SteadyClock::now() + kHangGuard;
-    while (SteadyClock::now() < deadline) {
-        uint32_t waiting = 0;
-        if (!Port().InputQueueBytes(line_, waiting)) return false;
-        if (waiting >= count) return waiting == count;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
 }
 
 std::future<port::WaitResult> SerialPortContract::WaitWithoutLimitInBackground() {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -59,6 +60,13 @@ struct PortUnderTest {
     std::function<std::unique_ptr<Environment>()> make;
 };
 
+// True once `serial` says exactly `count` bytes wait on `line`; false when
+// it says more, or fails, or a guard of seconds (against a hang only) runs out.
+bool AwaitQueuedBytes(tqr7300::port::SerialPort& serial, tqr7300::port::SerialHandle line, uint32_t count);
+
+// Whole milliseconds of the steady clock since `start`.
+int64_t MsSince(std::chrono::steady_clock::time_point start);
+
 std::string NameOf(const ::testing::TestParamInfo<PortUnderTest>& info);
 void PrintTo(const PortUnderTest& port, std::ostream* os);
 
@@ -80,9 +88,8 @@ protected:
     // Reads `count` bytes through WaitReadable and Read; fewer when a
     // guard of seconds (against a hang only) runs out or a call fails.
     Bytes ReadThroughPort(size_t count);
-    // True once InputQueueBytes says exactly `count` bytes wait; false when
-    // it says more, or fails, or a guard of seconds runs out.
-    bool AwaitQueued(uint32_t count);
+    // AwaitQueuedBytes on this test's line.
+    bool AwaitQueued(uint32_t count) { return AwaitQueuedBytes(Port(), line_, count); }
     // Closes the line now; TearDown then leaves it alone.
     void CloseLine();
     // WaitReadable without a time limit on another thread.
