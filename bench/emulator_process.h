@@ -24,7 +24,9 @@ public:
     bool Started() const { return started_; }
 #ifndef _WIN32
     // The link to the emulator's device.
-    std::string LinkPath() const { return folder_ + "/ttyCAN"; }
+    std::string LinkPath() const {
+        return folder_ + "/ttyCAN";
+    }
 #endif
 
 private:

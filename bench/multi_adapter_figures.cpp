@@ -41,8 +41,8 @@ bool Run(int adapters, int seconds, Figures& figures) {
     std::vector<std::unique_ptr<EmulatorProcess>> emulators;
     std::vector<TQR7300_CAN_Adapter*> handles;
     for (int i = 0; i < adapters; ++i) {
-        emulators.push_back(std::make_unique<EmulatorProcess>(
-            std::vector<std::string>{"--no-traffic", "--flood", "100000000"}));
+        emulators.push_back(
+            std::make_unique<EmulatorProcess>(std::vector<std::string>{"--no-traffic", "--flood", "100000000"}));
         TQR7300_CAN_Adapter* handle = nullptr;
         if (!emulators.back()->Started() || TQR7300_CAN_Open(emulators.back()->LinkPath().c_str(), &handle) != 1) {
             std::printf("%d adapters: an emulator or Open failed\n", adapters);
