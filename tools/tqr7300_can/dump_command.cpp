@@ -65,7 +65,7 @@ bool DumpCommand::TakeOperands(const std::vector<std::string>& operands, std::st
 }
 
 int DumpCommand::Run(const CommonOptions& common, ToolOutput& out) {
-    if (const std::string refusal = CaptureLog::Refusal(settings_.logPath); !refusal.empty()) {
+    if (const std::string refusal = CaptureLog::Refusal(settings_.logPath, "", settings_.append); !refusal.empty()) {
         Complain(refusal);
         return kExitUsage;
     }

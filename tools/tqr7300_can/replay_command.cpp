@@ -103,6 +103,10 @@ Ending Replay::Run(const LogRecord& first, std::optional<size_t> total) {
         if (ending != Ending::kComplete) break;
         const LogReader::Outcome next = reader_.Next(record, &badLine_);
         if (next == LogReader::Outcome::kEnd) break;
+        if (next == LogReader::Outcome::kStopped) {
+            ending = Ending::kStopped;
+            break;
+        }
         if (next == LogReader::Outcome::kBad) {
             ending = Ending::kBadLine;
             break;
@@ -234,7 +238,7 @@ int ReplayCommand::Run(const CommonOptions& common, ToolOutput& out) {
         Complain(path + " is a folder, not a log file");
         return kExitUsage;
     }
-    if (const std::string refusal = CaptureLog::Refusal(settings_.logPath, path); !refusal.empty()) {
+    if (const std::string refusal = CaptureLog::Refusal(settings_.logPath, path, settings_.append); !refusal.empty()) {
         Complain(refusal);
         return kExitUsage;
     }
@@ -250,30 +254,37 @@ int ReplayCommand::Run(const CommonOptions& common, ToolOutput& out) {
 
     // A regular file is checked whole first, so no frame goes out from a log
     // that turns out bad halfway; a pipe or device is read once, as it comes.
-    LogReader reader(input.get());
+    // A pipe whose writer stalls is waited for only until a stop signal.
+    LogReader reader(input.get(), StopRequested);
     std::optional<size_t> total;
     LogRecord first;
     std::string why;
+    CaptureLog log(settings_.logPath, settings_.append);
+    Replay replay(settings_, reader, log);
+    auto stoppedBeforeTheFirstFrame = [&] {
+        out.Line(replay.Summary(Ending::kStopped));
+        return StopExitStatus();
+    };
     if (fs::is_regular_file(path, error)) {
         size_t frames = 0;
         LogReader::Outcome outcome;
         while ((outcome = reader.Next(first, &why)) == LogReader::Outcome::kFrame) ++frames;
         if (outcome == LogReader::Outcome::kBad) return unusable(why);
+        if (outcome == LogReader::Outcome::kStopped) return stoppedBeforeTheFirstFrame();
         if (!reader.Restart()) return unusable("cannot be read a second time");
         total = frames;
     }
     const LogReader::Outcome outcome = reader.Next(first, &why);
     if (outcome == LogReader::Outcome::kBad) return unusable(why);
     if (outcome == LogReader::Outcome::kEnd) return unusable("holds no frames");
+    if (outcome == LogReader::Outcome::kStopped) return stoppedBeforeTheFirstFrame();
 
     AdapterSession session(common, settings_.speedCode);
     if (const int opened = session.Open(); opened != kExitDone) return opened;
-    CaptureLog log(settings_.logPath, settings_.append);
     // What the log records is everything on the bus, as dump shows it.
     if (log.Enabled() && !session.ProgramFilters({})) return kExitFailed;
     if (!log.Open()) return kExitFailed;
 
-    Replay replay(settings_, reader, log);
     Ending ending = replay.Run(first, total);
     if (!log.Finish() && ending == Ending::kComplete) ending = Ending::kLogFailed;
     if (ending == Ending::kAdapterLost) {
