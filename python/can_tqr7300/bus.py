@@ -1,5 +1,6 @@
 """The python-can bus class of the TQR7300 adapter."""
 
+import contextlib
 import logging
 import math
 import os
@@ -20,6 +21,9 @@ _SILENCE_BEFORE_ASKING = 1.0
 # Results of that question that mean the adapter is gone: the port is no
 # longer open (-1), the request cannot be written (-2), no answer (-4).
 _ADAPTER_LOST = (-1, -2, -4)
+_QUESTIONS_BEFORE_LOST = 2
+# How long a notifier's reader of a shut-down bus waits between two calls.
+_NOTIFIER_PAUSE = 0.1
 _PORT_VARIABLE = "TQR7300_CAN_PORT"
 # Read by the library's Connect: "stdout", "stderr", "off" or a file path.
 _TRACE_VARIABLE = "TQR7300_CAN_TRACE"
@@ -40,6 +44,35 @@ def _trace_target(library_trace):
         return "off" if library_trace == "null" else str(library_trace)
     chosen = os.environ.get(_TRACE_VARIABLE, "")
     return "off" if chosen in ("", "stdout") else chosen
+
+
+class _ShutDownError(can.CanOperationError):
+    """Work asked of a bus that is shut down."""
+
+
+def _reading_for_a_notifier(bus):
+    """Whether the calling thread is a can.Notifier's reader of `bus` (its
+    thread runs the notifier's reading loop with the bus as argument)."""
+    thread = threading.current_thread()
+    owner = getattr(getattr(thread, "_target", None), "__self__", None)
+    return isinstance(owner, can.Notifier) and any(argument is bus for argument in getattr(thread, "_args", ()))
+
+
+@contextlib.contextmanager
+def _environment_for_connect(chosen):
+    """The variables the library's Connect reads, set for the Connect only:
+    afterwards the environment is as it was, so a later bus and the programs
+    this one starts do not inherit them."""
+    previous = {name: os.environ.get(name) for name in chosen}
+    os.environ.update(chosen)
+    try:
+        yield
+    finally:
+        for name, value in previous.items():
+            if value is None:
+                os.environ.pop(name, None)
+            else:
+                os.environ[name] = value
 
 
 def _load_library():
@@ -107,22 +140,15 @@ class TQR7300Bus(can.BusABC):
         self._last_heard = time.monotonic()
 
     def _connect(self, channel, code, trace):
+        chosen = {_TRACE_VARIABLE: trace}
         if channel is not None:
             if os.name == "nt":
                 if str(channel).upper() != "COM3":
                     raise can.CanInitializationError("on Windows the TQR7300 library opens COM3 only")
             else:
-                os.environ[_PORT_VARIABLE] = str(channel)
-        # Set for the Connect only, so programs this one starts do not inherit it.
-        previous = os.environ.get(_TRACE_VARIABLE)
-        os.environ[_TRACE_VARIABLE] = trace
-        try:
+                chosen[_PORT_VARIABLE] = str(channel)
+        with _environment_for_connect(chosen):
             result = self._lib.TQR7300_CAN_Connect()
-        finally:
-            if previous is None:
-                del os.environ[_TRACE_VARIABLE]
-            else:
-                os.environ[_TRACE_VARIABLE] = previous
         if result != lib.OK:
             reason = open_failure_in_words(self._port_name) if result == lib.ERR_PORT else ""
             raise can.CanInitializationError(
@@ -164,7 +190,20 @@ class TQR7300Bus(can.BusABC):
         """Waits in the library for the time asked; after a second without a
         message the adapter is asked whether it is still there.
         shutdown() from another thread ends the wait at once (Disconnect
-        releases a waiting TQR7300_CAN_Receive_Wait)."""
+        releases a waiting TQR7300_CAN_Receive_Wait) with an error; a
+        can.Notifier's thread reading this bus gets nothing instead, as from
+        a silent bus, until the notifier is stopped."""
+        try:
+            return self._receive(timeout)
+        except _ShutDownError:
+            if not _reading_for_a_notifier(self):
+                raise
+            # An error would end the notifier's thread with a traceback on
+            # standard error; its stop() ends it in good order.
+            time.sleep(_NOTIFIER_PAUSE if timeout is None else min(timeout, _NOTIFIER_PAUSE))
+            return None, False
+
+    def _receive(self, timeout):
         self._require_open()
         record = lib.CANMessage()
         deadline = None if timeout is None else time.monotonic() + max(0.0, timeout)
@@ -186,9 +225,14 @@ class TQR7300Bus(can.BusABC):
                 return None, False
 
     def _ask_whether_adapter_is_there(self):
-        value = lib.ctypes.c_int32(0)
-        result = self._lib.TQR7300_CAN_GetCANErrorCode(lib.ctypes.byref(value))
-        self._require_open()  # a shutdown meanwhile is no lost adapter
+        # One lost or garbled reply is no lost adapter: it is asked once more
+        # (a loss is then known within about three seconds).
+        for _ in range(_QUESTIONS_BEFORE_LOST):
+            value = lib.ctypes.c_int32(0)
+            result = self._lib.TQR7300_CAN_GetCANErrorCode(lib.ctypes.byref(value))
+            self._require_open()  # a shutdown meanwhile is no lost adapter
+            if result not in _ADAPTER_LOST:
+                break
         if result in _ADAPTER_LOST:
             raise can.CanOperationError(f"lost the adapter on {self._port_name}: {lib.result_in_words(result)}",
                                         error_code=result)
@@ -216,6 +260,10 @@ class TQR7300Bus(can.BusABC):
             raise can.CanOperationError("the TQR7300 adapter cannot send error frames")
         if msg.dlc > 8 or len(msg.data) > 8:
             raise can.CanOperationError(f"a classic CAN frame carries at most 8 bytes, not {msg.dlc}")
+        if not msg.is_remote_frame and msg.dlc != len(msg.data):
+            # Nothing is padded or cut: the frame would not be the one asked for.
+            raise can.CanOperationError(
+                f"the frame's dlc {msg.dlc} disagrees with its {len(msg.data)} data bytes")
         kind, highest = ("extended", bank_filters.EXTENDED_MAX) if msg.is_extended_id else (
             "standard", bank_filters.STANDARD_MAX)
         if not 0 <= msg.arbitration_id <= highest:
@@ -249,7 +297,7 @@ class TQR7300Bus(can.BusABC):
 
     def _require_open(self):
         if not self._open:
-            raise can.CanOperationError("the TQR7300 bus is shut down")
+            raise _ShutDownError("the TQR7300 bus is shut down")
 
     def shutdown(self):
         global _open_bus

@@ -2,9 +2,12 @@
 
 import os
 import re
+import shutil
 import signal
 import subprocess
+import tempfile
 import time
+from pathlib import Path
 
 import can
 import pytest
@@ -14,6 +17,22 @@ if not TOOL:
     pytest.skip("TQR7300_CAN_TOOL names no tqr7300-can program", allow_module_level=True)
 
 TRACE = re.compile(r"Decoding|clearReceiveVector|ReceiveVector|CRC:|thread priority|COM port")
+
+
+NOBODY = 65534
+
+
+def other_user():
+    """Runs the program as nobody when the tests run as root (root may open
+    any device, write any file and ignores the exclusive flag)."""
+    if os.geteuid() != 0:
+        return None
+
+    def become_nobody():
+        os.setgroups([])
+        os.setgid(NOBODY)
+        os.setuid(NOBODY)
+    return become_nobody
 
 
 def run(*arguments, timeout=30):
@@ -286,11 +305,18 @@ OLD_LOG = "(1.000000) tqr0 7FF#00\n"
 
 
 class Row:
+    """`inputs`: files made first ("{old}": a link to it; a name ending in
+    "/": a folder); `modes`: permissions set on them (and on {old}), owned by
+    the user who runs the program; `user`: "other" runs the program as an
+    ordinary user when the tests run as root; `files`: a pattern each named
+    file's whole text must match afterwards."""
+
     def __init__(self, arguments, status, message, stdout="pipe", emulator=("--loopback", "--no-traffic"),
-                 inputs=None, unchanged=(), out=None):
+                 inputs=None, unchanged=(), out=None, modes=None, user=None, files=None):
         self.arguments, self.status, self.message = arguments, status, message
         self.stdout, self.emulator, self.inputs = stdout, emulator, inputs or {}
         self.unchanged, self.out = unchanged, out
+        self.modes, self.user, self.files = modes or {}, user, files or {}
 
 
 HOSTILE = {
@@ -336,12 +362,60 @@ HOSTILE = {
         inputs={"commented.log": "# from candump -l\n(1.000000) can0 123#01\n"
                                  "(1.000100) can0 20000080#0000000000000000\n\n(1.000200) can0 124#02\n"},
         out="replayed 2 of 2 frames: 2 done, 0 pending, 0 not sent, 1 error frame skipped\n"),
+    # faults issue 22
+    # 7: a log the user may not write is refused as the shell refuses it, before connecting
+    "log_read_only_for_the_user": Row(("dump", "--port", "{tmp}/no-adapter", "--log", "{old}"), 2,
+                                      "cannot write the log file {old}: Permission denied", emulator=None,
+                                      modes={"old.log": 0o444}, user="other", unchanged=("{old}",)),
+    "append_to_a_log_read_only_for_the_user": Row(
+        ("dump", "--port", "{tmp}/no-adapter", "--log", "{old}", "--append"), 2,
+        "cannot write the log file {old}: Permission denied", emulator=None, modes={"old.log": 0o444},
+        user="other", unchanged=("{old}",)),
+    # a folder the user cannot write: FILE named, before connecting
+    "log_in_a_folder_the_user_cannot_write": Row(
+        ("dump", "--port", "{tmp}/no-adapter", "--log", "{tmp}/locked/new.log"), 2,
+        "cannot write the log file {tmp}/locked/new.log: no permission to create files in its folder {tmp}/locked",
+        emulator=None, inputs={"locked/": None}, modes={"locked": 0o555}, user="other"),
+    # 8: --append onto a last line without its end: a line end first
+    "append_after_an_unended_line": Row(
+        ("dump", "--port", "{port}", "--count", "2", "--log", "{tmp}/unended.log", "--append"), 0, "",
+        emulator=(), inputs={"unended.log": "(1.000000) tqr0 7FF#00"},
+        files={"unended.log": r"\(1\.000000\) tqr0 7FF#00\n(\(\d+\.\d{6}\) tqr0 [0-9A-F]{3}#([0-9A-F]{2})*\n){2}"}),
+    # 9: CR, LF and CR LF all end a line; text after a frame is refused with its line
+    "replay_cr_line_ends": Row(("replay", "{tmp}/cr.log", "--port", "{port}", "--no-wait"), 0, "",
+                               inputs={"cr.log": "(1.0) tqr0 123#01\r(1.1) tqr0 124#02\r\n(1.2) tqr0 125#03\r"},
+                               out="replayed 3 of 3 frames: 3 done, 0 pending, 0 not sent\n"),
+    "replay_trailing_text": Row(("replay", "{tmp}/junk.log", "--port", "{port}"), 2,
+                                'junk.log line 2: trailing text "x" after the frame',
+                                inputs={"junk.log": "(1.0) tqr0 123#01 R\n(1.1) tqr0 124#02 x\n"}),
+    # control characters of a log line reach the terminal escaped
+    "replay_control_characters": Row(("replay", "{tmp}/escape.log", "--port", "{port}"), 2,
+                                     'escape.log line 1: frame "123#0\\x1B]0;owned\\x07"',
+                                     inputs={"escape.log": "(1.0) tqr0 123#0\x1b]0;owned\x07\n"}),
+    # 13: FILE.partial is never opened through a link planted there
+    "partial_name_is_a_planted_link": Row(("dump", "--port", "{port}", "--count", "1", "--log", "{tmp}/new.log"), 1,
+                                          "{tmp}/new.log.partial is a symbolic link; it is not followed",
+                                          emulator=(), inputs={"new.log.partial": "{old}"}, unchanged=("{old}",)),
 }
 
 
+@pytest.fixture
+def work_folder(tmp_path):
+    """tmp_path, or for a row run as another user a folder that user can
+    reach (pytest's own is its owner's alone)."""
+    if os.geteuid() != 0:
+        yield tmp_path
+        return
+    folder = Path(tempfile.mkdtemp(prefix="tqr7300-tool-"))
+    os.chmod(folder, 0o777)
+    yield folder
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 @pytest.mark.parametrize("name", HOSTILE)
-def test_hostile_input_gets_its_defined_outcome(emulator_factory, tmp_path, name):
+def test_hostile_input_gets_its_defined_outcome(emulator_factory, work_folder, name):
     row = HOSTILE[name]
+    tmp_path = work_folder
     old = tmp_path / "old.log"
     old.write_text(OLD_LOG)
     port = emulator_factory(*row.emulator).link if row.emulator is not None else ""
@@ -351,13 +425,20 @@ def test_hostile_input_gets_its_defined_outcome(emulator_factory, tmp_path, name
 
     for file_name, content in row.inputs.items():
         target = tmp_path / file_name
-        if content == "{old}":
+        if file_name.endswith("/"):
+            target.mkdir()
+        elif content == "{old}":
             target.symlink_to(old)
         else:
-            target.write_text(content)
+            target.write_text(content, newline="")
+    as_user = other_user() if row.user == "other" else None
+    for file_name, mode in row.modes.items():
+        if as_user is not None:
+            os.chown(tmp_path / file_name, NOBODY, NOBODY)
+        os.chmod(tmp_path / file_name, mode)
     arguments = [fill(a) for a in row.arguments]
     if row.stdout == "pipe":
-        result = subprocess.run([TOOL, *arguments], capture_output=True, text=True, timeout=30)
+        result = subprocess.run([TOOL, *arguments], capture_output=True, text=True, timeout=30, preexec_fn=as_user)
     elif row.stdout == "closed":
         result = subprocess.run([TOOL, *arguments], stdout=None, stderr=subprocess.PIPE, text=True, timeout=30,
                                 preexec_fn=lambda: os.close(1))
@@ -366,11 +447,17 @@ def test_hostile_input_gets_its_defined_outcome(emulator_factory, tmp_path, name
             result = subprocess.run([TOOL, *arguments], stdout=stdout, stderr=subprocess.PIPE, text=True, timeout=30)
     assert result.returncode == row.status, result.stderr
     assert fill(row.message) in result.stderr, result.stderr
+    # Nothing of a log line's control characters reaches the terminal.
+    assert not re.search(r"[\x00-\x09\x0b-\x1f\x7f]", result.stderr), result.stderr
     if row.out is not None:
         assert result.stdout == row.out
     for path in row.unchanged:
         assert open(fill(path)).read() == OLD_LOG
-    assert not list(tmp_path.glob("*.partial"))
+    for file_name, pattern in row.files.items():
+        text = (tmp_path / file_name).read_text()
+        assert re.fullmatch(pattern, text), text
+    planted = {tmp_path / file_name for file_name in row.inputs}
+    assert not [path for path in tmp_path.glob("*.partial") if path not in planted]
 
 
 # 1: a stop signal while a replay waits for a frame's time
@@ -392,6 +479,77 @@ def test_a_stop_signal_in_a_replays_wait_sends_nothing_more(loopback, tmp_path, 
     assert replay.returncode == status, err
     assert out == "replayed 1 of 2 frames (interrupted): 1 done, 0 pending, 0 not sent; 1 received, 1 of 1 echoed\n"
     assert [line.split()[2] for line in echo.read_text().splitlines()] == ["123#01"]
+
+
+# faults issue 22, row 5: a stop signal while replay waits for a pipe whose writer stalls
+
+
+@pytest.mark.parametrize("frames_first", [0, 1], ids=["before_the_first_frame", "after_a_frame"])
+@pytest.mark.parametrize("stop, status", [(signal.SIGINT, 130), (signal.SIGTERM, 143)], ids=["ctrl_c", "sigterm"])
+def test_a_stop_signal_ends_a_replay_whose_pipe_stalls(loopback, tmp_path, stop, status, frames_first):
+    fifo = tmp_path / "live.log"
+    os.mkfifo(fifo)
+    writer = os.open(fifo, os.O_RDWR)  # a writer that never writes more and never closes
+    try:
+        os.write(writer, b"(1.000000) can0 123#01\n" * frames_first)
+        echo = tmp_path / "echo.log"
+        replay = subprocess.Popen([TOOL, "replay", str(fifo), "--port", loopback.link, "--log", str(echo)],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        partial = tmp_path / "echo.log.partial"
+        deadline = time.monotonic() + 10
+        while (frames_first and "123#01" not in (partial.read_text() if partial.exists() else "")
+               and time.monotonic() < deadline):
+            time.sleep(0.05)
+        time.sleep(0.3)  # in its wait for the next line
+        replay.send_signal(stop)
+        out, err = replay.communicate(timeout=5)
+    finally:
+        os.close(writer)
+    assert replay.returncode == status, err
+    summary = f"replayed {frames_first} frames (interrupted): {frames_first} done, 0 pending, 0 not sent"
+    if frames_first:
+        summary += "; 1 received, 1 of 1 echoed"
+    elif echo.exists():  # stopped before connecting: no log was begun
+        pytest.fail("a log was written before the first frame")
+    else:
+        summary += "; 0 received, 0 of 0 echoed"
+    assert out == summary + "\n"
+
+
+# faults issue 22, row 6: two dumps writing one log
+
+
+def test_a_second_dump_into_the_same_log_is_refused(emulator_factory, tmp_path):
+    first_adapter = emulator_factory()
+    second_adapter = emulator_factory()
+    log = tmp_path / "same.log"
+    first = start_dump(first_adapter, "--log", str(log))
+    time.sleep(0.5)
+    second = run("dump", "--port", second_adapter.link, "--count", "5", "--log", str(log))
+    first.send_signal(signal.SIGINT)
+    out, err = first.communicate(timeout=10)
+    assert first.returncode == 0, err
+    assert second.returncode == 1
+    assert f"tqr7300-can: the log file {log} is in use: another program is writing it" in second.stderr
+    assert second.stdout == ""
+    # The first run's log whole and its own.
+    assert [line.split()[1:] for line in log.read_text().splitlines()] == [line.split() for line in out.splitlines()]
+    assert not (tmp_path / "same.log.partial").exists()
+
+
+# faults issue 22, row 10: one lost or garbled reply to the question is no lost adapter
+
+
+@pytest.mark.parametrize("fault", ["no-reply", "bad-checksum"])
+def test_one_lost_reply_to_the_adapter_question_is_asked_again(emulator_factory, fault):
+    emulator = emulator_factory("--no-traffic")
+    dump = start_dump(emulator)
+    emulator.command(f"fault {fault} 1")
+    time.sleep(3.5)  # asked (and asked again) meanwhile
+    dump.send_signal(signal.SIGINT)
+    out, err = dump.communicate(timeout=10)
+    assert dump.returncode == 0, err
+    assert "lost the adapter" not in err and out == ""
 
 
 # 3: the adapter dies or hangs up under dump
@@ -527,17 +685,6 @@ def test_the_programs_own_terminal_is_refused(port):
 # 11: why a port cannot be opened: permission, busy
 
 
-def other_user():
-    """Runs the program as nobody when the tests run as root (root may open
-    any device and ignores the exclusive flag)."""
-    if os.geteuid() != 0:
-        return None
-
-    def become_nobody():
-        os.setgroups([])
-        os.setgid(65534)
-        os.setuid(65534)
-    return become_nobody
 
 
 def test_a_port_without_permission_names_the_group(loopback):

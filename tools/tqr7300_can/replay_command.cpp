@@ -68,6 +68,10 @@ public:
     bool EveryFrameTaken() const { return failed_ == 0 && (!total_ || sent_ == *total_); }
     int32_t LossResult() const { return lossResult_; }
     const std::string& BadLine() const { return badLine_; }
+    // Asked while the reader waits for more of a pipe: records what arrives
+    // and watches the adapter meanwhile; false ends the wait (a stop signal,
+    // a failed log, a lost adapter).
+    bool KeepWaitingForInput();
 
 private:
     // Waits until the frame's time after the start, taking what arrives.
@@ -88,7 +92,25 @@ private:
     size_t sent_ = 0, done_ = 0, pending_ = 0, failed_ = 0, received_ = 0;
     int32_t lossResult_ = 0;
     std::string badLine_;
+    Ending waitEnding_ = Ending::kStopped;  // why KeepWaitingForInput said no
 };
+
+bool Replay::KeepWaitingForInput() {
+    if (StopRequested()) {
+        waitEnding_ = Ending::kStopped;
+        return false;
+    }
+    if (!Take(0)) {
+        waitEnding_ = Ending::kLogFailed;
+        return false;
+    }
+    if (!watch_.StillThere()) {
+        lossResult_ = watch_.LossResult();
+        waitEnding_ = Ending::kAdapterLost;
+        return false;
+    }
+    return true;
+}
 
 Ending Replay::Run(const LogRecord& first, std::optional<size_t> total) {
     total_ = total;
@@ -104,7 +126,7 @@ Ending Replay::Run(const LogRecord& first, std::optional<size_t> total) {
         const LogReader::Outcome next = reader_.Next(record, &badLine_);
         if (next == LogReader::Outcome::kEnd) break;
         if (next == LogReader::Outcome::kStopped) {
-            ending = Ending::kStopped;
+            ending = waitEnding_;
             break;
         }
         if (next == LogReader::Outcome::kBad) {
@@ -254,8 +276,12 @@ int ReplayCommand::Run(const CommonOptions& common, ToolOutput& out) {
 
     // A regular file is checked whole first, so no frame goes out from a log
     // that turns out bad halfway; a pipe or device is read once, as it comes.
-    // A pipe whose writer stalls is waited for only until a stop signal.
-    LogReader reader(input.get(), StopRequested);
+    // A pipe whose writer stalls is waited for until a stop signal; once the
+    // replay runs, what arrives meanwhile is recorded and the adapter watched.
+    Replay* replaying = nullptr;
+    LogReader reader(input.get(), [&replaying] {
+        return replaying != nullptr ? !replaying->KeepWaitingForInput() : StopRequested();
+    });
     std::optional<size_t> total;
     LogRecord first;
     std::string why;
@@ -285,7 +311,9 @@ int ReplayCommand::Run(const CommonOptions& common, ToolOutput& out) {
     if (log.Enabled() && !session.ProgramFilters({})) return kExitFailed;
     if (!log.Open()) return kExitFailed;
 
+    replaying = &replay;
     Ending ending = replay.Run(first, total);
+    replaying = nullptr;
     if (!log.Finish() && ending == Ending::kComplete) ending = Ending::kLogFailed;
     if (ending == Ending::kAdapterLost) {
         Complain("lost the adapter on " + session.PortName() + ": " + ResultInWords(replay.LossResult()));
