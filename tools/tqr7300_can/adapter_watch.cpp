@@ -14,7 +14,8 @@ bool MeansAdapterLost(int32_t result) {
     return result == TQR7300_CAN_ERR_PORT || result == TQR7300_CAN_ERR_WRITE || result == TQR7300_CAN_ERR_TIMEOUT;
 }
 
-AdapterWatch::AdapterWatch() : lastSign_(std::chrono::steady_clock::now()) {}
+AdapterWatch::AdapterWatch(TQR7300_CAN_Adapter* adapter)
+    : adapter_(adapter), lastSign_(std::chrono::steady_clock::now()) {}
 
 void AdapterWatch::Heard() {
     lastSign_ = std::chrono::steady_clock::now();
@@ -28,7 +29,7 @@ bool AdapterWatch::StillThere() {
     int32_t result = 0;
     for (int attempt = 0; attempt < kQuestionsBeforeLost; ++attempt) {
         int32_t errorCode = 0;
-        result = TQR7300_CAN_GetCANErrorCode(&errorCode);
+        result = TQR7300_CAN_Adapter_GetCANErrorCode(adapter_, &errorCode);
         if (!MeansAdapterLost(result)) break;
     }
     if (MeansAdapterLost(result)) {

@@ -12,11 +12,13 @@
 #include <chrono>
 #include <cstdint>
 
+#include "can_library.h"
+
 namespace tqr7300::tool {
 
 class AdapterWatch {
 public:
-    AdapterWatch();
+    explicit AdapterWatch(TQR7300_CAN_Adapter* adapter);
     // A message came from the adapter.
     void Heard();
     // Asks the adapter when the line has been silent long enough; false once
@@ -25,6 +27,7 @@ public:
     int32_t LossResult() const { return lossResult_; }
 
 private:
+    TQR7300_CAN_Adapter* const adapter_;
     std::chrono::steady_clock::time_point lastSign_;
     int32_t lossResult_ = 0;
 };

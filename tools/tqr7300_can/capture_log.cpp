@@ -131,8 +131,12 @@ bool CaptureLog::OpenForAppending() {
 }
 
 bool CaptureLog::Write(int64_t microseconds, const CANMessage& message) {
+    return Write(microseconds, kInterfaceName, message);
+}
+
+bool CaptureLog::Write(int64_t microseconds, const std::string& interfaceName, const CANMessage& message) {
     if (file_ == nullptr || failed_) return !failed_;
-    return WriteText(FormatLogLine(microseconds, kInterfaceName, message) + "\n");
+    return WriteText(FormatLogLine(microseconds, interfaceName, message) + "\n");
 }
 
 bool CaptureLog::WriteText(const std::string& text) {

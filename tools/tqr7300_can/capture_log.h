@@ -45,6 +45,8 @@ public:
     bool Open();
     // One line; false once writing has failed (reported on standard error).
     bool Write(int64_t microseconds, const CANMessage& message);
+    // One line naming the interface (tqr1 for the second adapter ...).
+    bool Write(int64_t microseconds, const std::string& interfaceName, const CANMessage& message);
     // Completes the log: the new file takes FILE's place. False with the
     // reason on standard error (then FILE is as it was before).
     bool Finish();

@@ -204,6 +204,10 @@ bool IsErrorFrameText(Text frame) {
 
 }  // namespace
 
+std::string InterfaceName(size_t number) {
+    return "tqr" + std::to_string(number);
+}
+
 std::optional<ParsedId> ParseIdText(const std::string& text, std::string* error) {
     return ParseId(text, error);
 }

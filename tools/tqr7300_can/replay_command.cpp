@@ -39,10 +39,10 @@ constexpr auto kBufferFullPatience = std::chrono::milliseconds(1000);
 constexpr auto kEchoQuiet = std::chrono::milliseconds(1000);
 
 // Sends one frame; a full transmit buffer is tried again for a while.
-int32_t SendFrame(const CANMessage& message) {
+int32_t SendFrame(TQR7300_CAN_Adapter* adapter, const CANMessage& message) {
     const auto giveUp = Clock::now() + kBufferFullPatience;
     for (;;) {
-        const int32_t result = TQR7300_CAN_SetCANSendMessage(&message);
+        const int32_t result = TQR7300_CAN_Adapter_SetCANSendMessage(adapter, &message);
         if (result != TQR7300_CAN_TX_BUFFER_FULL || Clock::now() >= giveUp || StopRequested()) return result;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -61,8 +61,9 @@ public:
     Replay(const ReplaySettings& settings, LogReader& reader, CaptureLog& log)
         : settings_(settings), reader_(reader), log_(log), showProgress_(TOOL_ISATTY(2) != 0) {}
 
-    // Sends `first` and every frame after it; the reader stands after `first`.
-    Ending Run(const LogRecord& first, std::optional<size_t> total);
+    // Sends `first` and every frame after it to `adapter`; the reader stands
+    // after `first`.
+    Ending Run(TQR7300_CAN_Adapter* adapter, const LogRecord& first, std::optional<size_t> total);
     std::string Summary(Ending ending) const;
     // Whether the adapter took every frame of the log.
     bool EveryFrameTaken() const { return failed_ == 0 && (!total_ || sent_ == *total_); }
@@ -85,7 +86,8 @@ private:
     LogReader& reader_;
     CaptureLog& log_;
     const bool showProgress_;
-    AdapterWatch watch_;
+    TQR7300_CAN_Adapter* adapter_ = nullptr;
+    std::optional<AdapterWatch> watch_;
     EchoTracker echoes_;
     Clock::time_point start_;
     std::optional<size_t> total_;
@@ -104,15 +106,17 @@ bool Replay::KeepWaitingForInput() {
         waitEnding_ = Ending::kLogFailed;
         return false;
     }
-    if (!watch_.StillThere()) {
-        lossResult_ = watch_.LossResult();
+    if (!watch_->StillThere()) {
+        lossResult_ = watch_->LossResult();
         waitEnding_ = Ending::kAdapterLost;
         return false;
     }
     return true;
 }
 
-Ending Replay::Run(const LogRecord& first, std::optional<size_t> total) {
+Ending Replay::Run(TQR7300_CAN_Adapter* adapter, const LogRecord& first, std::optional<size_t> total) {
+    adapter_ = adapter;
+    watch_.emplace(adapter);
     total_ = total;
     start_ = Clock::now();
     LogRecord record = first;
@@ -146,8 +150,8 @@ Ending Replay::WaitFor(int64_t offsetMicroseconds) {
         if (left <= 0) return Ending::kComplete;
         const auto slice = static_cast<uint32_t>(std::min<int64_t>((left + 999) / 1000, kReceiveSliceMs));
         if (!Take(slice)) return Ending::kLogFailed;
-        if (!watch_.StillThere()) {
-            lossResult_ = watch_.LossResult();
+        if (!watch_->StillThere()) {
+            lossResult_ = watch_->LossResult();
             return Ending::kAdapterLost;
         }
     }
@@ -155,7 +159,7 @@ Ending Replay::WaitFor(int64_t offsetMicroseconds) {
 }
 
 Ending Replay::Send(const CANMessage& message) {
-    const int32_t result = SendFrame(message);
+    const int32_t result = SendFrame(adapter_, message);
     ++sent_;
     if (result == TQR7300_CAN_OK) {
         ++done_;
@@ -167,11 +171,11 @@ Ending Replay::Send(const CANMessage& message) {
                      FormatFrameText(message).c_str(), TransmitStatusInWords(result).c_str());
     }
     if (TransmitAccepted(result)) echoes_.Sent(message);
-    if (result >= 0) watch_.Heard();  // the adapter answered
+    if (result >= 0) watch_->Heard();  // the adapter answered
     // A request that cannot be written, or one unanswered by an adapter
     // that then does not answer either, means the adapter is gone.
-    if (MeansAdapterLost(result) && (result != TQR7300_CAN_ERR_TIMEOUT || !watch_.StillThere())) {
-        lossResult_ = result != TQR7300_CAN_ERR_TIMEOUT ? result : watch_.LossResult();
+    if (MeansAdapterLost(result) && (result != TQR7300_CAN_ERR_TIMEOUT || !watch_->StillThere())) {
+        lossResult_ = result != TQR7300_CAN_ERR_TIMEOUT ? result : watch_->LossResult();
         return Ending::kAdapterLost;
     }
     if (!Take(0)) return Ending::kLogFailed;
@@ -186,8 +190,9 @@ bool Replay::Take(uint32_t waitMs) {
     // Without a log the store is emptied all the same, so a long replay on a
     // busy bus does not pile messages up in the library.
     CANMessage message{};
-    for (uint32_t wait = waitMs; TQR7300_CAN_Receive_Wait(&message, wait) == TQR7300_CAN_OK; wait = 0) {
-        watch_.Heard();
+    for (uint32_t wait = waitMs; TQR7300_CAN_Adapter_Receive_Wait(adapter_, &message, wait) == TQR7300_CAN_OK;
+         wait = 0) {
+        watch_->Heard();
         ++received_;
         if (log_.Enabled()) {
             echoes_.Received(message);
@@ -312,7 +317,7 @@ int ReplayCommand::Run(const CommonOptions& common, ToolOutput& out) {
     if (!log.Open()) return kExitFailed;
 
     replaying = &replay;
-    Ending ending = replay.Run(first, total);
+    Ending ending = replay.Run(session.Adapter(), first, total);
     replaying = nullptr;
     if (!log.Finish() && ending == Ending::kComplete) ending = Ending::kLogFailed;
     if (ending == Ending::kAdapterLost) {
