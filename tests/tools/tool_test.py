@@ -481,6 +481,101 @@ def test_a_stop_signal_in_a_replays_wait_sends_nothing_more(loopback, tmp_path, 
     assert [line.split()[2] for line in echo.read_text().splitlines()] == ["123#01"]
 
 
+# several adapters in one dump (issue 24)
+
+
+def start_dump_of(emulators, *arguments):
+    """dump of every emulator's port, once each has been set up (its FIFO cleared)."""
+    ports = [a for emulator in emulators for a in ("--port", emulator.link)]
+    dump = subprocess.Popen([TOOL, "dump", *ports, "--verbose", *arguments], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    cleared = 0
+    for line in dump.stderr:
+        cleared += "PURGE_RXCLEAR" in line
+        if cleared == len(emulators) and "clearReceiveVector" in line:
+            break
+    return dump
+
+
+@pytest.mark.parametrize("adapters", [2, 4])
+def test_dump_of_several_adapters_names_each_frame_by_its_adapter(emulator_factory, tmp_path, adapters):
+    emulators = [emulator_factory("--no-traffic") for _ in range(adapters)]
+    sizes = [5 * (number + 1) for number in range(adapters)]  # 5, 10, 15, 20 frames
+    log = tmp_path / "bench.log"
+    dump = start_dump_of(emulators, "--count", str(sum(sizes)), "--log", str(log))
+    for emulator, size in zip(emulators, sizes):
+        emulator.command(f"flood {size}")
+    out, err = dump.communicate(timeout=30)
+    assert dump.returncode == 0, err
+    lines = [line.split() for line in out.splitlines()]
+    for number, size in enumerate(sizes):
+        # Each adapter's frames under its own name, all of them, in their order.
+        assert [frame for name, frame in lines if name == f"tqr{number}"] == [
+            f"100#{flood_payload(n).hex().upper()}" for n in range(size)]
+    assert {name for name, _ in lines} == {f"tqr{number}" for number in range(adapters)}
+    counts = ", ".join(f"{size} on tqr{number} ({emulator.link})"
+                       for number, (emulator, size) in enumerate(zip(emulators, sizes)))
+    assert f"{sum(sizes)} messages received: {counts}\n" in err, err
+    # The log names the adapters as the lines do, and python-can reads it.
+    assert [(m.channel, bytes(m.data)) for m in can.CanutilsLogReader(str(log))] == [
+        (name, bytes.fromhex(frame.split("#")[1])) for name, frame in lines]
+
+
+def test_dump_count_is_for_all_adapters_together(emulator_factory):
+    emulators = [emulator_factory("--no-traffic") for _ in range(2)]
+    dump = start_dump_of(emulators, "--count", "7")
+    for emulator in emulators:
+        emulator.command("flood 6")
+    out, err = dump.communicate(timeout=30)
+    assert dump.returncode == 0, err
+    assert len(out.splitlines()) == 7
+    seen = [sum(line.startswith(f"tqr{n} ") for line in out.splitlines()) for n in range(2)]
+    assert (f"7 messages received: {seen[0]} on tqr0 ({emulators[0].link}), "
+            f"{seen[1]} on tqr1 ({emulators[1].link})\n") in err, err
+
+
+def test_a_lost_adapter_is_named_while_the_others_go_on(emulator_factory):
+    lost, kept = emulator_factory("--no-traffic"), emulator_factory("--no-traffic")
+    dump = start_dump_of([lost, kept])
+    lost.process.kill()
+    lost.process.wait()
+    time.sleep(3.5)  # the loss is known within about three seconds
+    kept.command("flood 4")
+    time.sleep(0.5)
+    dump.send_signal(signal.SIGINT)
+    out, err = dump.communicate(timeout=10)
+    assert dump.returncode == 1, err
+    assert f"tqr7300-can: lost the adapter on {lost.link} (tqr0): " in err
+    assert [line.split()[0] for line in out.splitlines()] == ["tqr1"] * 4
+    assert f"4 messages received: 0 on tqr0 ({lost.link}), 4 on tqr1 ({kept.link})\n" in err, err
+
+
+def test_dump_ends_when_every_adapter_is_lost(emulator_factory):
+    emulators = [emulator_factory("--no-traffic") for _ in range(2)]
+    dump = start_dump_of(emulators)
+    for emulator in emulators:
+        emulator.process.kill()
+        emulator.process.wait()
+    out, err = dump.communicate(timeout=10)
+    assert dump.returncode == 1, err
+    assert all(f"lost the adapter on {e.link} (tqr{n})" in err for n, e in enumerate(emulators))
+
+
+@pytest.mark.parametrize("subcommand", [("info",), ("send", "123#00")])
+def test_only_dump_takes_several_ports(emulator_factory, subcommand):
+    first, second = emulator_factory("--no-traffic"), emulator_factory("--no-traffic")
+    result = run(*subcommand, "--port", first.link, "--port", second.link)
+    assert result.returncode == 2 and result.stdout == ""
+    assert f"--port given 2 times: {subcommand[0]} works with one adapter" in result.stderr
+
+
+def test_the_same_adapter_twice_is_refused(loopback):
+    result = run("dump", "--port", loopback.link, "--port", os.path.realpath(loopback.link), "--count", "1")
+    assert result.returncode == 1
+    assert f"connecting to the adapter on {os.path.realpath(loopback.link)} failed: " \
+           "the port is already open in this program (-14)" in result.stderr
+
+
 # faults issue 22, row 5: a stop signal while replay waits for a pipe whose writer stalls
 
 
