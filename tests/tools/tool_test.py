@@ -11,6 +11,7 @@ from pathlib import Path
 
 import can
 import pytest
+from serial_system import LISTED, USB_SERIAL_NAME, make_serial_system
 
 TOOL = os.environ.get("TQR7300_CAN_TOOL")
 if not TOOL:
@@ -574,6 +575,51 @@ def test_the_same_adapter_twice_is_refused(loopback):
     assert result.returncode == 1
     assert f"connecting to the adapter on {os.path.realpath(loopback.link)} failed: " \
            "the port is already open in this program (-14)" in result.stderr
+
+
+# list (issue 24): the serial ports, and with --probe which has an adapter
+
+
+def run_on_system(root, *arguments):
+    environment = dict(os.environ, TQR7300_CAN_SYSTEM_ROOT=str(root))
+    return subprocess.run([TOOL, *arguments], capture_output=True, text=True, timeout=30, env=environment)
+
+
+def test_list_shows_the_fitted_serial_ports_by_their_stable_names(tmp_path):
+    root = make_serial_system(tmp_path / "system")
+    result = run_on_system(root, "list")
+    assert result.returncode == 0, result.stderr
+    assert [line.split("\t") for line in result.stdout.splitlines()] == [list(entry) for entry in LISTED]
+
+
+def test_list_probe_says_where_an_adapter_answers(emulator_factory, tmp_path):
+    adapter = emulator_factory("--no-traffic")
+    root = make_serial_system(tmp_path / "system", usb_serial=os.path.realpath(adapter.link))
+    result = run_on_system(root, "list", "--probe")
+    assert result.returncode == 0, result.stderr
+    found = {line.split("\t")[0]: line.split("\t")[3] for line in result.stdout.splitlines()}
+    assert found == {
+        USB_SERIAL_NAME: "adapter answers (bus error code 1, no error)",
+        "/dev/ttyACM0": "cannot open: it does not exist",
+        "/dev/ttyS0": "cannot open: it does not exist",
+    }
+    # The port is given back: it opens again at once.
+    assert run("info", "--port", adapter.link).returncode == 0
+
+
+def test_list_probe_without_an_answer_exits_1(emulator_factory, tmp_path):
+    silent = emulator_factory("--no-traffic", "--fault", "no-reply")
+    root = make_serial_system(tmp_path / "system", usb_modem=os.path.realpath(silent.link))
+    result = run_on_system(root, "list", "--probe")
+    assert result.returncode == 1
+    assert "/dev/ttyACM0\t/dev/ttyACM0\tCAN Adapter (cdc_acm)\tno answer" in result.stdout.splitlines()
+
+
+def test_list_on_a_system_without_serial_ports_says_so(tmp_path):
+    (tmp_path / "empty/sys/class/tty").mkdir(parents=True)
+    result = run_on_system(tmp_path / "empty", "list")
+    assert (result.returncode, result.stdout) == (0, "")
+    assert result.stderr == "tqr7300-can: no serial ports found\n"
 
 
 # faults issue 22, row 5: a stop signal while replay waits for a pipe whose writer stalls

@@ -32,6 +32,10 @@ std::string TraceTarget(bool verbose) {
 
 }  // namespace
 
+void ChooseLibraryTrace(bool verbose) {
+    SetEnvironment(kTraceVariable, TraceTarget(verbose));
+}
+
 std::string DefaultPortName() {
     const char* chosen = std::getenv("TQR7300_CAN_PORT");
     if (chosen != nullptr && *chosen != '\0') return chosen;
@@ -60,7 +64,7 @@ int AdapterSession::Open() {
     }
     // The port's name goes to the library as it is; only the trace target
     // is the process's own and read from the environment.
-    SetEnvironment(kTraceVariable, TraceTarget(verbose_));
+    ChooseLibraryTrace(verbose_);
     const int32_t opened = TQR7300_CAN_Open(port_.empty() ? nullptr : port_.c_str(), &adapter_);
     if (opened != TQR7300_CAN_OK) {
         adapter_ = nullptr;

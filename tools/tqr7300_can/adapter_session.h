@@ -42,6 +42,11 @@ private:
     TQR7300_CAN_Adapter* adapter_ = nullptr;
 };
 
+// Sends the library's trace lines (read at every Open) to standard error
+// with `verbose`, else where TQR7300_CAN_TRACE sends them away from standard
+// output, else nowhere. Sets the environment: call it before threads start.
+void ChooseLibraryTrace(bool verbose);
+
 // The port the library opens when none is named: $TQR7300_CAN_PORT, else
 // port 3 (COM3; /dev/ttyS2 on Linux).
 std::string DefaultPortName();
