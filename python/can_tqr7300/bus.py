@@ -11,6 +11,7 @@ import can
 
 from . import filters as bank_filters
 from . import library as lib
+from . import serial_ports
 from .port_check import open_failure_in_words
 from .speeds import speed_code
 
@@ -29,10 +30,9 @@ _PORT_VARIABLE = "TQR7300_CAN_PORT"
 _TRACE_VARIABLE = "TQR7300_CAN_TRACE"
 _log = logging.getLogger("can.tqr7300")
 
-# The library keeps one connection per process; a second bus would silently
-# share (and then close) it.
+# Opens one at a time: the trace target is read from the environment,
+# which is the process's.
 _open_lock = threading.Lock()
-_open_bus = None
 _library = None
 
 
@@ -60,7 +60,7 @@ def _reading_for_a_notifier(bus):
 
 @contextlib.contextmanager
 def _environment_for_connect(chosen):
-    """The variables the library's Connect reads, set for the Connect only:
+    """The variables the library's Open reads, set for the Open only:
     afterwards the environment is as it was, so a later bus and the programs
     this one starts do not inherit them."""
     previous = {name: os.environ.get(name) for name in chosen}
@@ -83,6 +83,7 @@ def _load_library():
 
 
 class TQR7300Bus(can.BusABC):
+    _closing = threading.Lock()  # one shutdown at a time; the flag it sets
     """The TQR7300 CAN adapter on a serial port.
 
     :param channel: serial device of the adapter (e.g. ``/dev/ttyUSB0`` or the
@@ -102,7 +103,6 @@ class TQR7300Bus(can.BusABC):
 
     def __init__(self, channel=None, bitrate=None, can_filters=None, library_trace=None, fd=False,
                  **kwargs):
-        global _open_bus
         if fd:
             raise can.CanInitializationError("the TQR7300 adapter does not support CAN FD")
         code = speed_code(bitrate) if bitrate is not None else None
@@ -110,27 +110,22 @@ class TQR7300Bus(can.BusABC):
         self.filtering = "none"
         self.channel_info = f"TQR7300 on {channel or 'the default port'}"
         self._open = False
+        self._adapter = None
         self._port_name = str(channel) if channel is not None else (
             os.environ.get(_PORT_VARIABLE) or ("COM3" if os.name == "nt" else "/dev/ttyS2"))
-        with _open_lock:
-            if _open_bus is not None:
-                raise can.CanInitializationError(
-                    "a TQR7300 bus is already open in this process (the library serves one "
-                    "adapter per process); shut it down first")
-            try:
-                library = _load_library()
-            except OSError as error:
-                raise can.CanInitializationError(str(error)) from error
-            self._lib = library
-            try:
-                self._connect(channel, code, trace)
-            except Exception:
-                self._lib.TQR7300_CAN_Disconnect()
-                raise
-            _open_bus = self
-            self._open = True
+        try:
+            library = _load_library()
+        except OSError as error:
+            raise can.CanInitializationError(str(error)) from error
+        self._library = library
+        self._open_adapter(channel, trace)
+        self._lib = lib.AdapterFunctions(library, self._adapter)
+        self._open = True
         self.channel = channel
         try:
+            if code is not None:
+                self._check(self._lib.TQR7300_CAN_SetCANSpeed(code), f"setting bit rate code {code}",
+                            can.CanInitializationError)
             super().__init__(channel=channel, can_filters=can_filters, **kwargs)
         except BaseException:
             # A failed constructor leaves nothing open.
@@ -139,24 +134,31 @@ class TQR7300Bus(can.BusABC):
         # The adapter has just answered the requests above.
         self._last_heard = time.monotonic()
 
-    def _connect(self, channel, code, trace):
-        chosen = {_TRACE_VARIABLE: trace}
-        if channel is not None:
-            if os.name == "nt":
-                if str(channel).upper() != "COM3":
-                    raise can.CanInitializationError("on Windows the TQR7300 library opens COM3 only")
-            else:
-                chosen[_PORT_VARIABLE] = str(channel)
-        with _environment_for_connect(chosen):
-            result = self._lib.TQR7300_CAN_Connect()
+    def _open_adapter(self, channel, trace):
+        """Opens the adapter on `channel`, whose name goes to the library as
+        it is (on Windows "COM7" as on Linux "/dev/ttyUSB0"); the trace
+        target, one for the process, is set for the Open only."""
+        with _open_lock, _environment_for_connect({_TRACE_VARIABLE: trace}):
+            result, handle = lib.open_adapter(self._library, None if channel is None else str(channel))
+        if result == lib.ERR_IN_USE:
+            raise can.CanInitializationError(
+                f"the TQR7300 adapter on {self._port_name} is already open in this process (by another bus); "
+                "shut that bus down first, or open another channel", error_code=result)
         if result != lib.OK:
             reason = open_failure_in_words(self._port_name) if result == lib.ERR_PORT else ""
             raise can.CanInitializationError(
                 f"cannot connect to the TQR7300 adapter on {self._port_name}: {lib.result_in_words(result)}"
                 + (f": {reason}" if reason else ""), error_code=result)
-        if code is not None:
-            self._check(self._lib.TQR7300_CAN_SetCANSpeed(code), f"setting bit rate code {code}",
-                        can.CanInitializationError)
+        self._adapter = handle
+        if channel is None:
+            self._port_name = lib.port_name(self._library, handle) or self._port_name
+
+    @staticmethod
+    def _detect_available_configs():
+        """A configuration for each serial port a user would pick the
+        adapter's from (as ``tqr7300-can list`` shows them); nothing is
+        opened or asked."""
+        return [{"interface": "tqr7300", "channel": name} for name, _, _ in serial_ports.list_ports()]
 
     def _check(self, result, what, error=can.CanOperationError):
         if result != lib.OK:
@@ -300,16 +302,15 @@ class TQR7300Bus(can.BusABC):
             raise _ShutDownError("the TQR7300 bus is shut down")
 
     def shutdown(self):
-        global _open_bus
-        with _open_lock:
+        with self._closing:
             if not self._open:
                 return
             self._open = False
-            try:
-                super().shutdown()
-            finally:
-                self._lib.TQR7300_CAN_Disconnect()
-                _open_bus = None
+        try:
+            super().shutdown()
+        finally:
+            # Releases a recv() waiting in another thread (it returns 0).
+            self._library.TQR7300_CAN_Close(self._adapter)
 
 
 def library_version():

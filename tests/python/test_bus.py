@@ -472,3 +472,73 @@ def test_shutting_a_bus_down_under_a_notifier_leaves_no_traceback(traffic, monke
     assert failures == [] and notifier.exception is None
     with pytest.raises(can.CanOperationError, match="shut down"):
         bus.recv(0)  # anyone else is still told
+
+
+# several adapters in one process (issue 24)
+
+
+@pytest.mark.parametrize("count", [2, 4])
+def test_buses_on_different_channels_each_see_only_their_own_frames(emulator_factory, count):
+    emulators = [emulator_factory("--loopback", "--no-traffic") for _ in range(count)]
+    buses = [open_bus(emulator) for emulator in emulators]
+    try:
+        for number, bus in enumerate(buses):
+            for sequence in range(5):
+                bus.send(can.Message(arbitration_id=0x100 + number, data=[number, sequence], is_extended_id=False),
+                         timeout=1)
+        for number, (bus, emulator) in enumerate(zip(buses, emulators)):
+            received = receive_all(bus)
+            assert [(m.arbitration_id, bytes(m.data)) for m in received] == [
+                (0x100 + number, bytes([number, sequence])) for sequence in range(5)]
+            assert all(m.channel == emulator.link for m in received)
+    finally:
+        for bus in buses:
+            bus.shutdown()
+
+
+def test_buses_in_threads_receive_their_own_traffic(emulator_factory):
+    import threading
+    emulators = [emulator_factory("--no-traffic") for _ in range(2)]
+    buses = [open_bus(emulator) for emulator in emulators]
+    received = [[], []]
+
+    def listen(number):
+        while len(received[number]) < 20 * (number + 1) and (message := buses[number].recv(3)) is not None:
+            received[number].append(bytes(message.data))
+
+    listeners = [threading.Thread(target=listen, args=(n,)) for n in range(2)]
+    for listener in listeners:
+        listener.start()
+    for number, emulator in enumerate(emulators):
+        emulator.command(f"flood {20 * (number + 1)}")
+    for listener in listeners:
+        listener.join(15)
+    for bus in buses:
+        bus.shutdown()
+    for number in range(2):
+        assert [int.from_bytes(data[:4], "little") for data in received[number]] == list(range(20 * (number + 1)))
+
+
+@pytest.mark.parametrize("other_name", ["same", "device"], ids=["same_name", "another_name"])
+def test_the_same_channel_twice_is_refused(loopback, other_name):
+    channel = loopback.link if other_name == "same" else os.path.realpath(loopback.link)
+    with open_bus(loopback) as bus:
+        with pytest.raises(can.CanInitializationError, match="already open in this process") as raised:
+            can.Bus(interface="tqr7300", channel=channel)
+        assert raised.value.error_code == -14
+        assert bus.bus_error_code() == 1  # the first bus is untouched
+
+
+def test_detect_available_configs_lists_the_serial_ports_without_opening_them(tmp_path, monkeypatch):
+    from serial_system import LISTED, make_serial_system
+    root = make_serial_system(tmp_path / "system", usb_serial=str(tmp_path / "nothing"))
+    monkeypatch.setenv("TQR7300_CAN_SYSTEM_ROOT", str(root))
+    configs = can.detect_available_configs(interfaces=["tqr7300"])
+    assert configs == [{"interface": "tqr7300", "channel": name} for name, _, _ in LISTED]
+
+
+def test_the_default_port_is_named_by_the_library(loopback, monkeypatch):
+    monkeypatch.setenv("TQR7300_CAN_PORT", loopback.link)
+    with can.Bus(interface="tqr7300") as bus:
+        assert bus.bus_error_code() == 1
+        assert bus._port_name == loopback.link
