@@ -20,6 +20,9 @@ namespace tqr7300::tool {
 
 namespace {
 
+// COM ports are numbered up to 255.
+constexpr unsigned kHighestComPort = 255;
+
 // "COM12" -> 12; 0 for any other name.
 unsigned ComNumber(const std::string& name) {
     if (name.size() < 4 || _strnicmp(name.c_str(), "COM", 3) != 0) return 0;
@@ -29,6 +32,12 @@ unsigned ComNumber(const std::string& name) {
         number = number * 10 + static_cast<unsigned>(name[i] - '0');
     }
     return number;
+}
+
+// The device behind a DOS device name, "" when there is no such name.
+std::string DeviceOf(const std::string& name) {
+    char target[1024] = {};
+    return QueryDosDeviceA(name.c_str(), target, sizeof(target)) != 0 ? target : "";
 }
 
 }  // namespace
@@ -44,12 +53,26 @@ std::vector<SerialPortEntry> ListSerialPorts() {
     std::vector<SerialPortEntry> ports;
     for (const char* name = names.data(); name < names.data() + length && *name != '\0'; name += strlen(name) + 1) {
         if (ComNumber(name) == 0) continue;
-        char target[1024] = {};
-        const std::string device = QueryDosDeviceA(name, target, sizeof(target)) != 0 ? target : "";
-        std::string upper = name;
-        std::transform(upper.begin(), upper.end(), upper.begin(),
-                       [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
-        ports.push_back({upper, device, "serial port"});
+        ports.push_back({"COM" + std::to_string(ComNumber(name)), DeviceOf(name), "serial port"});
+    }
+    // Names the list above leaves out, asked one by one: Wine lists only the
+    // ports it found itself, not those its prefix links to a device. Such a
+    // name is opened without asking for any access (no read, no write; one
+    // in use by another program answers "access denied", which says it is
+    // there too). On Windows every port is in the list, so this finds no more.
+    for (unsigned number = 1; number <= kHighestComPort; ++number) {
+        const std::string name = "COM" + std::to_string(number);
+        std::string device = DeviceOf(name);
+        const std::string path = "\\\\.\\" + name;
+        if (device.empty()) {
+            const HANDLE probe = CreateFileA(path.c_str(), 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            const DWORD error = GetLastError();
+            if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
+            if (probe != INVALID_HANDLE_VALUE || error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) {
+                device = path;
+            }
+        }
+        if (!device.empty()) ports.push_back({name, device, "serial port"});
     }
     std::sort(ports.begin(), ports.end(),
               [](const SerialPortEntry& a, const SerialPortEntry& b) { return ComNumber(a.name) < ComNumber(b.name); });

@@ -1,6 +1,7 @@
 #include "stoppable_read.h"
 
 #include <cerrno>
+#include <cstdio>
 
 #if defined(_WIN32)
 #include <io.h>
