@@ -151,19 +151,9 @@ bool CaptureLog::WriteText(const std::string& text) {
 
 bool CaptureLog::Finish() {
     if (file_ == nullptr || failed_) return !failed_;
-    std::error_code error;
-    if (mode_ == Mode::kReplace && kRenameWhileOpen) {
-        // Put in place while the partial file is still locked, so no other
-        // run takes it over in between.
-        fs::rename(writtenPath_, target_, error);
-        if (error) {
-            Complain("cannot put the log file " + path_ + " in place: " + error.message());
-            Discard();
-            failed_ = true;
-            return false;
-        }
-        writtenPath_.clear();
-    }
+    // Put in place while the partial file is still locked, so no other run
+    // takes it over in between (where an open file can be renamed).
+    if (mode_ == Mode::kReplace && kRenameWhileOpen && !PutInPlace()) return false;
     errno = 0;
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
@@ -171,7 +161,11 @@ bool CaptureLog::Finish() {
         Fail("writing", errno != 0 ? errno : EIO);
         return false;
     }
-    if (mode_ != Mode::kReplace || writtenPath_.empty()) return true;
+    return mode_ != Mode::kReplace || writtenPath_.empty() || PutInPlace();
+}
+
+bool CaptureLog::PutInPlace() {
+    std::error_code error;
     fs::rename(writtenPath_, target_, error);
     if (error) {
         Complain("cannot put the log file " + path_ + " in place: " + error.message());

@@ -54,6 +54,8 @@ public:
 private:
     enum class Mode { kReplace, kAppend, kDirect };
     bool OpenForAppending();
+    // The partial file takes FILE's place; false (reported) when it cannot.
+    bool PutInPlace();
     bool WriteText(const std::string& text);
     void Fail(const std::string& doing, int error);
     void Discard();
