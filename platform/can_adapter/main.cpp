@@ -35,7 +35,10 @@ public:
         if (stat(path.c_str(), &info) != 0 || !S_ISFIFO(info.st_mode)) return false;
         readFd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         keepFd_ = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        return readFd_ >= 0 && keepFd_ >= 0;
+        if (readFd_ < 0 || keepFd_ < 0 || fstat(readFd_, &info) != 0) return false;
+        device_ = info.st_dev;
+        inode_ = info.st_ino;
+        return true;
     }
 
     int Fd() const { return readFd_; }
@@ -57,7 +60,12 @@ public:
     void Close() {
         if (readFd_ >= 0) close(readFd_);
         if (keepFd_ >= 0) close(keepFd_);
-        if (created_) unlink(path_.c_str());
+        // Removed only while the path still names the FIFO made here: another
+        // emulator may have made its own there since ours was removed.
+        struct stat info {};
+        if (created_ && stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_) {
+            unlink(path_.c_str());
+        }
         created_ = false;
         readFd_ = keepFd_ = -1;
     }
@@ -68,6 +76,8 @@ private:
     int readFd_ = -1;
     int keepFd_ = -1;
     bool created_ = false;  // by this process, which then removes it
+    dev_t device_ = 0;      // the FIFO opened, to know it again at the end
+    ino_t inode_ = 0;
 };
 
 }  // namespace

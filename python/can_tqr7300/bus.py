@@ -1,5 +1,6 @@
 """The python-can bus class of the TQR7300 adapter."""
 
+import contextlib
 import logging
 import math
 import os
@@ -10,6 +11,7 @@ import can
 
 from . import filters as bank_filters
 from . import library as lib
+from . import serial_ports
 from .port_check import open_failure_in_words
 from .speeds import speed_code
 
@@ -20,15 +22,17 @@ _SILENCE_BEFORE_ASKING = 1.0
 # Results of that question that mean the adapter is gone: the port is no
 # longer open (-1), the request cannot be written (-2), no answer (-4).
 _ADAPTER_LOST = (-1, -2, -4)
+_QUESTIONS_BEFORE_LOST = 2
+# How long a notifier's reader of a shut-down bus waits between two calls.
+_NOTIFIER_PAUSE = 0.1
 _PORT_VARIABLE = "TQR7300_CAN_PORT"
 # Read by the library's Connect: "stdout", "stderr", "off" or a file path.
 _TRACE_VARIABLE = "TQR7300_CAN_TRACE"
 _log = logging.getLogger("can.tqr7300")
 
-# The library keeps one connection per process; a second bus would silently
-# share (and then close) it.
+# Opens one at a time: the trace target is read from the environment,
+# which is the process's.
 _open_lock = threading.Lock()
-_open_bus = None
 _library = None
 
 
@@ -42,6 +46,35 @@ def _trace_target(library_trace):
     return "off" if chosen in ("", "stdout") else chosen
 
 
+class _ShutDownError(can.CanOperationError):
+    """Work asked of a bus that is shut down."""
+
+
+def _reading_for_a_notifier(bus):
+    """Whether the calling thread is a can.Notifier's reader of `bus` (its
+    thread runs the notifier's reading loop with the bus as argument)."""
+    thread = threading.current_thread()
+    owner = getattr(getattr(thread, "_target", None), "__self__", None)
+    return isinstance(owner, can.Notifier) and any(argument is bus for argument in getattr(thread, "_args", ()))
+
+
+@contextlib.contextmanager
+def _environment_for_connect(chosen):
+    """The variables the library's Open reads, set for the Open only:
+    afterwards the environment is as it was, so a later bus and the programs
+    this one starts do not inherit them."""
+    previous = {name: os.environ.get(name) for name in chosen}
+    os.environ.update(chosen)
+    try:
+        yield
+    finally:
+        for name, value in previous.items():
+            if value is None:
+                os.environ.pop(name, None)
+            else:
+                os.environ[name] = value
+
+
 def _load_library():
     global _library
     if _library is None:
@@ -50,6 +83,7 @@ def _load_library():
 
 
 class TQR7300Bus(can.BusABC):
+    _closing = threading.Lock()  # one shutdown at a time; the flag it sets
     """The TQR7300 CAN adapter on a serial port.
 
     :param channel: serial device of the adapter (e.g. ``/dev/ttyUSB0`` or the
@@ -69,7 +103,6 @@ class TQR7300Bus(can.BusABC):
 
     def __init__(self, channel=None, bitrate=None, can_filters=None, library_trace=None, fd=False,
                  **kwargs):
-        global _open_bus
         if fd:
             raise can.CanInitializationError("the TQR7300 adapter does not support CAN FD")
         code = speed_code(bitrate) if bitrate is not None else None
@@ -77,27 +110,22 @@ class TQR7300Bus(can.BusABC):
         self.filtering = "none"
         self.channel_info = f"TQR7300 on {channel or 'the default port'}"
         self._open = False
+        self._adapter = None
         self._port_name = str(channel) if channel is not None else (
             os.environ.get(_PORT_VARIABLE) or ("COM3" if os.name == "nt" else "/dev/ttyS2"))
-        with _open_lock:
-            if _open_bus is not None:
-                raise can.CanInitializationError(
-                    "a TQR7300 bus is already open in this process (the library serves one "
-                    "adapter per process); shut it down first")
-            try:
-                library = _load_library()
-            except OSError as error:
-                raise can.CanInitializationError(str(error)) from error
-            self._lib = library
-            try:
-                self._connect(channel, code, trace)
-            except Exception:
-                self._lib.TQR7300_CAN_Disconnect()
-                raise
-            _open_bus = self
-            self._open = True
+        try:
+            library = _load_library()
+        except OSError as error:
+            raise can.CanInitializationError(str(error)) from error
+        self._library = library
+        self._open_adapter(channel, trace)
+        self._lib = lib.AdapterFunctions(library, self._adapter)
+        self._open = True
         self.channel = channel
         try:
+            if code is not None:
+                self._check(self._lib.TQR7300_CAN_SetCANSpeed(code), f"setting bit rate code {code}",
+                            can.CanInitializationError)
             super().__init__(channel=channel, can_filters=can_filters, **kwargs)
         except BaseException:
             # A failed constructor leaves nothing open.
@@ -106,31 +134,31 @@ class TQR7300Bus(can.BusABC):
         # The adapter has just answered the requests above.
         self._last_heard = time.monotonic()
 
-    def _connect(self, channel, code, trace):
-        if channel is not None:
-            if os.name == "nt":
-                if str(channel).upper() != "COM3":
-                    raise can.CanInitializationError("on Windows the TQR7300 library opens COM3 only")
-            else:
-                os.environ[_PORT_VARIABLE] = str(channel)
-        # Set for the Connect only, so programs this one starts do not inherit it.
-        previous = os.environ.get(_TRACE_VARIABLE)
-        os.environ[_TRACE_VARIABLE] = trace
-        try:
-            result = self._lib.TQR7300_CAN_Connect()
-        finally:
-            if previous is None:
-                del os.environ[_TRACE_VARIABLE]
-            else:
-                os.environ[_TRACE_VARIABLE] = previous
+    def _open_adapter(self, channel, trace):
+        """Opens the adapter on `channel`, whose name goes to the library as
+        it is (on Windows "COM7" as on Linux "/dev/ttyUSB0"); the trace
+        target, one for the process, is set for the Open only."""
+        with _open_lock, _environment_for_connect({_TRACE_VARIABLE: trace}):
+            result, handle = lib.open_adapter(self._library, None if channel is None else str(channel))
+        if result == lib.ERR_IN_USE:
+            raise can.CanInitializationError(
+                f"the TQR7300 adapter on {self._port_name} is already open in this process (by another bus); "
+                "shut that bus down first, or open another channel", error_code=result)
         if result != lib.OK:
             reason = open_failure_in_words(self._port_name) if result == lib.ERR_PORT else ""
             raise can.CanInitializationError(
                 f"cannot connect to the TQR7300 adapter on {self._port_name}: {lib.result_in_words(result)}"
                 + (f": {reason}" if reason else ""), error_code=result)
-        if code is not None:
-            self._check(self._lib.TQR7300_CAN_SetCANSpeed(code), f"setting bit rate code {code}",
-                        can.CanInitializationError)
+        self._adapter = handle
+        if channel is None:
+            self._port_name = lib.port_name(self._library, handle) or self._port_name
+
+    @staticmethod
+    def _detect_available_configs():
+        """A configuration for each serial port a user would pick the
+        adapter's from (as ``tqr7300-can list`` shows them); nothing is
+        opened or asked."""
+        return [{"interface": "tqr7300", "channel": name} for name, _, _ in serial_ports.list_ports()]
 
     def _check(self, result, what, error=can.CanOperationError):
         if result != lib.OK:
@@ -164,7 +192,20 @@ class TQR7300Bus(can.BusABC):
         """Waits in the library for the time asked; after a second without a
         message the adapter is asked whether it is still there.
         shutdown() from another thread ends the wait at once (Disconnect
-        releases a waiting TQR7300_CAN_Receive_Wait)."""
+        releases a waiting TQR7300_CAN_Receive_Wait) with an error; a
+        can.Notifier's thread reading this bus gets nothing instead, as from
+        a silent bus, until the notifier is stopped."""
+        try:
+            return self._receive(timeout)
+        except _ShutDownError:
+            if not _reading_for_a_notifier(self):
+                raise
+            # An error would end the notifier's thread with a traceback on
+            # standard error; its stop() ends it in good order.
+            time.sleep(_NOTIFIER_PAUSE if timeout is None else min(timeout, _NOTIFIER_PAUSE))
+            return None, False
+
+    def _receive(self, timeout):
         self._require_open()
         record = lib.CANMessage()
         deadline = None if timeout is None else time.monotonic() + max(0.0, timeout)
@@ -186,9 +227,14 @@ class TQR7300Bus(can.BusABC):
                 return None, False
 
     def _ask_whether_adapter_is_there(self):
-        value = lib.ctypes.c_int32(0)
-        result = self._lib.TQR7300_CAN_GetCANErrorCode(lib.ctypes.byref(value))
-        self._require_open()  # a shutdown meanwhile is no lost adapter
+        # One lost or garbled reply is no lost adapter: it is asked once more
+        # (a loss is then known within about three seconds).
+        for _ in range(_QUESTIONS_BEFORE_LOST):
+            value = lib.ctypes.c_int32(0)
+            result = self._lib.TQR7300_CAN_GetCANErrorCode(lib.ctypes.byref(value))
+            self._require_open()  # a shutdown meanwhile is no lost adapter
+            if result not in _ADAPTER_LOST:
+                break
         if result in _ADAPTER_LOST:
             raise can.CanOperationError(f"lost the adapter on {self._port_name}: {lib.result_in_words(result)}",
                                         error_code=result)
@@ -216,6 +262,10 @@ class TQR7300Bus(can.BusABC):
             raise can.CanOperationError("the TQR7300 adapter cannot send error frames")
         if msg.dlc > 8 or len(msg.data) > 8:
             raise can.CanOperationError(f"a classic CAN frame carries at most 8 bytes, not {msg.dlc}")
+        if not msg.is_remote_frame and msg.dlc != len(msg.data):
+            # Nothing is padded or cut: the frame would not be the one asked for.
+            raise can.CanOperationError(
+                f"the frame's dlc {msg.dlc} disagrees with its {len(msg.data)} data bytes")
         kind, highest = ("extended", bank_filters.EXTENDED_MAX) if msg.is_extended_id else (
             "standard", bank_filters.STANDARD_MAX)
         if not 0 <= msg.arbitration_id <= highest:
@@ -249,19 +299,18 @@ class TQR7300Bus(can.BusABC):
 
     def _require_open(self):
         if not self._open:
-            raise can.CanOperationError("the TQR7300 bus is shut down")
+            raise _ShutDownError("the TQR7300 bus is shut down")
 
     def shutdown(self):
-        global _open_bus
-        with _open_lock:
+        with self._closing:
             if not self._open:
                 return
             self._open = False
-            try:
-                super().shutdown()
-            finally:
-                self._lib.TQR7300_CAN_Disconnect()
-                _open_bus = None
+        try:
+            super().shutdown()
+        finally:
+            # Releases a recv() waiting in another thread (it returns 0).
+            self._library.TQR7300_CAN_Close(self._adapter)
 
 
 def library_version():

@@ -1,5 +1,5 @@
-"""The TQR7300_CAN library through ctypes: its records, its twelve exports
-and its result codes in words."""
+"""The TQR7300_CAN library through ctypes: its records, its twelve exports,
+its handle API and its result codes in words."""
 
 import ctypes
 import ctypes.util
@@ -15,6 +15,8 @@ NEGATIVE = 0
 TX_PENDING = 2
 TX_BUFFER_FULL = 3
 ERR_PORT = -1
+ERR_IN_USE = -14
+ERR_HANDLE = -15
 
 _RESULT_WORDS = {
     1: "success",
@@ -27,6 +29,8 @@ _RESULT_WORDS = {
     -5: "the receiver thread cannot be started",
     -6: "an argument is out of range",
     -13: "a required pointer is null",
+    -14: "the port is already open in this program",
+    -15: "the adapter is not open",
 }
 
 
@@ -121,7 +125,57 @@ def _declare(library):
         "TQR7300_CAN_Receive_Wait": (i32, [message_p, u32]),
         "TQR7300_CAN_Receive_block": (i32, [message_p]),
     }
+    # The handle API: each operation on one open adapter, named
+    # TQR7300_CAN_Adapter_<operation>, the adapter first.
+    adapter, adapter_p = ctypes.c_void_p, ctypes.POINTER(ctypes.c_void_p)
+    signatures["TQR7300_CAN_Open"] = (i32, [ctypes.c_char_p, adapter_p])
+    signatures["TQR7300_CAN_Close"] = (i32, [adapter])
+    signatures["TQR7300_CAN_Adapter_PortName"] = (i32, [adapter, ctypes.c_char_p, u32])
+    for operation in ADAPTER_OPERATIONS:
+        restype, argtypes = signatures["TQR7300_CAN_" + operation]
+        signatures["TQR7300_CAN_Adapter_" + operation] = (restype, [adapter, *argtypes])
     for name, (restype, argtypes) in signatures.items():
         function = getattr(library, name)
         function.restype = restype
         function.argtypes = argtypes
+
+
+# The operations with a counterpart on an open adapter.
+ADAPTER_OPERATIONS = (
+    "GetCANErrorCode", "SetCANSpeed", "SetCANFilter", "SetCANStopTransmit", "SetCANClearReceiveFIFO",
+    "SetCANSendMessage", "Receive_nonblock", "Receive_Wait", "Receive_block",
+)
+
+
+class AdapterFunctions:
+    """The library's operations on one open adapter, under the names of the
+    plain exports: ``TQR7300_CAN_Receive_Wait(record, ms)`` calls
+    ``TQR7300_CAN_Adapter_Receive_Wait(adapter, record, ms)``."""
+
+    def __init__(self, library, adapter):
+        self._library = library
+        self._adapter = adapter
+
+    def __getattr__(self, name):
+        operation = name[len("TQR7300_CAN_"):] if name.startswith("TQR7300_CAN_") else ""
+        if operation not in ADAPTER_OPERATIONS:
+            raise AttributeError(name)
+        function = getattr(self._library, "TQR7300_CAN_Adapter_" + operation)
+        adapter = self._adapter
+        return lambda *arguments: function(adapter, *arguments)
+
+
+def open_adapter(library, port):
+    """(result, handle) of TQR7300_CAN_Open on `port` (None: the default port)."""
+    handle = ctypes.c_void_p()
+    name = None if port is None else os.fsencode(port)
+    result = library.TQR7300_CAN_Open(name, ctypes.byref(handle))
+    return result, handle
+
+
+def port_name(library, handle):
+    """The name the adapter was opened on."""
+    buffer = ctypes.create_string_buffer(1024)
+    if library.TQR7300_CAN_Adapter_PortName(handle, buffer, len(buffer)) != OK:
+        return ""
+    return os.fsdecode(buffer.value)

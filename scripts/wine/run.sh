@@ -3,9 +3,11 @@
 # the template prefix, optionally with the adapter emulator on COM3 and with
 # an X display for dialogs.
 #
-#   run.sh --template DIR [--emulator EXE [--emulator-arg ARG]...]
+#   run.sh --template DIR [--emulator EXE [--emulator-arg ARG]... [--com N]...]
 #          [--display] [--artifacts DIR] [--before CMD] [--after CMD] -- PROGRAM.exe [ARGS...]
 #
+# --com N: one more emulator (same program and arguments) on COMN, N 4 or
+#   more, for programs that open several adapters or another port than COM3.
 # --before CMD: a shell command run once the fresh prefix exists ($WINEPREFIX
 #   is set), before the emulator and the program, e.g. to unpack files into it.
 # --after CMD: a shell command run in the same prefix once the program has
@@ -18,12 +20,13 @@
 set -euo pipefail
 
 template="" emulator="" display=0 artifacts="" before="" after=""
-emulator_args=()
+emulator_args=() more_ports=()
 while [ $# -gt 0 ]; do
   case $1 in
     --template) template=$2; shift 2 ;;
     --emulator) emulator=$2; shift 2 ;;
     --emulator-arg) emulator_args+=("$2"); shift 2 ;;
+    --com) more_ports+=("$2"); shift 2 ;;
     --display) display=1; shift ;;
     --artifacts) artifacts=$2; shift 2 ;;
     --before) before=$2; shift 2 ;;
@@ -54,10 +57,14 @@ if [ -n "$before" ]; then
 fi
 
 if [ -n "$emulator" ]; then
-  "$emulator" --link "$WINEPREFIX/dosdevices/com3" "${emulator_args[@]}" >"$work/emulator.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do [ -L "$WINEPREFIX/dosdevices/com3" ] && break; sleep 0.05; done
-  [ -L "$WINEPREFIX/dosdevices/com3" ] || { echo "run.sh: the emulator did not start:" >&2; cat "$work/emulator.log" >&2; exit 1; }
+  for port in 3 "${more_ports[@]}"; do
+    log="$work/emulator.log"
+    [ "$port" = 3 ] || log="$work/emulator-com$port.log"
+    "$emulator" --link "$WINEPREFIX/dosdevices/com$port" "${emulator_args[@]}" >"$log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do [ -L "$WINEPREFIX/dosdevices/com$port" ] && break; sleep 0.05; done
+    [ -L "$WINEPREFIX/dosdevices/com$port" ] || { echo "run.sh: the emulator on COM$port did not start:" >&2; cat "$log" >&2; exit 1; }
+  done
 fi
 
 if [ "$display" = 1 ]; then

@@ -334,6 +334,16 @@ def _lose_adapter(how):
     return scenario
 
 
+def _send_message(message):
+    def scenario(emulator):
+        with open_bus(emulator) as bus:
+            try:
+                bus.send(message)
+            finally:
+                assert receive_all(bus) == []  # nothing padded or cut went out
+    return scenario
+
+
 def _missing_device(emulator):
     can.Bus(interface="tqr7300", channel=emulator.link + "-missing")
 
@@ -349,6 +359,11 @@ HOSTILE = {
     "filter_without_mask": (_filter_without_mask, ValueError, "needs can_id and can_mask"),
     "missing_device": (_missing_device, can.CanInitializationError, r"-missing: .*\(-1\): it does not exist"),
     "set_filters_after_shutdown": (_set_filters_after_shutdown, can.CanOperationError, "shut down"),
+    # faults issue 22: dlc and data that disagree are not padded or cut
+    "dlc_above_its_data": (_send_message(can.Message(arbitration_id=0x1, dlc=8, data=[1, 2, 3], is_extended_id=False)),
+                           can.CanOperationError, "dlc 8 disagrees with its 3 data bytes"),
+    "dlc_below_its_data": (_send_message(can.Message(arbitration_id=0x1, dlc=2, data=[1, 2, 3], is_extended_id=False)),
+                           can.CanOperationError, "dlc 2 disagrees with its 3 data bytes"),
 }
 
 
@@ -419,3 +434,111 @@ def test_the_library_trace_goes_where_chosen_and_never_to_stdout(traffic, tmp_pa
     # Set for the library's Connect only: afterwards as it was.
     expected = {"environment_file": str(trace_file), "environment_stdout": "stdout"}.get(chosen)
     assert os.environ.get("TQR7300_CAN_TRACE") == expected
+
+
+# faults issue 22
+
+
+@pytest.mark.parametrize("before", [None, "/dev/ttyPRESET"], ids=["unset", "set"])
+def test_a_bus_leaves_the_port_variable_as_it_was(loopback, monkeypatch, before):
+    if before is None:
+        monkeypatch.delenv("TQR7300_CAN_PORT", raising=False)
+    else:
+        monkeypatch.setenv("TQR7300_CAN_PORT", before)
+    bus = open_bus(loopback)
+    assert os.environ.get("TQR7300_CAN_PORT") == before  # not even while it is open
+    bus.shutdown()
+    assert os.environ.get("TQR7300_CAN_PORT") == before
+
+
+@pytest.mark.parametrize("fault", ["no-reply", "bad-checksum", "garbage"])
+def test_one_lost_reply_to_the_adapter_question_is_asked_again(loopback, fault):
+    with open_bus(loopback) as bus:
+        loopback.command(f"fault {fault} 1")
+        assert bus.recv(2.5) is None  # the first question lost, the second answered
+
+
+def test_shutting_a_bus_down_under_a_notifier_leaves_no_traceback(traffic, monkeypatch):
+    import threading
+    failures = []
+    monkeypatch.setattr(threading, "excepthook", lambda arguments: failures.append(arguments.exc_value))
+    bus = open_bus(traffic)
+    reader = can.BufferedReader()
+    notifier = can.Notifier(bus, [reader], timeout=0.5)
+    assert reader.get_message(3) is not None  # it runs
+    bus.shutdown()
+    time.sleep(0.3)  # the notifier's thread calls recv again on the shut-down bus
+    notifier.stop()
+    assert failures == [] and notifier.exception is None
+    with pytest.raises(can.CanOperationError, match="shut down"):
+        bus.recv(0)  # anyone else is still told
+
+
+# several adapters in one process (issue 24)
+
+
+@pytest.mark.parametrize("count", [2, 4])
+def test_buses_on_different_channels_each_see_only_their_own_frames(emulator_factory, count):
+    emulators = [emulator_factory("--loopback", "--no-traffic") for _ in range(count)]
+    buses = [open_bus(emulator) for emulator in emulators]
+    try:
+        for number, bus in enumerate(buses):
+            for sequence in range(5):
+                bus.send(can.Message(arbitration_id=0x100 + number, data=[number, sequence], is_extended_id=False),
+                         timeout=1)
+        for number, (bus, emulator) in enumerate(zip(buses, emulators)):
+            received = receive_all(bus)
+            assert [(m.arbitration_id, bytes(m.data)) for m in received] == [
+                (0x100 + number, bytes([number, sequence])) for sequence in range(5)]
+            assert all(m.channel == emulator.link for m in received)
+    finally:
+        for bus in buses:
+            bus.shutdown()
+
+
+def test_buses_in_threads_receive_their_own_traffic(emulator_factory):
+    import threading
+    emulators = [emulator_factory("--no-traffic") for _ in range(2)]
+    buses = [open_bus(emulator) for emulator in emulators]
+    received = [[], []]
+
+    def listen(number):
+        while len(received[number]) < 20 * (number + 1) and (message := buses[number].recv(3)) is not None:
+            received[number].append(bytes(message.data))
+
+    listeners = [threading.Thread(target=listen, args=(n,)) for n in range(2)]
+    for listener in listeners:
+        listener.start()
+    for number, emulator in enumerate(emulators):
+        emulator.command(f"flood {20 * (number + 1)}")
+    for listener in listeners:
+        listener.join(15)
+    for bus in buses:
+        bus.shutdown()
+    for number in range(2):
+        assert [int.from_bytes(data[:4], "little") for data in received[number]] == list(range(20 * (number + 1)))
+
+
+@pytest.mark.parametrize("other_name", ["same", "device"], ids=["same_name", "another_name"])
+def test_the_same_channel_twice_is_refused(loopback, other_name):
+    channel = loopback.link if other_name == "same" else os.path.realpath(loopback.link)
+    with open_bus(loopback) as bus:
+        with pytest.raises(can.CanInitializationError, match="already open in this process") as raised:
+            can.Bus(interface="tqr7300", channel=channel)
+        assert raised.value.error_code == -14
+        assert bus.bus_error_code() == 1  # the first bus is untouched
+
+
+def test_detect_available_configs_lists_the_serial_ports_without_opening_them(tmp_path, monkeypatch):
+    from serial_system import LISTED, make_serial_system
+    root = make_serial_system(tmp_path / "system", usb_serial=str(tmp_path / "nothing"))
+    monkeypatch.setenv("TQR7300_CAN_SYSTEM_ROOT", str(root))
+    configs = can.detect_available_configs(interfaces=["tqr7300"])
+    assert configs == [{"interface": "tqr7300", "channel": name} for name, _, _ in LISTED]
+
+
+def test_the_default_port_is_named_by_the_library(loopback, monkeypatch):
+    monkeypatch.setenv("TQR7300_CAN_PORT", loopback.link)
+    with can.Bus(interface="tqr7300") as bus:
+        assert bus.bus_error_code() == 1
+        assert bus._port_name == loopback.link

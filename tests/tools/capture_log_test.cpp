@@ -79,6 +79,66 @@ TEST_F(CaptureLogTest, AppendAddsToTheEndOfTheFile) {
     EXPECT_EQ(Read(path_), std::string(kOldLog) + "(3.000000) tqr0 124#AB\n");
 }
 
+TEST_F(CaptureLogTest, AppendStartsANewLineAfterALastLineWithoutItsEnd) {
+    Write(path_, "(1.000000) tqr0 7FF#00");
+    CaptureLog log(path_, true);
+    OpenAndWrite(log, 3000000, 0x124);
+    ASSERT_TRUE(log.Finish());
+    EXPECT_EQ(Read(path_), "(1.000000) tqr0 7FF#00\n(3.000000) tqr0 124#AB\n");
+}
+
+// One rule for a log that is a symbolic link: written through, the link stays.
+class CaptureLogThroughALink : public CaptureLogTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CaptureLogThroughALink, WritesTheFileTheLinkLeadsTo) {
+    const bool append = GetParam();
+    const std::string link = Path("latest.log");
+    fs::create_symlink("traffic.log", link);  // relative, as `ln -s` makes it
+    CaptureLog log(link, append);
+    OpenAndWrite(log, 4000000, 0x125);
+    ASSERT_TRUE(log.Finish());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Read(path_), (append ? std::string(kOldLog) : "") + "(4.000000) tqr0 125#AB\n");
+    EXPECT_FALSE(fs::exists(Path("latest.log.partial")) || fs::exists(path_ + ".partial"));
+}
+
+INSTANTIATE_TEST_SUITE_P(NewAndAppended, CaptureLogThroughALink, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Append" : "NewLog"); });
+
+TEST_F(CaptureLogTest, ASecondRunWritingTheSameLogIsRefused) {
+    CaptureLog first(path_, false);
+    OpenAndWrite(first, 5000000, 0x126);
+    CaptureLog second(path_, false);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(second.Open());
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("the log file " + path_ + " is in use"), std::string::npos);
+    ASSERT_TRUE(first.Write(6000000, Frame(0x127)));
+    ASSERT_TRUE(first.Finish());
+    EXPECT_EQ(Read(path_), "(5.000000) tqr0 126#AB\n(6.000000) tqr0 127#AB\n");
+    EXPECT_FALSE(fs::exists(path_ + ".partial"));
+}
+
+TEST_F(CaptureLogTest, APartialFileLeftByAKilledRunIsTakenOver) {
+    Write(path_ + ".partial", "(9.000000) tqr0 1");
+    CaptureLog log(path_, false);
+    OpenAndWrite(log, 7000000, 0x128);
+    ASSERT_TRUE(log.Finish());
+    EXPECT_EQ(Read(path_), "(7.000000) tqr0 128#AB\n");
+}
+
+TEST_F(CaptureLogTest, ALinkPlantedAtThePartialNameIsNeverFollowed) {
+    const std::string victim = Path("victim.txt");
+    Write(victim, "precious\n");
+    fs::create_symlink(victim, path_ + ".partial");
+    CaptureLog log(path_, false);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(log.Open());
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(".partial is a symbolic link"), std::string::npos);
+    EXPECT_EQ(Read(victim), "precious\n");
+    EXPECT_EQ(Read(path_), kOldLog);
+    EXPECT_TRUE(fs::is_symlink(path_ + ".partial"));  // not this run's to remove
+}
+
 TEST_F(CaptureLogTest, AFullDeviceIsAFailedWrite) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     CaptureLog log("/dev/full", false);

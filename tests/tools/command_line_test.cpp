@@ -45,6 +45,15 @@ TEST(CommandLine, DumpTakesItsOptions) {
     EXPECT_EQ(line->common.port, "/dev/pts/9");
 }
 
+TEST(CommandLine, DumpKeepsEveryPortInTheOrderGiven) {
+    std::string error;
+    const auto line =
+        Parse({"dump", "--port", "COM4", "--count", "3", "--port", "/dev/ttyUSB1", "--port", "COM7"}, &error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->common.ports, (std::vector<std::string>{"COM4", "/dev/ttyUSB1", "COM7"}));
+    EXPECT_EQ(line->common.port, "COM4");
+}
+
 TEST(CommandLine, SendKeepsEveryFrameWithItsText) {
     const auto line = Parse({"send", "123#DEADBEEF", "1F334455#00", "123#R"});
     ASSERT_TRUE(line);
@@ -142,7 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Misuse{"AppendWithoutLog", {"dump", "--append"}, "--append needs --log"},
                       Misuse{"ReplayAppendWithoutLog", {"replay", "a.log", "--append"}, "--append needs --log"},
                       Misuse{"LogWithoutName", {"dump", "--log"}, "--log needs FILE"},
-                      Misuse{"DotAloneAsData", {"send", "123#."}, "\"123#.\""}),
+                      Misuse{"DotAloneAsData", {"send", "123#."}, "\"123#.\""},
+                      Misuse{"TwoPortsForInfo", {"info", "--port", "COM4", "--port", "COM5"}, "--port given 2 times"},
+                      Misuse{"TwoPortsForReplay", {"replay", "a.log", "--port", "a", "--port", "b"}, "works with one"},
+                      Misuse{"ListWithOperand", {"list", "COM4"}, "\"COM4\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

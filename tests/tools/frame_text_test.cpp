@@ -90,6 +90,16 @@ INSTANTIATE_TEST_SUITE_P(Frames, BadFrameText,
                                            BadText{"CanFd", "123##0112", "CAN FD"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A log line's control characters reach the terminal only escaped.
+TEST(LogLine, RefusalsShowControlCharactersEscaped) {
+    std::string error;
+    EXPECT_FALSE(ParseLogLine("(1.0) can0 123#1\x1b[2J\a", &error));
+    EXPECT_NE(error.find("\"123#1\\x1B[2J\\x07\""), std::string::npos) << error;
+    EXPECT_FALSE(ParseLogLine("(1.0) can0 123#11 \x1b]0;owned\x07", &error));
+    EXPECT_EQ(error, "trailing text \"\\x1B]0;owned\\x07\" after the frame");
+    for (char c : error) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << error;
+}
+
 CANMessage Received(uint16_t ide, uint32_t id, uint16_t rtr, uint16_t dlc, std::vector<uint8_t> data) {
     CANMessage message{};
     message.IDE = ide;
@@ -212,7 +222,9 @@ INSTANTIATE_TEST_SUITE_P(LogLines, BadLogLine,
                                            BadLine{"ThirteenDigitSeconds", "(9223372036855.000000) can0 123#11"},
                                            BadLine{"NineteenDigitSeconds", "(9999999999999999999.0) can0 123#11"},
                                            BadLine{"TenDigitFraction", "(1.0000000001) can0 123#11"},
-                                           BadLine{"ErrorFrameAsAFrame", "(1.000000) can0 20000080#0000000000000000"}),
+                                           BadLine{"ErrorFrameAsAFrame", "(1.000000) can0 20000080#0000000000000000"},
+                                           BadLine{"TextAfterTheFrame", "(1.000000) can0 123#11 junk"},
+                                           BadLine{"TextAfterTheDirection", "(1.000000) can0 123#11 R x"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

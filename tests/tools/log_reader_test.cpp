@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "log_reader.h"
 
 namespace tqr7300::tool {
@@ -88,13 +90,50 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableLog{"ZeroBytes", std::string(3 * kMaxLogLineLength, '\0'), "line 1: longer than 4096"},
         UnusableLog{"OverlongSecondLine", "(1.0) can0 123#11\n(2.0) can0 123#11 " + std::string(5000, 'x') + "\n",
                     "line 2: longer than 4096"},
-        UnusableLog{"HugeTimeStamp", "(12345678901234.0) can0 123#11\n", "line 1: time stamp has more than 12"}),
+        UnusableLog{"HugeTimeStamp", "(12345678901234.0) can0 123#11\n", "line 1: time stamp has more than 12"},
+        // Every kind of line end counts, so the rest of a file is never taken
+        // for text after its first frame.
+        UnusableLog{"CarriageReturnLines", "(1.0) can0 123#11\r(2.0) can0 123#22\r(3.0) can0 123#3\r",
+                    "line 3: frame \"123#3\""},
+        UnusableLog{"MixedLineEnds", "(1.0) can0 123#11\r\n(2.0) can0 123#22\n\r(4.0) can0 123#3\r\n",
+                    "line 4: frame \"123#3\""},
+        UnusableLog{"TextAfterTheFrame", "(1.0) can0 123#11\n(2.0) can0 123#22 T\n(3.0) can0 123#33 more\n",
+                    "line 3: trailing text \"more\" after the frame"},
+        UnusableLog{"ControlCharacters", "(1.0) can0 123#1\x1b[31m\n", "line 1: frame \"123#1\\x1B[31m\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LogReader, EveryKindOfLineEndEndsALine) {
+    // CR LF split over two reads of a pipe is one line end too.
+    LogFile log("(1.0) can0 001#01\r(2.0) can0 002#02\r\n(3.0) can0 003#03\n\n(4.0) can0 004#04 R\r");
+    LogReader reader(log.get());
+    std::string error;
+    EXPECT_EQ(ReadAll(reader, &error), (std::vector<std::string>{"001#01", "002#02", "003#03", "004#04", "end"}))
+        << error;
+}
+
+// A pipe whose writer stalls: the reader gives up its wait when asked to stop.
+TEST(LogReader, AStalledPipeEndsWhenAStopIsAsked) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string first = "(1.0) can0 001#01\r";
+    ASSERT_EQ(::write(ends[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
+    std::FILE* input = ::fdopen(ends[0], "rb");
+    ASSERT_NE(input, nullptr);
+    bool stop = false;
+    LogReader reader(input, [&stop] { return stop; });
+    LogRecord record;
+    std::string error;
+    ASSERT_EQ(reader.Next(record, &error), LogReader::Outcome::kFrame) << error;
+    stop = true;  // the writer says no more and keeps its end open
+    EXPECT_EQ(reader.Next(record, &error), LogReader::Outcome::kStopped);
+    std::fclose(input);
+    ::close(ends[1]);
+}
+
 TEST(LogReader, ALineOfExactlyTheLimitIsRead) {
-    std::string line = "(1.0) can0 123#11 ";
-    line.resize(kMaxLogLineLength, 'x');  // a long trailing field, which is ignored
-    LogFile log(line + "\n");
+    std::string line = "(1.0) can0";
+    line.resize(kMaxLogLineLength - std::string(" 123#11").size(), 'x');  // a long interface name
+    LogFile log(line + " 123#11\n");
     LogReader reader(log.get());
     std::string error;
     EXPECT_EQ(ReadAll(reader, &error), (std::vector<std::string>{"123#11", "end"})) << error;

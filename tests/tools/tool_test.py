@@ -2,18 +2,38 @@
 
 import os
 import re
+import shutil
 import signal
 import subprocess
+import tempfile
 import time
+from pathlib import Path
 
 import can
 import pytest
+from serial_system import LISTED, USB_SERIAL_NAME, make_serial_system
 
 TOOL = os.environ.get("TQR7300_CAN_TOOL")
 if not TOOL:
     pytest.skip("TQR7300_CAN_TOOL names no tqr7300-can program", allow_module_level=True)
 
 TRACE = re.compile(r"Decoding|clearReceiveVector|ReceiveVector|CRC:|thread priority|COM port")
+
+
+NOBODY = 65534
+
+
+def other_user():
+    """Runs the program as nobody when the tests run as root (root may open
+    any device, write any file and ignores the exclusive flag)."""
+    if os.geteuid() != 0:
+        return None
+
+    def become_nobody():
+        os.setgroups([])
+        os.setgid(NOBODY)
+        os.setuid(NOBODY)
+    return become_nobody
 
 
 def run(*arguments, timeout=30):
@@ -286,11 +306,18 @@ OLD_LOG = "(1.000000) tqr0 7FF#00\n"
 
 
 class Row:
+    """`inputs`: files made first ("{old}": a link to it; a name ending in
+    "/": a folder); `modes`: permissions set on them (and on {old}), owned by
+    the user who runs the program; `user`: "other" runs the program as an
+    ordinary user when the tests run as root; `files`: a pattern each named
+    file's whole text must match afterwards."""
+
     def __init__(self, arguments, status, message, stdout="pipe", emulator=("--loopback", "--no-traffic"),
-                 inputs=None, unchanged=(), out=None):
+                 inputs=None, unchanged=(), out=None, modes=None, user=None, files=None):
         self.arguments, self.status, self.message = arguments, status, message
         self.stdout, self.emulator, self.inputs = stdout, emulator, inputs or {}
         self.unchanged, self.out = unchanged, out
+        self.modes, self.user, self.files = modes or {}, user, files or {}
 
 
 HOSTILE = {
@@ -336,12 +363,60 @@ HOSTILE = {
         inputs={"commented.log": "# from candump -l\n(1.000000) can0 123#01\n"
                                  "(1.000100) can0 20000080#0000000000000000\n\n(1.000200) can0 124#02\n"},
         out="replayed 2 of 2 frames: 2 done, 0 pending, 0 not sent, 1 error frame skipped\n"),
+    # faults issue 22
+    # 7: a log the user may not write is refused as the shell refuses it, before connecting
+    "log_read_only_for_the_user": Row(("dump", "--port", "{tmp}/no-adapter", "--log", "{old}"), 2,
+                                      "cannot write the log file {old}: Permission denied", emulator=None,
+                                      modes={"old.log": 0o444}, user="other", unchanged=("{old}",)),
+    "append_to_a_log_read_only_for_the_user": Row(
+        ("dump", "--port", "{tmp}/no-adapter", "--log", "{old}", "--append"), 2,
+        "cannot write the log file {old}: Permission denied", emulator=None, modes={"old.log": 0o444},
+        user="other", unchanged=("{old}",)),
+    # a folder the user cannot write: FILE named, before connecting
+    "log_in_a_folder_the_user_cannot_write": Row(
+        ("dump", "--port", "{tmp}/no-adapter", "--log", "{tmp}/locked/new.log"), 2,
+        "cannot write the log file {tmp}/locked/new.log: no permission to create files in its folder {tmp}/locked",
+        emulator=None, inputs={"locked/": None}, modes={"locked": 0o555}, user="other"),
+    # 8: --append onto a last line without its end: a line end first
+    "append_after_an_unended_line": Row(
+        ("dump", "--port", "{port}", "--count", "2", "--log", "{tmp}/unended.log", "--append"), 0, "",
+        emulator=(), inputs={"unended.log": "(1.000000) tqr0 7FF#00"},
+        files={"unended.log": r"\(1\.000000\) tqr0 7FF#00\n(\(\d+\.\d{6}\) tqr0 [0-9A-F]{3}#([0-9A-F]{2})*\n){2}"}),
+    # 9: CR, LF and CR LF all end a line; text after a frame is refused with its line
+    "replay_cr_line_ends": Row(("replay", "{tmp}/cr.log", "--port", "{port}", "--no-wait"), 0, "",
+                               inputs={"cr.log": "(1.0) tqr0 123#01\r(1.1) tqr0 124#02\r\n(1.2) tqr0 125#03\r"},
+                               out="replayed 3 of 3 frames: 3 done, 0 pending, 0 not sent\n"),
+    "replay_trailing_text": Row(("replay", "{tmp}/junk.log", "--port", "{port}"), 2,
+                                'junk.log line 2: trailing text "x" after the frame',
+                                inputs={"junk.log": "(1.0) tqr0 123#01 R\n(1.1) tqr0 124#02 x\n"}),
+    # control characters of a log line reach the terminal escaped
+    "replay_control_characters": Row(("replay", "{tmp}/escape.log", "--port", "{port}"), 2,
+                                     'escape.log line 1: frame "123#0\\x1B]0;owned\\x07"',
+                                     inputs={"escape.log": "(1.0) tqr0 123#0\x1b]0;owned\x07\n"}),
+    # 13: FILE.partial is never opened through a link planted there
+    "partial_name_is_a_planted_link": Row(("dump", "--port", "{port}", "--count", "1", "--log", "{tmp}/new.log"), 1,
+                                          "{tmp}/new.log.partial is a symbolic link; it is not followed",
+                                          emulator=(), inputs={"new.log.partial": "{old}"}, unchanged=("{old}",)),
 }
 
 
+@pytest.fixture
+def work_folder(tmp_path):
+    """tmp_path, or for a row run as another user a folder that user can
+    reach (pytest's own is its owner's alone)."""
+    if os.geteuid() != 0:
+        yield tmp_path
+        return
+    folder = Path(tempfile.mkdtemp(prefix="tqr7300-tool-"))
+    os.chmod(folder, 0o777)
+    yield folder
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 @pytest.mark.parametrize("name", HOSTILE)
-def test_hostile_input_gets_its_defined_outcome(emulator_factory, tmp_path, name):
+def test_hostile_input_gets_its_defined_outcome(emulator_factory, work_folder, name):
     row = HOSTILE[name]
+    tmp_path = work_folder
     old = tmp_path / "old.log"
     old.write_text(OLD_LOG)
     port = emulator_factory(*row.emulator).link if row.emulator is not None else ""
@@ -351,13 +426,20 @@ def test_hostile_input_gets_its_defined_outcome(emulator_factory, tmp_path, name
 
     for file_name, content in row.inputs.items():
         target = tmp_path / file_name
-        if content == "{old}":
+        if file_name.endswith("/"):
+            target.mkdir()
+        elif content == "{old}":
             target.symlink_to(old)
         else:
-            target.write_text(content)
+            target.write_text(content, newline="")
+    as_user = other_user() if row.user == "other" else None
+    for file_name, mode in row.modes.items():
+        if as_user is not None:
+            os.chown(tmp_path / file_name, NOBODY, NOBODY)
+        os.chmod(tmp_path / file_name, mode)
     arguments = [fill(a) for a in row.arguments]
     if row.stdout == "pipe":
-        result = subprocess.run([TOOL, *arguments], capture_output=True, text=True, timeout=30)
+        result = subprocess.run([TOOL, *arguments], capture_output=True, text=True, timeout=30, preexec_fn=as_user)
     elif row.stdout == "closed":
         result = subprocess.run([TOOL, *arguments], stdout=None, stderr=subprocess.PIPE, text=True, timeout=30,
                                 preexec_fn=lambda: os.close(1))
@@ -366,11 +448,17 @@ def test_hostile_input_gets_its_defined_outcome(emulator_factory, tmp_path, name
             result = subprocess.run([TOOL, *arguments], stdout=stdout, stderr=subprocess.PIPE, text=True, timeout=30)
     assert result.returncode == row.status, result.stderr
     assert fill(row.message) in result.stderr, result.stderr
+    # Nothing of a log line's control characters reaches the terminal.
+    assert not re.search(r"[\x00-\x09\x0b-\x1f\x7f]", result.stderr), result.stderr
     if row.out is not None:
         assert result.stdout == row.out
     for path in row.unchanged:
         assert open(fill(path)).read() == OLD_LOG
-    assert not list(tmp_path.glob("*.partial"))
+    for file_name, pattern in row.files.items():
+        text = (tmp_path / file_name).read_text()
+        assert re.fullmatch(pattern, text), text
+    planted = {tmp_path / file_name for file_name in row.inputs}
+    assert not [path for path in tmp_path.glob("*.partial") if path not in planted]
 
 
 # 1: a stop signal while a replay waits for a frame's time
@@ -392,6 +480,217 @@ def test_a_stop_signal_in_a_replays_wait_sends_nothing_more(loopback, tmp_path, 
     assert replay.returncode == status, err
     assert out == "replayed 1 of 2 frames (interrupted): 1 done, 0 pending, 0 not sent; 1 received, 1 of 1 echoed\n"
     assert [line.split()[2] for line in echo.read_text().splitlines()] == ["123#01"]
+
+
+# several adapters in one dump (issue 24)
+
+
+def start_dump_of(emulators, *arguments):
+    """dump of every emulator's port, once each has been set up (its FIFO cleared)."""
+    ports = [a for emulator in emulators for a in ("--port", emulator.link)]
+    dump = subprocess.Popen([TOOL, "dump", *ports, "--verbose", *arguments], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    cleared = 0
+    for line in dump.stderr:
+        cleared += "PURGE_RXCLEAR" in line
+        if cleared == len(emulators) and "clearReceiveVector" in line:
+            break
+    return dump
+
+
+@pytest.mark.parametrize("adapters", [2, 4])
+def test_dump_of_several_adapters_names_each_frame_by_its_adapter(emulator_factory, tmp_path, adapters):
+    emulators = [emulator_factory("--no-traffic") for _ in range(adapters)]
+    sizes = [5 * (number + 1) for number in range(adapters)]  # 5, 10, 15, 20 frames
+    log = tmp_path / "bench.log"
+    dump = start_dump_of(emulators, "--count", str(sum(sizes)), "--log", str(log))
+    for emulator, size in zip(emulators, sizes):
+        emulator.command(f"flood {size}")
+    out, err = dump.communicate(timeout=30)
+    assert dump.returncode == 0, err
+    lines = [line.split() for line in out.splitlines()]
+    for number, size in enumerate(sizes):
+        # Each adapter's frames under its own name, all of them, in their order.
+        assert [frame for name, frame in lines if name == f"tqr{number}"] == [
+            f"100#{flood_payload(n).hex().upper()}" for n in range(size)]
+    assert {name for name, _ in lines} == {f"tqr{number}" for number in range(adapters)}
+    counts = ", ".join(f"{size} on tqr{number} ({emulator.link})"
+                       for number, (emulator, size) in enumerate(zip(emulators, sizes)))
+    assert f"{sum(sizes)} messages received: {counts}\n" in err, err
+    # The log names the adapters as the lines do, and python-can reads it.
+    assert [(m.channel, bytes(m.data)) for m in can.CanutilsLogReader(str(log))] == [
+        (name, bytes.fromhex(frame.split("#")[1])) for name, frame in lines]
+
+
+def test_dump_count_is_for_all_adapters_together(emulator_factory):
+    emulators = [emulator_factory("--no-traffic") for _ in range(2)]
+    dump = start_dump_of(emulators, "--count", "7")
+    for emulator in emulators:
+        emulator.command("flood 6")
+    out, err = dump.communicate(timeout=30)
+    assert dump.returncode == 0, err
+    assert len(out.splitlines()) == 7
+    seen = [sum(line.startswith(f"tqr{n} ") for line in out.splitlines()) for n in range(2)]
+    assert (f"7 messages received: {seen[0]} on tqr0 ({emulators[0].link}), "
+            f"{seen[1]} on tqr1 ({emulators[1].link})\n") in err, err
+
+
+def test_a_lost_adapter_is_named_while_the_others_go_on(emulator_factory):
+    lost, kept = emulator_factory("--no-traffic"), emulator_factory("--no-traffic")
+    dump = start_dump_of([lost, kept])
+    lost.process.kill()
+    lost.process.wait()
+    time.sleep(3.5)  # the loss is known within about three seconds
+    kept.command("flood 4")
+    time.sleep(0.5)
+    dump.send_signal(signal.SIGINT)
+    out, err = dump.communicate(timeout=10)
+    assert dump.returncode == 1, err
+    assert f"tqr7300-can: lost the adapter on {lost.link} (tqr0): " in err
+    assert [line.split()[0] for line in out.splitlines()] == ["tqr1"] * 4
+    assert f"4 messages received: 0 on tqr0 ({lost.link}), 4 on tqr1 ({kept.link})\n" in err, err
+
+
+def test_dump_ends_when_every_adapter_is_lost(emulator_factory):
+    emulators = [emulator_factory("--no-traffic") for _ in range(2)]
+    dump = start_dump_of(emulators)
+    for emulator in emulators:
+        emulator.process.kill()
+        emulator.process.wait()
+    out, err = dump.communicate(timeout=10)
+    assert dump.returncode == 1, err
+    assert all(f"lost the adapter on {e.link} (tqr{n})" in err for n, e in enumerate(emulators))
+
+
+@pytest.mark.parametrize("subcommand", [("info",), ("send", "123#00")])
+def test_only_dump_takes_several_ports(emulator_factory, subcommand):
+    first, second = emulator_factory("--no-traffic"), emulator_factory("--no-traffic")
+    result = run(*subcommand, "--port", first.link, "--port", second.link)
+    assert result.returncode == 2 and result.stdout == ""
+    assert f"--port given 2 times: {subcommand[0]} works with one adapter" in result.stderr
+
+
+def test_the_same_adapter_twice_is_refused(loopback):
+    result = run("dump", "--port", loopback.link, "--port", os.path.realpath(loopback.link), "--count", "1")
+    assert result.returncode == 1
+    assert f"connecting to the adapter on {os.path.realpath(loopback.link)} failed: " \
+           "the port is already open in this program (-14)" in result.stderr
+
+
+# list (issue 24): the serial ports, and with --probe which has an adapter
+
+
+def run_on_system(root, *arguments):
+    environment = dict(os.environ, TQR7300_CAN_SYSTEM_ROOT=str(root))
+    return subprocess.run([TOOL, *arguments], capture_output=True, text=True, timeout=30, env=environment)
+
+
+def test_list_shows_the_fitted_serial_ports_by_their_stable_names(tmp_path):
+    root = make_serial_system(tmp_path / "system")
+    result = run_on_system(root, "list")
+    assert result.returncode == 0, result.stderr
+    assert [line.split("\t") for line in result.stdout.splitlines()] == [list(entry) for entry in LISTED]
+
+
+def test_list_probe_says_where_an_adapter_answers(emulator_factory, tmp_path):
+    adapter = emulator_factory("--no-traffic")
+    root = make_serial_system(tmp_path / "system", usb_serial=os.path.realpath(adapter.link))
+    result = run_on_system(root, "list", "--probe")
+    assert result.returncode == 0, result.stderr
+    found = {line.split("\t")[0]: line.split("\t")[3] for line in result.stdout.splitlines()}
+    assert found == {
+        USB_SERIAL_NAME: "adapter answers (bus error code 1, no error)",
+        "/dev/ttyACM0": "cannot open: it does not exist",
+        "/dev/ttyS0": "cannot open: it does not exist",
+    }
+    # The port is given back: it opens again at once.
+    assert run("info", "--port", adapter.link).returncode == 0
+
+
+def test_list_probe_without_an_answer_exits_1(emulator_factory, tmp_path):
+    silent = emulator_factory("--no-traffic", "--fault", "no-reply")
+    root = make_serial_system(tmp_path / "system", usb_modem=os.path.realpath(silent.link))
+    result = run_on_system(root, "list", "--probe")
+    assert result.returncode == 1
+    assert "/dev/ttyACM0\t/dev/ttyACM0\tCAN Adapter (cdc_acm)\tno answer" in result.stdout.splitlines()
+
+
+def test_list_on_a_system_without_serial_ports_says_so(tmp_path):
+    (tmp_path / "empty/sys/class/tty").mkdir(parents=True)
+    result = run_on_system(tmp_path / "empty", "list")
+    assert (result.returncode, result.stdout) == (0, "")
+    assert result.stderr == "tqr7300-can: no serial ports found\n"
+
+
+# faults issue 22, row 5: a stop signal while replay waits for a pipe whose writer stalls
+
+
+@pytest.mark.parametrize("frames_first", [0, 1], ids=["before_the_first_frame", "after_a_frame"])
+@pytest.mark.parametrize("stop, status", [(signal.SIGINT, 130), (signal.SIGTERM, 143)], ids=["ctrl_c", "sigterm"])
+def test_a_stop_signal_ends_a_replay_whose_pipe_stalls(loopback, tmp_path, stop, status, frames_first):
+    fifo = tmp_path / "live.log"
+    os.mkfifo(fifo)
+    writer = os.open(fifo, os.O_RDWR)  # a writer that never writes more and never closes
+    try:
+        os.write(writer, b"(1.000000) can0 123#01\n" * frames_first)
+        echo = tmp_path / "echo.log"
+        replay = subprocess.Popen([TOOL, "replay", str(fifo), "--port", loopback.link, "--log", str(echo)],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        partial = tmp_path / "echo.log.partial"
+        deadline = time.monotonic() + 10
+        while (frames_first and "123#01" not in (partial.read_text() if partial.exists() else "")
+               and time.monotonic() < deadline):
+            time.sleep(0.05)
+        time.sleep(0.3)  # in its wait for the next line
+        replay.send_signal(stop)
+        out, err = replay.communicate(timeout=5)
+    finally:
+        os.close(writer)
+    assert replay.returncode == status, err
+    summary = f"replayed {frames_first} frames (interrupted): {frames_first} done, 0 pending, 0 not sent"
+    if frames_first:
+        summary += "; 1 received, 1 of 1 echoed"
+    elif echo.exists():  # stopped before connecting: no log was begun
+        pytest.fail("a log was written before the first frame")
+    else:
+        summary += "; 0 received, 0 of 0 echoed"
+    assert out == summary + "\n"
+
+
+# faults issue 22, row 6: two dumps writing one log
+
+
+def test_a_second_dump_into_the_same_log_is_refused(emulator_factory, tmp_path):
+    first_adapter = emulator_factory()
+    second_adapter = emulator_factory()
+    log = tmp_path / "same.log"
+    first = start_dump(first_adapter, "--log", str(log))
+    time.sleep(0.5)
+    second = run("dump", "--port", second_adapter.link, "--count", "5", "--log", str(log))
+    first.send_signal(signal.SIGINT)
+    out, err = first.communicate(timeout=10)
+    assert first.returncode == 0, err
+    assert second.returncode == 1
+    assert f"tqr7300-can: the log file {log} is in use: another program is writing it" in second.stderr
+    assert second.stdout == ""
+    # The first run's log whole and its own.
+    assert [line.split()[1:] for line in log.read_text().splitlines()] == [line.split() for line in out.splitlines()]
+    assert not (tmp_path / "same.log.partial").exists()
+
+
+# faults issue 22, row 10: one lost or garbled reply to the question is no lost adapter
+
+
+@pytest.mark.parametrize("fault", ["no-reply", "bad-checksum"])
+def test_one_lost_reply_to_the_adapter_question_is_asked_again(emulator_factory, fault):
+    emulator = emulator_factory("--no-traffic")
+    dump = start_dump(emulator)
+    emulator.command(f"fault {fault} 1")
+    time.sleep(3.5)  # asked (and asked again) meanwhile
+    dump.send_signal(signal.SIGINT)
+    out, err = dump.communicate(timeout=10)
+    assert dump.returncode == 0, err
+    assert "lost the adapter" not in err and out == ""
 
 
 # 3: the adapter dies or hangs up under dump
@@ -527,17 +826,6 @@ def test_the_programs_own_terminal_is_refused(port):
 # 11: why a port cannot be opened: permission, busy
 
 
-def other_user():
-    """Runs the program as nobody when the tests run as root (root may open
-    any device and ignores the exclusive flag)."""
-    if os.geteuid() != 0:
-        return None
-
-    def become_nobody():
-        os.setgroups([])
-        os.setgid(65534)
-        os.setuid(65534)
-    return become_nobody
 
 
 def test_a_port_without_permission_names_the_group(loopback):

@@ -19,7 +19,7 @@ void SetEnvironment(const char* name, const std::string& value) {
 #endif
 }
 
-// Where the library's trace goes, read by Connect: standard error with
+// Where the library's trace goes, read by Open: standard error with
 // --verbose; else wherever TQR7300_CAN_TRACE already sends it away from
 // standard output (standard error, a file, off); else nowhere. Standard
 // output is the tool's own.
@@ -30,26 +30,30 @@ std::string TraceTarget(bool verbose) {
     return current.empty() || current == "stdout" ? "off" : current;
 }
 
-std::string ChosenPort(const CommonOptions& common) {
+}  // namespace
+
+void ChooseLibraryTrace(bool verbose) {
+    SetEnvironment(kTraceVariable, TraceTarget(verbose));
+}
+
+std::string DefaultPortName() {
+    const char* chosen = std::getenv("TQR7300_CAN_PORT");
+    if (chosen != nullptr && *chosen != '\0') return chosen;
 #if defined(_WIN32)
-    (void)common;
     return "COM3";
 #else
-    if (!common.port.empty()) return common.port;
-    // The library reads TQR7300_CAN_PORT when it opens the port; without it,
-    // port 3 is the third serial device.
-    const char* chosen = std::getenv("TQR7300_CAN_PORT");
-    return chosen != nullptr && *chosen != '\0' ? chosen : "/dev/ttyS2";
+    return "/dev/ttyS2";
 #endif
 }
 
-}  // namespace
+AdapterSession::AdapterSession(const std::string& port, bool verbose, std::optional<uint32_t> speedCode)
+    : port_(port), verbose_(verbose), speedCode_(speedCode), portName_(port.empty() ? DefaultPortName() : port) {}
 
 AdapterSession::AdapterSession(const CommonOptions& common, std::optional<uint32_t> speedCode)
-    : common_(common), speedCode_(speedCode), portName_(ChosenPort(common)) {}
+    : AdapterSession(common.port, common.verbose, speedCode) {}
 
 AdapterSession::~AdapterSession() {
-    if (connected_) TQR7300_CAN_Disconnect();
+    if (adapter_ != nullptr) TQR7300_CAN_Close(adapter_);
 }
 
 int AdapterSession::Open() {
@@ -58,25 +62,24 @@ int AdapterSession::Open() {
         Complain(refusal);
         return kExitUsage;
     }
-#if !defined(_WIN32)
-    if (!common_.port.empty()) SetEnvironment("TQR7300_CAN_PORT", common_.port);
-#endif
-    SetEnvironment(kTraceVariable, TraceTarget(common_.verbose));
-    const int32_t connected = TQR7300_CAN_Connect();
-    if (connected != TQR7300_CAN_OK) {
-        std::string message = "connecting to the adapter on " + portName_ + " failed: " + ResultInWords(connected);
-        if (connected == TQR7300_CAN_ERR_PORT) {
+    // The port's name goes to the library as it is; only the trace target
+    // is the process's own and read from the environment.
+    ChooseLibraryTrace(verbose_);
+    const int32_t opened = TQR7300_CAN_Open(port_.empty() ? nullptr : port_.c_str(), &adapter_);
+    if (opened != TQR7300_CAN_OK) {
+        adapter_ = nullptr;
+        std::string message = "connecting to the adapter on " + portName_ + " failed: " + ResultInWords(opened);
+        if (opened == TQR7300_CAN_ERR_PORT) {
             const std::string why = OpenFailureInWords(portName_);
             if (!why.empty()) message += ": " + why;
         }
         Complain(message);
-        return kExitFailed;
+        return opened == TQR7300_CAN_ERR_ARGUMENT ? kExitUsage : kExitFailed;
     }
-    connected_ = true;
     if (speedCode_) {
-        const int32_t result = TQR7300_CAN_SetCANSpeed(*speedCode_);
+        const int32_t result = TQR7300_CAN_Adapter_SetCANSpeed(adapter_, *speedCode_);
         if (result != TQR7300_CAN_OK) {
-            ReportFailure("setting the speed (code " + std::to_string(*speedCode_) + ")", result);
+            ReportFailure("setting the speed (code " + std::to_string(*speedCode_) + ") on " + portName_, result);
             return kExitFailed;
         }
     }
@@ -85,7 +88,7 @@ int AdapterSession::Open() {
 
 bool AdapterSession::ProgramFilters(const std::vector<CANFilter>& filters) {
     for (const CANFilter& bank : FilterBanks(filters)) {
-        const int32_t result = TQR7300_CAN_SetCANFilter(&bank);
+        const int32_t result = TQR7300_CAN_Adapter_SetCANFilter(adapter_, &bank);
         if (result != TQR7300_CAN_OK) {
             ReportFailure("programming filter bank " + std::to_string(bank.Number), result);
             return false;
@@ -93,7 +96,7 @@ bool AdapterSession::ProgramFilters(const std::vector<CANFilter>& filters) {
     }
     // Reports of messages the old filters let through are still queued in
     // the adapter and on the line; they go, so what follows obeys the new banks.
-    const int32_t cleared = TQR7300_CAN_SetCANClearReceiveFIFO();
+    const int32_t cleared = TQR7300_CAN_Adapter_SetCANClearReceiveFIFO(adapter_);
     if (cleared != TQR7300_CAN_OK) {
         ReportFailure("clearing the receive FIFO", cleared);
         return false;

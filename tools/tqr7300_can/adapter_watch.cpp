@@ -6,6 +6,7 @@ namespace tqr7300::tool {
 namespace {
 
 constexpr auto kSilenceBeforeAsking = std::chrono::milliseconds(1000);
+constexpr int kQuestionsBeforeLost = 2;
 
 }  // namespace
 
@@ -13,7 +14,8 @@ bool MeansAdapterLost(int32_t result) {
     return result == TQR7300_CAN_ERR_PORT || result == TQR7300_CAN_ERR_WRITE || result == TQR7300_CAN_ERR_TIMEOUT;
 }
 
-AdapterWatch::AdapterWatch() : lastSign_(std::chrono::steady_clock::now()) {}
+AdapterWatch::AdapterWatch(TQR7300_CAN_Adapter* adapter)
+    : adapter_(adapter), lastSign_(std::chrono::steady_clock::now()) {}
 
 void AdapterWatch::Heard() {
     lastSign_ = std::chrono::steady_clock::now();
@@ -22,8 +24,14 @@ void AdapterWatch::Heard() {
 bool AdapterWatch::StillThere() {
     if (lossResult_ != 0) return false;
     if (std::chrono::steady_clock::now() - lastSign_ < kSilenceBeforeAsking) return true;
-    int32_t errorCode = 0;
-    const int32_t result = TQR7300_CAN_GetCANErrorCode(&errorCode);
+    // One lost or garbled reply on a noisy line is no lost adapter: it is
+    // asked once more, so a loss is declared within about three seconds.
+    int32_t result = 0;
+    for (int attempt = 0; attempt < kQuestionsBeforeLost; ++attempt) {
+        int32_t errorCode = 0;
+        result = TQR7300_CAN_Adapter_GetCANErrorCode(adapter_, &errorCode);
+        if (!MeansAdapterLost(result)) break;
+    }
     if (MeansAdapterLost(result)) {
         lossResult_ = result;
         return false;

@@ -6,17 +6,28 @@
 namespace tqr7300::tool {
 namespace {
 
+// Port 3, where the library looks when no port is named.
+#if defined(_WIN32)
+constexpr const char* kDefaultPort = "COM3";
+#else
+constexpr const char* kDefaultPort = "/dev/ttyS2";
+#endif
+
 // The options the command line itself handles, for every subcommand.
 std::vector<OptionSpec> CommonOptionSpecs(CommonOptions& common) {
     std::vector<OptionSpec> options;
-#if !defined(_WIN32)
-    options.push_back({"--port", "DEVICE", "serial device of the adapter (default: $TQR7300_CAN_PORT, else /dev/ttyS2)",
-                       [&common](const std::string& value, std::string* error) {
-                           if (value.empty() && error) *error = "--port needs a serial device";
-                           common.port = value;
-                           return !value.empty();
-                       }});
-#endif
+    options.push_back(
+        {"--port", "PORT",
+         std::string("serial port of the adapter (default: $TQR7300_CAN_PORT, else ") + kDefaultPort + ")",
+         [&common](const std::string& value, std::string* error) {
+             if (value.empty()) {
+                 if (error) *error = "--port needs a serial port";
+                 return false;
+             }
+             common.ports.push_back(value);
+             common.port = common.ports.front();
+             return true;
+         }});
     options.push_back({"--verbose", "", "show the library's trace lines on standard error",
                        [&common](const std::string&, std::string*) { return common.verbose = true; }});
     return options;
@@ -110,9 +121,6 @@ std::optional<ParsedCommandLine> ParseCommandLine(const std::vector<std::string>
             line.command.reset();
             return line;
         }
-#if defined(_WIN32)
-        if (argument == "--port") return fail("--port is not available on Windows: the library opens COM3");
-#endif
         const OptionSpec* option = FindOption(common, argument);
         if (option == nullptr) option = FindOption(own, argument);
         if (option == nullptr) {
@@ -129,6 +137,10 @@ std::optional<ParsedCommandLine> ParseCommandLine(const std::vector<std::string>
         }
         std::string why;
         if (!option->take(value, &why)) return fail(why);
+    }
+    if (line.common.ports.size() > 1 && !line.command->TakesSeveralPorts()) {
+        return fail("--port given " + std::to_string(line.common.ports.size()) + " times: " + name +
+                    " works with one adapter (dump listens to several)");
     }
     std::string why;
     if (!line.command->TakeOperands(operands, &why)) return fail(why);

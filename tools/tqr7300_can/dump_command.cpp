@@ -2,9 +2,10 @@
 
 #include <cstdio>
 #include <limits>
+#include <memory>
 
+#include "adapter_listeners.h"
 #include "adapter_session.h"
-#include "adapter_watch.h"
 #include "bus_settings.h"
 #include "capture_log.h"
 #include "frame_text.h"
@@ -65,40 +66,65 @@ bool DumpCommand::TakeOperands(const std::vector<std::string>& operands, std::st
 }
 
 int DumpCommand::Run(const CommonOptions& common, ToolOutput& out) {
-    if (const std::string refusal = CaptureLog::Refusal(settings_.logPath); !refusal.empty()) {
+    if (const std::string refusal = CaptureLog::Refusal(settings_.logPath, "", settings_.append); !refusal.empty()) {
         Complain(refusal);
         return kExitUsage;
     }
-    AdapterSession session(common, settings_.speedCode);
-    if (const int opened = session.Open(); opened != kExitDone) return opened;
-    if (!session.ProgramFilters(settings_.filters)) return kExitFailed;
+    // No --port: the library's default port, as one adapter.
+    const std::vector<std::string> ports = common.ports.empty() ? std::vector<std::string>{""} : common.ports;
+    std::vector<std::unique_ptr<AdapterSession>> sessions;
+    std::vector<TQR7300_CAN_Adapter*> adapters;
+    for (const std::string& port : ports) {
+        sessions.push_back(std::make_unique<AdapterSession>(port, common.verbose, settings_.speedCode));
+        if (const int opened = sessions.back()->Open(); opened != kExitDone) return opened;
+        if (!sessions.back()->ProgramFilters(settings_.filters)) return kExitFailed;
+        adapters.push_back(sessions.back()->Adapter());
+    }
     CaptureLog log(settings_.logPath, settings_.append);
     if (!log.Open()) return kExitFailed;
 
-    AdapterWatch watch;
-    uint64_t seen = 0;
+    std::vector<uint64_t> seen(ports.size(), 0);
+    uint64_t total = 0;
+    size_t listening = ports.size();
     int status = kExitDone;
-    while (!StopRequested() && (!settings_.count || seen < *settings_.count)) {
-        CANMessage message{};
-        if (TQR7300_CAN_Receive_Wait(&message, kReceiveSliceMs) != TQR7300_CAN_OK) {
-            if (watch.StillThere()) continue;
-            Complain("lost the adapter on " + session.PortName() + ": " + ResultInWords(watch.LossResult()));
-            status = kExitFailed;
-            break;
-        }
-        watch.Heard();
-        ++seen;
-        const int64_t now = NowMicroseconds();
-        const bool shown =
-            out.Line(settings_.timestamps ? FormatLogLine(now, kInterfaceName, message)
-                                          : std::string(kInterfaceName) + " " + FormatFrameText(message));
-        if (!log.Write(now, message) || !shown) {
-            status = kExitFailed;
-            break;
+    bool failed = false;
+    AdapterListeners listeners(adapters);
+    std::vector<Arrival> arrivals;
+    while (!failed && listening > 0 && !StopRequested() && (!settings_.count || total < *settings_.count)) {
+        listeners.Take(arrivals, kReceiveSliceMs);
+        for (const Arrival& arrival : arrivals) {
+            const std::string name = InterfaceName(arrival.adapter);
+            if (arrival.lost) {
+                // The others go on: a bench loses one bus, not the recording of the rest.
+                Complain("lost the adapter on " + sessions[arrival.adapter]->PortName() +
+                         (ports.size() > 1 ? " (" + name + ")" : "") + ": " + ResultInWords(arrival.lossResult));
+                --listening;
+                status = kExitFailed;
+                continue;
+            }
+            if (settings_.count && total == *settings_.count) continue;
+            ++seen[arrival.adapter];
+            ++total;
+            const bool shown =
+                out.Line(settings_.timestamps ? FormatLogLine(arrival.microseconds, name, arrival.message)
+                                              : name + " " + FormatFrameText(arrival.message));
+            if (!log.Write(arrival.microseconds, name, arrival.message) || !shown) {
+                failed = true;
+                break;
+            }
         }
     }
-    if (!log.Finish()) status = kExitFailed;
-    std::fprintf(stderr, "%llu messages received\n", static_cast<unsigned long long>(seen));
+    listeners.Stop();
+    // What was written is kept whole, also after a failed write to standard output.
+    if (!log.Finish() || failed) status = kExitFailed;
+    std::string counts = std::to_string(total) + " messages received";
+    if (ports.size() > 1) {
+        for (size_t i = 0; i < ports.size(); ++i) {
+            counts += (i == 0 ? ": " : ", ") + std::to_string(seen[i]) + " on " + InterfaceName(i) + " (" +
+                      sessions[i]->PortName() + ")";
+        }
+    }
+    std::fprintf(stderr, "%s\n", counts.c_str());
     return status;
 }
 

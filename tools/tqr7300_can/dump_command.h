@@ -25,12 +25,16 @@ class DumpCommand : public SubcommandWith<DumpSettings> {
 public:
     static constexpr const char* kName = "dump";
     static constexpr const char* kSynopsis =
-        "[--speed RATE] [--filter ID:MASK]... [--count N] [--timestamp] [--log FILE [--append]]";
+        "[--port PORT]... [--speed RATE] [--filter ID:MASK]... [--count N] [--timestamp]\n"
+        "      [--log FILE [--append]]";
     static constexpr const char* kDescription =
         "print each received frame as 'tqr0 123#11223344' until Ctrl-C or N frames, then\n"
-        "'N messages received' on standard error; --log writes a candump log. When the\n"
-        "line has been silent for a second the adapter is asked whether it is still there:\n"
-        "\"lost the adapter on PORT\" and exit status 1 when it is not.\n"
+        "'N messages received' on standard error; --log writes a candump log. With several\n"
+        "--port options it listens to each adapter: their frames as they arrive, named tqr0,\n"
+        "tqr1 ... in the order given, N frames in all, and a count per adapter at the end.\n"
+        "When a line has been silent for a second its adapter is asked whether it is still\n"
+        "there: \"lost the adapter on PORT\" when it does not answer twice; the others go on,\n"
+        "dump ends when none is left, and the exit status is then 1.\n"
         "Filters: ID:MASK passes frames whose ID agrees with ID in every bit set in MASK;\n"
         "a 1-3 digit ID filters standard frames, a 4-8 digit ID extended frames. The Nth\n"
         "--filter programs filter bank N-1 (at most 14), the other banks are switched off;\n"
@@ -39,6 +43,7 @@ public:
     std::vector<OptionSpec> Options() override;
     bool TakeOperands(const std::vector<std::string>& operands, std::string* error) override;
     int Run(const CommonOptions& common, ToolOutput& out) override;
+    bool TakesSeveralPorts() const override { return true; }
 };
 
 // "--count" text: a whole number from 1 to 2^64-1.

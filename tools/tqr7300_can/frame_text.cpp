@@ -40,8 +40,25 @@ std::optional<T> Fail(std::string* error, const std::string& message) {
     return std::nullopt;
 }
 
+// The text between quotes, each byte that is not printable ASCII written as
+// \xHH (a tab as \t, a carriage return as \r): a log line's control
+// characters must not reach the user's terminal from a message.
 std::string Quoted(Text text) {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted = "\"";
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            quoted += c;
+        } else if (c == '\t') {
+            quoted += "\\t";
+        } else if (c == '\r') {
+            quoted += "\\r";
+        } else {
+            static constexpr char kDigits[] = "0123456789ABCDEF";
+            quoted += {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
+        }
+    }
+    return quoted + "\"";
 }
 
 bool AllDigits(Text text) {
@@ -121,7 +138,12 @@ std::optional<CANMessage> ParseFrame(Text text, std::string* error) {
     return message;
 }
 
-// The time stamp and the fields after it: "(seconds.fraction) interface frame [flags]".
+// python-can's log writer ends a line with R (received) or T (sent).
+bool IsDirectionFlag(Text field) {
+    return field == "R" || field == "T" || field == "r" || field == "t";
+}
+
+// The time stamp and the fields after it: "(seconds.fraction) interface frame [R|T]".
 struct LogFields {
     int64_t microseconds = 0;
     Text interfaceName;
@@ -149,15 +171,22 @@ std::optional<LogFields> SplitLogLine(Text line, std::string* error) {
     for (size_t digits = fractionText.size(); digits < 6; ++digits) fraction *= 10;
     for (size_t digits = fractionText.size(); digits > 6; --digits) fraction /= 10;
 
-    Text fields[2];
+    // The interface, the frame, and at most python-can's direction flag.
+    Text fields[3];
     size_t count = 0;
-    for (size_t i = close + 1; i < line.size() && count < 2;) {
+    size_t i = close + 1;
+    while (i < line.size() && count < 3) {
         while (i < line.size() && IsBlank(line[i])) ++i;
         const size_t start = i;
         while (i < line.size() && !IsBlank(line[i])) ++i;
         if (i > start) fields[count++] = line.substr(start, i - start);
     }
     if (count < 2) return Fail<LogFields>(error, "needs an interface name and a frame after the time stamp");
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    if (count == 3 && (!IsDirectionFlag(fields[2]) || i < line.size())) {
+        const size_t trailing = static_cast<size_t>(fields[2].data() - line.data());
+        return Fail<LogFields>(error, "trailing text " + Quoted(line.substr(trailing)) + " after the frame");
+    }
     return LogFields{seconds * 1000000 + fraction, fields[0], fields[1]};
 }
 
@@ -174,6 +203,10 @@ bool IsErrorFrameText(Text frame) {
 }
 
 }  // namespace
+
+std::string InterfaceName(size_t number) {
+    return "tqr" + std::to_string(number);
+}
 
 std::optional<ParsedId> ParseIdText(const std::string& text, std::string* error) {
     return ParseId(text, error);

@@ -14,6 +14,8 @@ namespace tqr7300::tool {
 
 // The interface name in printed lines and logs, as candump shows can0.
 constexpr const char* kInterfaceName = "tqr0";
+// The name of the adapter given with the Nth --port (0: tqr0, 1: tqr1 ...).
+std::string InterfaceName(size_t number);
 
 // Identifiers written with up to three hexadecimal digits are standard
 // (11 bits), with four to eight digits extended (29 bits); the same rule

@@ -20,7 +20,7 @@ int InfoCommand::Run(const CommonOptions& common, ToolOutput& out) {
     AdapterSession session(common, std::nullopt);
     if (const int opened = session.Open(); opened != kExitDone) return opened;
     int32_t errorCode = 0;
-    const int32_t result = TQR7300_CAN_GetCANErrorCode(&errorCode);
+    const int32_t result = TQR7300_CAN_Adapter_GetCANErrorCode(session.Adapter(), &errorCode);
     if (result != TQR7300_CAN_OK) {
         ReportFailure("reading the bus error code", result);
         return kExitFailed;

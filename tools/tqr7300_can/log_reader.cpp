@@ -2,13 +2,25 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
+
+#include "stoppable_read.h"
 
 namespace tqr7300::tool {
 
+LogReader::LogReader(std::FILE* file, std::function<bool()> stopped)
+#if defined(_WIN32)
+    : fd_(_fileno(file)),
+#else
+    : fd_(fileno(file)),
+#endif
+      stopped_(std::move(stopped)) {
+}
+
 bool LogReader::Restart() {
-    if (std::fseek(file_, 0, SEEK_SET) != 0) return false;
-    std::clearerr(file_);
+    if (!RewindInput(fd_)) return false;
     position_ = length_ = lineNumber_ = skippedErrorFrames_ = 0;
+    afterCarriageReturn_ = false;
     return true;
 }
 
@@ -18,22 +30,31 @@ LogReader::LineRead LogReader::ReadLine(std::string& line) {
     for (;;) {
         if (position_ == length_) {
             errno = 0;
-            length_ = std::fread(buffer_, 1, sizeof(buffer_), file_);
+            const long count = ReadUnlessStopped(fd_, buffer_, sizeof(buffer_), stopped_);
+            if (count == kReadStopped) return LineRead::kStopped;
+            if (count < 0) return LineRead::kFailed;
+            length_ = static_cast<size_t>(count);
             position_ = 0;
-            if (length_ == 0) {
-                if (std::ferror(file_)) return LineRead::kFailed;
-                return readSomething ? LineRead::kLine : LineRead::kEnd;
+            if (length_ == 0) return readSomething ? LineRead::kLine : LineRead::kEnd;
+        }
+        if (afterCarriageReturn_) {
+            afterCarriageReturn_ = false;
+            if (buffer_[position_] == '\n') {
+                ++position_;
+                continue;
             }
         }
         readSomething = true;
         const char* start = buffer_ + position_;
-        const size_t available = length_ - position_;
-        const auto* end = static_cast<const char*>(std::memchr(start, '\n', available));
-        const size_t taken = end != nullptr ? static_cast<size_t>(end - start) : available;
+        const char* stop = buffer_ + length_;
+        const char* end = start;
+        while (end != stop && *end != '\n' && *end != '\r') ++end;
+        const size_t taken = static_cast<size_t>(end - start);
         if (line.size() + taken > kMaxLogLineLength) return LineRead::kTooLong;
         line.append(start, taken);
         position_ += taken;
-        if (end != nullptr) {
+        if (end != stop) {
+            afterCarriageReturn_ = *end == '\r';
             ++position_;  // the line end
             return LineRead::kLine;
         }
@@ -48,13 +69,13 @@ LogReader::Outcome LogReader::Next(LogRecord& record, std::string* error) {
     for (;;) {
         const LineRead read = ReadLine(line_);
         if (read == LineRead::kEnd) return Outcome::kEnd;
+        if (read == LineRead::kStopped) return Outcome::kStopped;
         ++lineNumber_;
         if (read == LineRead::kFailed)
             return refuse(std::string("reading failed: ") + std::strerror(errno != 0 ? errno : EIO));
         if (read == LineRead::kTooLong) {
             return refuse("longer than " + std::to_string(kMaxLogLineLength) + " characters");
         }
-        if (!line_.empty() && line_.back() == '\r') line_.pop_back();
         switch (ClassifyLogLine(line_, record, &why_)) {
             case LogLineKind::kFrame:
                 return Outcome::kFrame;

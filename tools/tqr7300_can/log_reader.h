@@ -1,10 +1,15 @@
 // Reads a candump log one line at a time, whatever its size: only the line
 // being read is held, and a line longer than kMaxLogLineLength is refused
 // (so /dev/zero or a binary file ends with an error, not without bound).
+// A line ends at LF, CR or CR LF, so a log from any system reads line by
+// line. The file is read through its descriptor, a chunk as it comes, so a
+// pipe's frames are taken as they arrive and a stop signal ends a wait for
+// a writer that has stalled.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "frame_text.h"
@@ -16,14 +21,16 @@ constexpr size_t kMaxLogLineLength = 4096;
 
 class LogReader {
 public:
-    // Reads `file` from where it stands; does not close it.
-    explicit LogReader(std::FILE* file) : file_(file) {}
+    // Reads `file` from where it stands; does not close it. `stopped`, when
+    // given, is asked while the reader waits for more of the file.
+    explicit LogReader(std::FILE* file, std::function<bool()> stopped = {});
     LogReader(const LogReader&) = delete;
     LogReader& operator=(const LogReader&) = delete;
 
-    enum class Outcome { kFrame, kEnd, kBad };
+    enum class Outcome { kFrame, kEnd, kBad, kStopped };
     // The next frame, skipping blank lines, comments and error frames.
     // kBad: `error` says why, "line N: ..." with the line's number.
+    // kStopped: `stopped` said so while the reader waited.
     Outcome Next(LogRecord& record, std::string* error);
     // Back to the file's beginning, for another pass over a regular file;
     // false when the file cannot seek.
@@ -32,11 +39,13 @@ public:
     size_t SkippedErrorFrames() const { return skippedErrorFrames_; }
 
 private:
-    enum class LineRead { kLine, kEnd, kTooLong, kFailed };
+    enum class LineRead { kLine, kEnd, kTooLong, kFailed, kStopped };
     LineRead ReadLine(std::string& line);
 
-    std::FILE* file_;
-    std::string line_;  // the line being read, its room kept from line to line
+    int fd_;
+    std::function<bool()> stopped_;
+    bool afterCarriageReturn_ = false;  // a LF that follows is the same line end
+    std::string line_;                  // the line being read, its room kept from line to line
     std::string why_;
     char buffer_[65536];
     size_t position_ = 0;

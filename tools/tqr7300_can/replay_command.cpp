@@ -39,10 +39,10 @@ constexpr auto kBufferFullPatience = std::chrono::milliseconds(1000);
 constexpr auto kEchoQuiet = std::chrono::milliseconds(1000);
 
 // Sends one frame; a full transmit buffer is tried again for a while.
-int32_t SendFrame(const CANMessage& message) {
+int32_t SendFrame(TQR7300_CAN_Adapter* adapter, const CANMessage& message) {
     const auto giveUp = Clock::now() + kBufferFullPatience;
     for (;;) {
-        const int32_t result = TQR7300_CAN_SetCANSendMessage(&message);
+        const int32_t result = TQR7300_CAN_Adapter_SetCANSendMessage(adapter, &message);
         if (result != TQR7300_CAN_TX_BUFFER_FULL || Clock::now() >= giveUp || StopRequested()) return result;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -61,13 +61,18 @@ public:
     Replay(const ReplaySettings& settings, LogReader& reader, CaptureLog& log)
         : settings_(settings), reader_(reader), log_(log), showProgress_(TOOL_ISATTY(2) != 0) {}
 
-    // Sends `first` and every frame after it; the reader stands after `first`.
-    Ending Run(const LogRecord& first, std::optional<size_t> total);
+    // Sends `first` and every frame after it to `adapter`; the reader stands
+    // after `first`.
+    Ending Run(TQR7300_CAN_Adapter* adapter, const LogRecord& first, std::optional<size_t> total);
     std::string Summary(Ending ending) const;
     // Whether the adapter took every frame of the log.
     bool EveryFrameTaken() const { return failed_ == 0 && (!total_ || sent_ == *total_); }
     int32_t LossResult() const { return lossResult_; }
     const std::string& BadLine() const { return badLine_; }
+    // Asked while the reader waits for more of a pipe: records what arrives
+    // and watches the adapter meanwhile; false ends the wait (a stop signal,
+    // a failed log, a lost adapter).
+    bool KeepWaitingForInput();
 
 private:
     // Waits until the frame's time after the start, taking what arrives.
@@ -81,16 +86,37 @@ private:
     LogReader& reader_;
     CaptureLog& log_;
     const bool showProgress_;
-    AdapterWatch watch_;
+    TQR7300_CAN_Adapter* adapter_ = nullptr;
+    std::optional<AdapterWatch> watch_;
     EchoTracker echoes_;
     Clock::time_point start_;
     std::optional<size_t> total_;
     size_t sent_ = 0, done_ = 0, pending_ = 0, failed_ = 0, received_ = 0;
     int32_t lossResult_ = 0;
     std::string badLine_;
+    Ending waitEnding_ = Ending::kStopped;  // why KeepWaitingForInput said no
 };
 
-Ending Replay::Run(const LogRecord& first, std::optional<size_t> total) {
+bool Replay::KeepWaitingForInput() {
+    if (StopRequested()) {
+        waitEnding_ = Ending::kStopped;
+        return false;
+    }
+    if (!Take(0)) {
+        waitEnding_ = Ending::kLogFailed;
+        return false;
+    }
+    if (!watch_->StillThere()) {
+        lossResult_ = watch_->LossResult();
+        waitEnding_ = Ending::kAdapterLost;
+        return false;
+    }
+    return true;
+}
+
+Ending Replay::Run(TQR7300_CAN_Adapter* adapter, const LogRecord& first, std::optional<size_t> total) {
+    adapter_ = adapter;
+    watch_.emplace(adapter);
     total_ = total;
     start_ = Clock::now();
     LogRecord record = first;
@@ -103,6 +129,10 @@ Ending Replay::Run(const LogRecord& first, std::optional<size_t> total) {
         if (ending != Ending::kComplete) break;
         const LogReader::Outcome next = reader_.Next(record, &badLine_);
         if (next == LogReader::Outcome::kEnd) break;
+        if (next == LogReader::Outcome::kStopped) {
+            ending = waitEnding_;
+            break;
+        }
         if (next == LogReader::Outcome::kBad) {
             ending = Ending::kBadLine;
             break;
@@ -120,8 +150,8 @@ Ending Replay::WaitFor(int64_t offsetMicroseconds) {
         if (left <= 0) return Ending::kComplete;
         const auto slice = static_cast<uint32_t>(std::min<int64_t>((left + 999) / 1000, kReceiveSliceMs));
         if (!Take(slice)) return Ending::kLogFailed;
-        if (!watch_.StillThere()) {
-            lossResult_ = watch_.LossResult();
+        if (!watch_->StillThere()) {
+            lossResult_ = watch_->LossResult();
             return Ending::kAdapterLost;
         }
     }
@@ -129,7 +159,7 @@ Ending Replay::WaitFor(int64_t offsetMicroseconds) {
 }
 
 Ending Replay::Send(const CANMessage& message) {
-    const int32_t result = SendFrame(message);
+    const int32_t result = SendFrame(adapter_, message);
     ++sent_;
     if (result == TQR7300_CAN_OK) {
         ++done_;
@@ -141,11 +171,11 @@ Ending Replay::Send(const CANMessage& message) {
                      FormatFrameText(message).c_str(), TransmitStatusInWords(result).c_str());
     }
     if (TransmitAccepted(result)) echoes_.Sent(message);
-    if (result >= 0) watch_.Heard();  // the adapter answered
+    if (result >= 0) watch_->Heard();  // the adapter answered
     // A request that cannot be written, or one unanswered by an adapter
     // that then does not answer either, means the adapter is gone.
-    if (MeansAdapterLost(result) && (result != TQR7300_CAN_ERR_TIMEOUT || !watch_.StillThere())) {
-        lossResult_ = result != TQR7300_CAN_ERR_TIMEOUT ? result : watch_.LossResult();
+    if (MeansAdapterLost(result) && (result != TQR7300_CAN_ERR_TIMEOUT || !watch_->StillThere())) {
+        lossResult_ = result != TQR7300_CAN_ERR_TIMEOUT ? result : watch_->LossResult();
         return Ending::kAdapterLost;
     }
     if (!Take(0)) return Ending::kLogFailed;
@@ -160,8 +190,9 @@ bool Replay::Take(uint32_t waitMs) {
     // Without a log the store is emptied all the same, so a long replay on a
     // busy bus does not pile messages up in the library.
     CANMessage message{};
-    for (uint32_t wait = waitMs; TQR7300_CAN_Receive_Wait(&message, wait) == TQR7300_CAN_OK; wait = 0) {
-        watch_.Heard();
+    for (uint32_t wait = waitMs; TQR7300_CAN_Adapter_Receive_Wait(adapter_, &message, wait) == TQR7300_CAN_OK;
+         wait = 0) {
+        watch_->Heard();
         ++received_;
         if (log_.Enabled()) {
             echoes_.Received(message);
@@ -234,7 +265,7 @@ int ReplayCommand::Run(const CommonOptions& common, ToolOutput& out) {
         Complain(path + " is a folder, not a log file");
         return kExitUsage;
     }
-    if (const std::string refusal = CaptureLog::Refusal(settings_.logPath, path); !refusal.empty()) {
+    if (const std::string refusal = CaptureLog::Refusal(settings_.logPath, path, settings_.append); !refusal.empty()) {
         Complain(refusal);
         return kExitUsage;
     }
@@ -250,31 +281,44 @@ int ReplayCommand::Run(const CommonOptions& common, ToolOutput& out) {
 
     // A regular file is checked whole first, so no frame goes out from a log
     // that turns out bad halfway; a pipe or device is read once, as it comes.
-    LogReader reader(input.get());
+    // A pipe whose writer stalls is waited for until a stop signal; once the
+    // replay runs, what arrives meanwhile is recorded and the adapter watched.
+    Replay* replaying = nullptr;
+    LogReader reader(input.get(), [&replaying] {
+        return replaying != nullptr ? !replaying->KeepWaitingForInput() : StopRequested();
+    });
     std::optional<size_t> total;
     LogRecord first;
     std::string why;
+    CaptureLog log(settings_.logPath, settings_.append);
+    Replay replay(settings_, reader, log);
+    auto stoppedBeforeTheFirstFrame = [&] {
+        out.Line(replay.Summary(Ending::kStopped));
+        return StopExitStatus();
+    };
     if (fs::is_regular_file(path, error)) {
         size_t frames = 0;
         LogReader::Outcome outcome;
         while ((outcome = reader.Next(first, &why)) == LogReader::Outcome::kFrame) ++frames;
         if (outcome == LogReader::Outcome::kBad) return unusable(why);
+        if (outcome == LogReader::Outcome::kStopped) return stoppedBeforeTheFirstFrame();
         if (!reader.Restart()) return unusable("cannot be read a second time");
         total = frames;
     }
     const LogReader::Outcome outcome = reader.Next(first, &why);
     if (outcome == LogReader::Outcome::kBad) return unusable(why);
     if (outcome == LogReader::Outcome::kEnd) return unusable("holds no frames");
+    if (outcome == LogReader::Outcome::kStopped) return stoppedBeforeTheFirstFrame();
 
     AdapterSession session(common, settings_.speedCode);
     if (const int opened = session.Open(); opened != kExitDone) return opened;
-    CaptureLog log(settings_.logPath, settings_.append);
     // What the log records is everything on the bus, as dump shows it.
     if (log.Enabled() && !session.ProgramFilters({})) return kExitFailed;
     if (!log.Open()) return kExitFailed;
 
-    Replay replay(settings_, reader, log);
-    Ending ending = replay.Run(first, total);
+    replaying = &replay;
+    Ending ending = replay.Run(session.Adapter(), first, total);
+    replaying = nullptr;
     if (!log.Finish() && ending == Ending::kComplete) ending = Ending::kLogFailed;
     if (ending == Ending::kAdapterLost) {
         Complain("lost the adapter on " + session.PortName() + ": " + ResultInWords(replay.LossResult()));

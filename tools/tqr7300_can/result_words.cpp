@@ -37,6 +37,12 @@ std::string ResultInWords(int32_t result) {
         case TQR7300_CAN_ERR_NULL:
             words = "a required pointer is null";
             break;
+        case TQR7300_CAN_ERR_IN_USE:
+            words = "the port is already open in this program";
+            break;
+        case TQR7300_CAN_ERR_HANDLE:
+            words = "the adapter is not open";
+            break;
     }
     return std::string(words) + " (" + std::to_string(result) + ")";
 }

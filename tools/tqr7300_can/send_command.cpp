@@ -32,7 +32,7 @@ int SendCommand::Run(const CommonOptions& common, ToolOutput& out) {
     for (size_t i = 0; i < settings_.frames.size(); ++i) {
         if (StopRequested()) return StopExitStatus();
         // Exactly one attempt: a frame that timed out may have gone out.
-        const int32_t result = TQR7300_CAN_SetCANSendMessage(&settings_.frames[i]);
+        const int32_t result = TQR7300_CAN_Adapter_SetCANSendMessage(session.Adapter(), &settings_.frames[i]);
         out.Line(settings_.frameTexts[i] + ": " + TransmitStatusInWords(result));
         if (!TransmitAccepted(result)) {
             Complain("sending " + settings_.frameTexts[i] + " failed: " + TransmitStatusInWords(result));

@@ -21,8 +21,9 @@ constexpr int kExitUsage = 2;   // bad usage or input, found before or while rea
 
 // The options every subcommand takes (handled by the command line itself).
 struct CommonOptions {
-    std::string port;      // Linux: serial device instead of the library's default
-    bool verbose = false;  // the library's trace lines on standard error
+    std::string port;                // the first --port; empty: the library's default port
+    std::vector<std::string> ports;  // every --port, in the order given
+    bool verbose = false;            // the library's trace lines on standard error
 };
 
 // One option of a subcommand.
@@ -45,6 +46,9 @@ public:
     virtual bool TakeOperands(const std::vector<std::string>& operands, std::string* error) = 0;
     // Does the work; returns the exit status.
     virtual int Run(const CommonOptions& common, ToolOutput& out) = 0;
+    // Whether it works with several adapters at once (--port given more
+    // than once); the others refuse a second --port.
+    virtual bool TakesSeveralPorts() const { return false; }
 };
 
 // A subcommand whose options fill a settings record of its own.

@@ -2,6 +2,7 @@
 
 #include "dump_command.h"
 #include "info_command.h"
+#include "list_command.h"
 #include "replay_command.h"
 #include "send_command.h"
 
@@ -9,10 +10,8 @@ namespace tqr7300::tool {
 
 const std::vector<SubcommandEntry>& SubcommandTable() {
     static const std::vector<SubcommandEntry> table = {
-        EntryFor<InfoCommand>(),
-        EntryFor<DumpCommand>(),
-        EntryFor<SendCommand>(),
-        EntryFor<ReplayCommand>(),
+        EntryFor<InfoCommand>(),   EntryFor<DumpCommand>(), EntryFor<SendCommand>(),
+        EntryFor<ReplayCommand>(), EntryFor<ListCommand>(),
     };
     return table;
 }

@@ -176,6 +176,23 @@ TEST(EmulatorProgram, KeepsAControlFifoItDidNotCreate) {
     unlink(control.c_str());
 }
 
+// Another emulator made a FIFO of its own at the same path after this one's
+// was removed: the first one, ending, leaves the newer FIFO in place.
+TEST(EmulatorProgram, LeavesAControlFifoMadeByAnotherAfterItsOwn) {
+    const std::string control = TempPath("prog-replaced-ctl-");
+    EmulatorProgram program({"--control", control, "--no-traffic"});
+    ASSERT_FALSE(program.FirstLine(3000).empty());
+    ASSERT_EQ(unlink(control.c_str()), 0);
+    ASSERT_EQ(mkfifo(control.c_str(), 0600), 0);
+    struct stat newer {};
+    ASSERT_EQ(stat(control.c_str(), &newer), 0);
+    EXPECT_EQ(program.StopWith(SIGTERM), 0);
+    struct stat after {};
+    EXPECT_EQ(stat(control.c_str(), &after), 0) << "the newer FIFO is still there";
+    EXPECT_EQ(after.st_ino, newer.st_ino);
+    unlink(control.c_str());
+}
+
 TEST(EmulatorProgram, FloodStartsAfterTheFirstRequest) {
     EmulatorProgram program({"--no-traffic", "--flood", "3"});
     const std::string device = program.FirstLine(3000);
