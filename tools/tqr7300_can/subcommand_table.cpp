@@ -4,6 +4,9 @@
 #include "info_command.h"
 #include "replay_command.h"
 #include "send_command.h"
+#if !defined(_WIN32)
+#include "slcan_command.h"
+#endif
 
 namespace tqr7300::tool {
 
@@ -13,6 +16,9 @@ const std::vector<SubcommandEntry>& SubcommandTable() {
         EntryFor<DumpCommand>(),
         EntryFor<SendCommand>(),
         EntryFor<ReplayCommand>(),
+#if !defined(_WIN32)
+        EntryFor<SlcanCommand>(),  // a pseudo-terminal: Linux only
+#endif
     };
     return table;
 }
