@@ -65,7 +65,7 @@ TEST(SlcanOutbox, StampsFollowTheSettingAFrameMeets) {
               "03E8\r\rt003103\r");
 }
 
-TEST(SlcanOutbox, ASlowClientLosesTheNewestFramesOnlyOnceTheBoundIsReachedAndNoAnswer) {
+TEST(SlcanOutbox, ASlowClientLosesTheNewestFramesOnlyOnceTheBoundIsReached) {
     SlcanOutbox outbox(3);
     Client client;
     client.room = 0;
@@ -79,13 +79,32 @@ TEST(SlcanOutbox, ASlowClientLosesTheNewestFramesOnlyOnceTheBoundIsReachedAndNoA
     EXPECT_TRUE(status.full);
     EXPECT_EQ(status.droppedSince, 2u);
     EXPECT_EQ(outbox.TakeQueueStatus().droppedSince, 0u);  // counted once per F
-    EXPECT_EQ(outbox.AnswersWaiting(), 2u);
+    EXPECT_EQ(outbox.DroppedAnswers(), 0u);
 
     client.room = 1 << 20;
     ASSERT_TRUE(outbox.Flush(client.Writer()));
     EXPECT_EQ(client.received, "\rt001101\rt002102\rt003103\rF08\r");
     EXPECT_FALSE(outbox.TakeQueueStatus().full);
     EXPECT_EQ(outbox.DroppedFrames(), 2u);  // the total stays
+}
+
+TEST(SlcanOutbox, AnswersAreBoundedApartFromFramesAndTheirChangesStillHold) {
+    SlcanOutbox outbox(2, 2);
+    Client client;
+    client.room = 0;
+    outbox.PutAnswer(Reply("\r", true));
+    outbox.PutAnswer(Reply("z\r"));
+    outbox.PutAnswer(Reply("\r", std::nullopt, true));  // dropped, but Z1 holds
+    outbox.PutFrame(Frame(0x1), 5);                     // frames have room of their own
+    outbox.PutAnswer(Reply("\r", false));               // dropped, but the channel closes
+    outbox.PutFrame(Frame(0x2), 5);
+    EXPECT_EQ(outbox.DroppedAnswers(), 2u);
+    EXPECT_EQ(outbox.DroppedFrames(), 0u);
+    client.room = 1 << 20;
+    outbox.Flush(client.Writer());
+    EXPECT_EQ(client.received,
+              "\rz\rt001101"
+              "0005\r");
 }
 
 TEST(SlcanOutbox, PartialWritesResumeMidLineAndKeepTheOrder) {

@@ -21,12 +21,14 @@ namespace {
 // How long one wait for a message lasts: the adapter watch looks in at
 // least this often, and Disconnect ends a wait early on the way out.
 constexpr uint32_t kReceiveWaitMs = 500;
-// Lines read but not yet answered, and answers not yet taken by the client,
-// beyond which the client's input waits in the pty (so a client that writes
-// and never reads is held back instead of filling memory).
+// Lines read but not yet answered beyond which the client's input waits in
+// the pty: a client that sends faster than the adapter takes frames is held
+// back there, as by a serial line's flow control, and nothing is lost.
 constexpr size_t kLineBacklog = 64;
-constexpr size_t kAnswerBacklog = 256;
 constexpr size_t kReadChunk = 4096;
+// Frames taken from the library before they are written: about one write's
+// worth of the longest lines.
+constexpr size_t kReceiveBatch = 128;
 
 uint64_t NowMs() {
     using namespace std::chrono;
@@ -98,10 +100,12 @@ void SlcanBridge::ReceiveLoop() {
         CANMessage message{};
         if (TQR7300_CAN_Receive_Wait(&message, kReceiveWaitMs) == TQR7300_CAN_OK) {
             watch.Heard();
-            // Everything already waiting goes out in one write.
+            // What is already waiting goes out in one write, a pty's worth
+            // at most, so a burst is written as it comes, not once it ends.
+            size_t batch = 0;
             do {
                 outbox_.PutFrame(message, NowMs());
-            } while (TQR7300_CAN_Receive_nonblock(&message) == TQR7300_CAN_OK);
+            } while (++batch < kReceiveBatch && TQR7300_CAN_Receive_nonblock(&message) == TQR7300_CAN_OK);
             FlushOutbox();
             continue;
         }
@@ -137,7 +141,6 @@ void SlcanBridge::CommandLoop() {
 }
 
 bool SlcanBridge::WantClientInput() {
-    if (outbox_.AnswersWaiting() >= kAnswerBacklog) return false;
     std::lock_guard<std::mutex> lock(mutex_);
     return lines_.size() < kLineBacklog;
 }
@@ -202,6 +205,7 @@ SlcanBridgeOutcome SlcanBridge::Serve(const sigset_t& waitMask) {
     commands.join();
 
     outcome.droppedFrames = outbox_.DroppedFrames();
+    outcome.droppedAnswers = outbox_.DroppedAnswers();
     return outcome;
 }
 

@@ -26,9 +26,10 @@
 namespace tqr7300::tool {
 
 struct SlcanBridgeOutcome {
-    int32_t lossResult = 0;      // non-zero: the adapter was lost, and what showed it
-    bool ptyFailed = false;      // reading or writing the pseudo-terminal failed
-    uint64_t droppedFrames = 0;  // frames the client did not take in time
+    int32_t lossResult = 0;       // non-zero: the adapter was lost, and what showed it
+    bool ptyFailed = false;       // reading or writing the pseudo-terminal failed
+    uint64_t droppedFrames = 0;   // frames the client did not take in time
+    uint64_t droppedAnswers = 0;  // answers the client did not take in time
 };
 
 // Blocks SIGINT and SIGTERM in the calling thread and every thread started

@@ -26,7 +26,12 @@ void SlcanOutbox::PutAnswer(const SlcanAnswer& answer) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (answer.open) open_ = *answer.open;
     if (answer.timestamps) timestamps_ = *answer.timestamps;
-    if (!answer.reply.empty()) entries_.push_back({answer.reply, false});
+    if (answer.reply.empty()) return;
+    if (entries_.size() - frames_ >= answerLimit_) {
+        ++droppedAnswers_;
+        return;
+    }
+    entries_.push_back({answer.reply, false});
 }
 
 bool SlcanOutbox::Flush(const Writer& write) {
@@ -67,11 +72,6 @@ bool SlcanOutbox::Pending() const {
     return !entries_.empty();
 }
 
-size_t SlcanOutbox::AnswersWaiting() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return entries_.size() - frames_;
-}
-
 SlcanBackend::QueueStatus SlcanOutbox::TakeQueueStatus() {
     std::lock_guard<std::mutex> lock(mutex_);
     SlcanBackend::QueueStatus status;
@@ -84,6 +84,11 @@ SlcanBackend::QueueStatus SlcanOutbox::TakeQueueStatus() {
 uint64_t SlcanOutbox::DroppedFrames() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return dropped_;
+}
+
+uint64_t SlcanOutbox::DroppedAnswers() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return droppedAnswers_;
 }
 
 }  // namespace tqr7300::tool
