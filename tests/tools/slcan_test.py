@@ -52,10 +52,12 @@ def start_bridge(tmp_path):
         return bridge
 
     yield start
+    # A bridge the test left running must still be serving, and end cleanly:
+    # exit 0 and nothing on standard error (a sanitizer's report included).
     for bridge in started:
-        if bridge.process.poll() is None:
-            bridge.process.kill()
-            bridge.process.wait()
+        if bridge.process.returncode is None:
+            assert bridge.process.poll() is None, "the bridge ended during the test"
+            assert bridge.stop() == (0, "")
 
 
 class RawClient:
