@@ -54,8 +54,7 @@ bool FollowsGrammar(const std::string& line) {
     if (line.empty()) return true;
     const char c = line[0];
     if (OneOf(c, "OLCFVvNPA")) return line.size() == 1;
-    if (OneOf(c, "SXQU")) return line.size() == 2 && line[1] >= '0' && line[1] <= '9';
-    if (c == 'Z') return line.size() == 2 && (line[1] == '0' || line[1] == '1');
+    if (OneOf(c, "SZXQU")) return line.size() == 2 && line[1] >= '0' && line[1] <= '9';
     if (c == 's' || c == 'W') return AllHex(line, 1, 4);
     if (c == 'M' || c == 'm') return AllHex(line, 1, 8);
     if (!OneOf(c, "tTrR")) return false;

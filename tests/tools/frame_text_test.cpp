@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame_text.h"
+#include "received_message.h"
 
 namespace tqr7300::tool {
 namespace {
@@ -89,16 +90,6 @@ INSTANTIATE_TEST_SUITE_P(Frames, BadFrameText,
                                            BadText{"TwoDots", "123#11..22", "between two data bytes"},
                                            BadText{"CanFd", "123##0112", "CAN FD"}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-CANMessage Received(uint16_t ide, uint32_t id, uint16_t rtr, uint16_t dlc, std::vector<uint8_t> data) {
-    CANMessage message{};
-    message.IDE = ide;
-    message.ID = id;
-    message.RTR = rtr;
-    message.DLC = dlc;
-    for (size_t i = 0; i < data.size(); ++i) message.Data[i] = data[i];
-    return message;
-}
 
 TEST(FormatFrameText, UsesThreeDigitsForStandardAndEightForExtendedIds) {
     EXPECT_EQ(FormatFrameText(Received(0, 0x0C0, 0, 2, {0x01, 0xAB})), "0C0#01AB");

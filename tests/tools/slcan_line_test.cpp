@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"OpenWithMore", "O1", SlcanKind::kMalformed, 0},
         GoodLine{"SpeedWithoutDigit", "S", SlcanKind::kMalformed, 0},
         GoodLine{"SpeedTwoDigits", "S10", SlcanKind::kMalformed, 0},
-        GoodLine{"SpeedLetter", "SA", SlcanKind::kMalformed, 0}, GoodLine{"StampsTwo", "Z2", SlcanKind::kMalformed, 0},
+        GoodLine{"SpeedLetter", "SA", SlcanKind::kMalformed, 0}, GoodLine{"StampsTwo", "Z2", SlcanKind::kTimestamps, 2},
         GoodLine{"RegisterShort", "W2D0", SlcanKind::kMalformed, 0},
         GoodLine{"MaskNotHex", "m0000000G", SlcanKind::kMalformed, 0},
         GoodLine{"Unknown", "K", SlcanKind::kMalformed, 0}, GoodLine{"LeadingBlank", " O", SlcanKind::kMalformed, 0}),

@@ -95,15 +95,21 @@ class RawClient:
 
 
 @pytest.fixture
-def raw_client():
+def raw_session(start_bridge):
+    """A bridge on an emulator and a raw client on its pty (client.bridge),
+    with the channel open unless told otherwise."""
     opened = []
 
-    def open_client(bridge):
+    def start(emulator, open_channel=True):
+        bridge = start_bridge(emulator)
         client = RawClient(bridge.path)
+        client.bridge = bridge
         opened.append(client)
+        if open_channel:
+            assert client.ask(b"O\r") == b"\r"
         return client
 
-    yield open_client
+    yield start
     for client in opened:
         client.close()
 
@@ -201,11 +207,9 @@ def test_a_missing_adapter_exits_1_naming_the_port(tmp_path):
 
 
 @pytest.mark.parametrize("loss", ["killed", "hangup"])
-def test_a_lost_adapter_exits_1_naming_the_port(emulator_factory, start_bridge, raw_client, loss):
+def test_a_lost_adapter_exits_1_naming_the_port(emulator_factory, raw_session, loss):
     emulator = emulator_factory("--no-traffic")
-    bridge = start_bridge(emulator)
-    client = raw_client(bridge)
-    assert client.ask(b"O\r") == b"\r"
+    client = raw_session(emulator)
     if loss == "killed":
         emulator.process.kill()
         emulator.process.wait()
@@ -213,10 +217,10 @@ def test_a_lost_adapter_exits_1_naming_the_port(emulator_factory, start_bridge, 
         emulator.command("hangup 0")
     # Found about two seconds after the line fell silent; the time-out only
     # guards against a hang.
-    _, err = bridge.process.communicate(timeout=10)
-    assert bridge.process.returncode == 1
+    _, err = client.bridge.process.communicate(timeout=10)
+    assert client.bridge.process.returncode == 1
     assert f"tqr7300-can: lost the adapter on {emulator.link}: " in err
-    assert not os.path.lexists(bridge.link)
+    assert not os.path.lexists(client.bridge.link)
 
 
 def test_a_link_over_a_file_that_is_no_link_is_refused_and_the_file_kept(loopback, tmp_path):
@@ -306,10 +310,9 @@ def test_python_can_closes_and_a_second_client_reopens(loopback, start_bridge):
 # the raw bytes of slcand and other clients
 
 
-def test_slcands_attach_and_detach_bytes_played_raw(emulator_factory, start_bridge, raw_client):
+def test_slcands_attach_and_detach_bytes_played_raw(emulator_factory, raw_session):
     emulator = emulator_factory("--no-traffic")
-    bridge = start_bridge(emulator)
-    client = raw_client(bridge)
+    client = raw_session(emulator, open_channel=False)
     # slcand -o -f -s6: C and S6 in one write, F, O; it reads nothing.
     client.write(b"C\rS6\r")
     client.write(b"F\r")
@@ -326,11 +329,9 @@ def test_slcands_attach_and_detach_bytes_played_raw(emulator_factory, start_brid
     assert client.read_quiet(0.5) == b"\r"
 
 
-def test_no_frame_that_arrived_while_closed_is_forwarded(emulator_factory, start_bridge, raw_client):
+def test_no_frame_that_arrived_while_closed_is_forwarded(emulator_factory, raw_session):
     emulator = emulator_factory("--no-traffic")
-    bridge = start_bridge(emulator)
-    client = raw_client(bridge)
-    assert client.ask(b"O\r") == b"\r"
+    client = raw_session(emulator)
     assert client.ask(b"C\r") == b"\r"
     emulator.command("flood 20")
     time.sleep(0.3)
@@ -345,11 +346,8 @@ MALFORMED = [b"t8000", b"T200000000", b"t1239" + b"00" * 9, b"t123", b"t1232AAB"
              b"t1231" + b"A" * 70]
 
 
-def test_every_malformed_or_refused_line_gets_one_bell_and_nothing_reaches_the_bus(loopback, start_bridge,
-                                                                                   raw_client):
-    bridge = start_bridge(loopback)
-    client = raw_client(bridge)
-    assert client.ask(b"O\r") == b"\r"
+def test_every_malformed_or_refused_line_gets_one_bell_and_nothing_reaches_the_bus(loopback, raw_session):
+    client = raw_session(loopback)
     for line in MALFORMED:
         assert client.ask(line + b"\r") == b"\a", line
     # All in one write: one BEL each, and no echo (nothing was sent).
@@ -363,18 +361,15 @@ def test_every_malformed_or_refused_line_gets_one_bell_and_nothing_reaches_the_b
     assert client.ask(b"t1231AB\r", answers=2) == b"z\rt1231AB\r"
 
 
-def test_a_frame_while_closed_is_a_bell_and_is_not_sent(loopback, start_bridge, raw_client):
-    bridge = start_bridge(loopback)
-    client = raw_client(bridge)
+def test_a_frame_while_closed_is_a_bell_and_is_not_sent(loopback, raw_session):
+    client = raw_session(loopback, open_channel=False)
     assert client.ask(b"t1231AB\r") == b"\a"
     assert client.ask(b"O\r") == b"\r"
     assert client.read_quiet(0.3) == b""
 
 
-def test_lines_in_pieces_and_several_in_one_write(loopback, start_bridge, raw_client):
-    bridge = start_bridge(loopback)
-    client = raw_client(bridge)
-    assert client.ask(b"O\r") == b"\r"
+def test_lines_in_pieces_and_several_in_one_write(loopback, raw_session):
+    client = raw_session(loopback)
     for piece in (b"t12", b"32A", b"ABB\rT1F33", b"445510F\rr45", b"64\r"):
         client.write(piece)
         time.sleep(0.05)
@@ -388,20 +383,19 @@ def test_lines_in_pieces_and_several_in_one_write(loopback, start_bridge, raw_cl
 
 @pytest.mark.parametrize("status, reply", [("0", b"\a"), ("3", b"\a"), ("2", b"z\r")],
                          ids=["failed", "buffer_full", "pending"])
-def test_the_adapters_transmit_status_decides_the_reply(loopback, start_bridge, raw_client, status, reply):
-    bridge = start_bridge(loopback)
-    client = raw_client(bridge)
-    assert client.ask(b"O\r") == b"\r"
+def test_the_adapters_transmit_status_decides_the_reply(loopback, raw_session, status, reply):
+    client = raw_session(loopback)
     loopback.command(f"transmit-status {status}")
     assert client.ask(b"t1230\r") == reply
     if status == "3":
         assert client.ask(b"F\r") == b"F02\r"
 
 
-def test_a_frame_the_adapter_does_not_answer_is_a_bell_and_the_bridge_goes_on(loopback, start_bridge, raw_client):
-    bridge = start_bridge(loopback)
-    client = raw_client(bridge)
-    assert client.ask(b"O\r") == b"\r"
+def test_a_frame_the_adapter_does_not_answer_is_a_bell_and_the_bridge_goes_on(loopback, raw_session):
+    client = raw_session(loopback)
+    # A frame first, so the line has just been heard from and the bridge's
+    # check on a silent adapter cannot be the request the fault meets.
+    assert client.ask(b"t7770\r", answers=2) == b"z\rt7770\r"
     loopback.command("fault no-reply 1")
     # The adapter sends the frame (its echo comes back) but its reply never
     # comes: a BEL once the library has waited its 1000 ms.
@@ -409,10 +403,9 @@ def test_a_frame_the_adapter_does_not_answer_is_a_bell_and_the_bridge_goes_on(lo
     assert client.ask(b"t4560\r", answers=2) == b"z\rt4560\r"
 
 
-def test_time_stamps_count_milliseconds_within_the_kernels_line_limit(emulator_factory, start_bridge, raw_client):
+def test_time_stamps_count_milliseconds_within_the_kernels_line_limit(emulator_factory, raw_session):
     emulator = emulator_factory("--no-traffic")
-    bridge = start_bridge(emulator)
-    client = raw_client(bridge)
+    client = raw_session(emulator, open_channel=False)
     assert client.ask(b"Z1\r") == b"\r"
     assert client.ask(b"O\r") == b"\r"
     emulator.command("flood 20")
@@ -428,11 +421,9 @@ def test_time_stamps_count_milliseconds_within_the_kernels_line_limit(emulator_f
 
 
 def test_a_client_that_reads_too_slowly_loses_the_newest_frames_counted_and_flagged(
-        emulator_factory, start_bridge, raw_client):
+        emulator_factory, raw_session):
     emulator = emulator_factory("--no-traffic")
-    bridge = start_bridge(emulator)
-    client = raw_client(bridge)
-    assert client.ask(b"O\r") == b"\r"
+    client = raw_session(emulator)
     emulator.command("flood 3000 unpaced")
     time.sleep(3)  # the client reads nothing meanwhile
     data = client.read_quiet(0.5)
@@ -444,7 +435,7 @@ def test_a_client_that_reads_too_slowly_loses_the_newest_frames_counted_and_flag
     assert numbers == sorted(set(numbers))
     assert client.ask(b"F\r") == b"F08\r"  # overrun, once
     assert client.ask(b"F\r") == b"F00\r"
-    status, err = bridge.stop()
+    status, err = client.bridge.stop()
     assert status == 0
     assert err == (f"tqr7300-can: {3000 - len(numbers)} received frames dropped: "
                    "the client did not read them in time\n")

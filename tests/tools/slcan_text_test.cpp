@@ -5,23 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "received_message.h"
 #include "slcan_line.h"
 #include "slcan_text.h"
 
 namespace tqr7300::tool {
 namespace {
-
-// A record as the library delivers it: the adapter's bytes 0x04 (extended)
-// and 0x02 (remote).
-CANMessage Received(uint16_t ide, uint32_t id, uint16_t rtr, uint16_t dlc, std::vector<uint8_t> data) {
-    CANMessage message{};
-    message.IDE = ide;
-    message.ID = id;
-    message.RTR = rtr;
-    message.DLC = dlc;
-    for (size_t i = 0; i < data.size() && i < 8; ++i) message.Data[i] = data[i];
-    return message;
-}
 
 struct FrameCase {
     const char* name;

@@ -61,6 +61,7 @@ SlcanAnswer SlcanResponder::Answer(const SlcanRequest& request) {
         case SlcanKind::kSerialNumber:
             return Reply(std::string("N") + kSlcanSerialNumber + kSlcanOk);
         case SlcanKind::kTimestamps:
+            if (request.value > 1) return Error();
             return {kSlcanOk, std::nullopt, request.value == 1};
         case SlcanKind::kRegisterWrite:
             // The adapter has no such registers; hosts write one at connect

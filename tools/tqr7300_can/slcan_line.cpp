@@ -83,59 +83,55 @@ SlcanRequest FrameLine(std::string_view line) {
     return request;
 }
 
+// Every command but the frames: its letter and what follows it.
+enum class Argument { kNone, kDigit, kFourHex, kEightHex };
+struct CommandShape {
+    char letter;
+    SlcanKind kind;
+    Argument argument;
+};
+constexpr CommandShape kCommandShapes[] = {
+    {'O', SlcanKind::kOpen, Argument::kNone},
+    {'L', SlcanKind::kListenOnly, Argument::kNone},
+    {'C', SlcanKind::kClose, Argument::kNone},
+    {'F', SlcanKind::kStatusFlags, Argument::kNone},
+    {'V', SlcanKind::kVersion, Argument::kNone},
+    {'v', SlcanKind::kFirmwareVersion, Argument::kNone},
+    {'N', SlcanKind::kSerialNumber, Argument::kNone},
+    {'P', SlcanKind::kPoll, Argument::kNone},
+    {'A', SlcanKind::kPollAll, Argument::kNone},
+    {'S', SlcanKind::kSpeed, Argument::kDigit},
+    {'Z', SlcanKind::kTimestamps, Argument::kDigit},
+    {'X', SlcanKind::kAutoPoll, Argument::kDigit},
+    {'Q', SlcanKind::kAutoStart, Argument::kDigit},
+    {'U', SlcanKind::kLineBaud, Argument::kDigit},
+    {'s', SlcanKind::kBitTiming, Argument::kFourHex},
+    {'W', SlcanKind::kRegisterWrite, Argument::kFourHex},
+    {'M', SlcanKind::kAcceptanceCode, Argument::kEightHex},
+    {'m', SlcanKind::kAcceptanceMask, Argument::kEightHex},
+};
+
 }  // namespace
 
 SlcanRequest ParseSlcanLine(std::string_view line) {
     if (line.empty()) return Of(SlcanKind::kEmpty);
     if (line.size() > kSlcanMaxLineLength) return Malformed();
-    const bool alone = line.size() == 1;
-    switch (line[0]) {
-        case 'O':
-            return alone ? Of(SlcanKind::kOpen) : Malformed();
-        case 'L':
-            return alone ? Of(SlcanKind::kListenOnly) : Malformed();
-        case 'C':
-            return alone ? Of(SlcanKind::kClose) : Malformed();
-        case 'F':
-            return alone ? Of(SlcanKind::kStatusFlags) : Malformed();
-        case 'V':
-            return alone ? Of(SlcanKind::kVersion) : Malformed();
-        case 'v':
-            return alone ? Of(SlcanKind::kFirmwareVersion) : Malformed();
-        case 'N':
-            return alone ? Of(SlcanKind::kSerialNumber) : Malformed();
-        case 'P':
-            return alone ? Of(SlcanKind::kPoll) : Malformed();
-        case 'A':
-            return alone ? Of(SlcanKind::kPollAll) : Malformed();
-        case 'S':
-            return WithDigit(SlcanKind::kSpeed, line);
-        case 'Z': {
-            const SlcanRequest request = WithDigit(SlcanKind::kTimestamps, line);
-            return request.kind == SlcanKind::kTimestamps && request.value <= 1 ? request : Malformed();
+    const char letter = line[0];
+    for (const CommandShape& shape : kCommandShapes) {
+        if (shape.letter != letter) continue;
+        switch (shape.argument) {
+            case Argument::kNone:
+                return line.size() == 1 ? Of(shape.kind) : Malformed();
+            case Argument::kDigit:
+                return WithDigit(shape.kind, line);
+            case Argument::kFourHex:
+                return WithHex(shape.kind, line, 4);
+            case Argument::kEightHex:
+                return WithHex(shape.kind, line, 8);
         }
-        case 'X':
-            return WithDigit(SlcanKind::kAutoPoll, line);
-        case 'Q':
-            return WithDigit(SlcanKind::kAutoStart, line);
-        case 'U':
-            return WithDigit(SlcanKind::kLineBaud, line);
-        case 's':
-            return WithHex(SlcanKind::kBitTiming, line, 4);
-        case 'W':
-            return WithHex(SlcanKind::kRegisterWrite, line, 4);
-        case 'M':
-            return WithHex(SlcanKind::kAcceptanceCode, line, 8);
-        case 'm':
-            return WithHex(SlcanKind::kAcceptanceMask, line, 8);
-        case 't':
-        case 'T':
-        case 'r':
-        case 'R':
-            return FrameLine(line);
-        default:
-            return Malformed();
     }
+    if (letter == 't' || letter == 'T' || letter == 'r' || letter == 'R') return FrameLine(line);
+    return Malformed();
 }
 
 void SlcanLineSplitter::Feed(const char* bytes, size_t count, std::vector<Line>& lines) {

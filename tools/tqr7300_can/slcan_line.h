@@ -30,7 +30,7 @@ enum class SlcanKind {
     kVersion,          // V
     kFirmwareVersion,  // v
     kSerialNumber,     // N
-    kTimestamps,       // Zn, value: n (0 or 1)
+    kTimestamps,       // Zn, value: n
     kRegisterWrite,    // Wrrdd, value: 0xrrdd
     kAcceptanceCode,   // Mxxxxxxxx, value: the 32 bits
     kAcceptanceMask,   // mxxxxxxxx, value: the 32 bits
