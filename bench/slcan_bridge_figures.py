@@ -25,16 +25,34 @@ except ImportError:
 FLOOD_ID = 0x100
 
 
-def cpu_seconds(pid):
-    """CPU time of every thread of `pid` so far."""
-    total = 0
-    for path in glob.glob(f"/proc/{pid}/task/*/schedstat"):
+def thread_cpu_seconds(pid):
+    """CPU time of each thread of `pid` so far, by thread: the bridge's own
+    are named slcan-*; the library's receiver keeps the program's name."""
+    seconds = {}
+    for task in glob.glob(f"/proc/{pid}/task/*"):
         try:
-            with open(path) as stat:
-                total += int(stat.read().split()[0])
+            with open(task + "/schedstat") as stat, open(task + "/comm") as comm:
+                name = comm.read().strip()
+                if name.startswith("slcan-"):
+                    kind = "bridge"
+                elif os.path.basename(task) == str(pid):
+                    kind = "bridge"  # the main thread, in ppoll
+                else:
+                    kind = "library"
+                seconds[kind] = seconds.get(kind, 0) + int(stat.read().split()[0]) / 1e9
         except (FileNotFoundError, ProcessLookupError):
             pass  # a thread that just ended
-    return total / 1e9
+    return seconds
+
+
+def cpu_seconds(pid):
+    """CPU time of every thread of `pid` so far."""
+    return sum(thread_cpu_seconds(pid).values())
+
+
+def shares(before, after, wall):
+    """The CPU share of the bridge's own threads and of the library's receiver."""
+    return {kind: (after.get(kind, 0) - before.get(kind, 0)) / wall * 100 for kind in ("bridge", "library")}
 
 
 def own_cpu_seconds():
@@ -67,7 +85,7 @@ def main():
         with can.Bus(interface="slcan", channel=path, bitrate=500000, sleep_after_open=0) as bus:
             bus.get_version(2)  # the channel is open once the answer is back
 
-            cpu0, own0, wall0 = cpu_seconds(bridge.pid), own_cpu_seconds(), time.monotonic()
+            cpu0, own0, wall0 = thread_cpu_seconds(bridge.pid), own_cpu_seconds(), time.monotonic()
             with open(control, "w") as fifo:
                 fifo.write(f"flood {flood}\n")
             numbers = []
@@ -78,13 +96,14 @@ def main():
                 if message.arbitration_id == FLOOD_ID:
                     numbers.append(int.from_bytes(message.data[:4], "little"))
             wall = time.monotonic() - wall0
-            share = (cpu_seconds(bridge.pid) - cpu0) / wall * 100
+            split = shares(cpu0, thread_cpu_seconds(bridge.pid), wall)
             own = (own_cpu_seconds() - own0) / wall * 100
             in_order = numbers == list(range(len(numbers)))
             print("slcan bridge: python-can slcan receives a %d-frame flood at the line's rate: %.0f frames/s, "
                   "%d lost%s" % (flood, len(numbers) / wall, flood - len(numbers), "" if in_order else ", OUT OF ORDER"))
-            print("slcan bridge: CPU of the bridge at that rate %.3f %% of one core (python-can itself %.1f %%)"
-                  % (share, own))
+            print("slcan bridge: CPU of the bridge at that rate %.3f %% of one core: its own threads %.3f %%, "
+                  "the library's receiver %.3f %% (python-can itself %.1f %%)"
+                  % (split["bridge"] + split["library"], split["bridge"], split["library"], own))
 
             time.sleep(1)  # the flood's last reports are through
             cpu0, wall0 = cpu_seconds(bridge.pid), time.monotonic()

@@ -95,6 +95,8 @@ void SlcanBridge::FlushOutbox() {
 }
 
 void SlcanBridge::ReceiveLoop() {
+    // Names for top -H and the bench's split of the CPU (15 characters at most).
+    pthread_setname_np(pthread_self(), "slcan-receive");
     AdapterWatch watch;
     while (!stopping_) {
         CANMessage message{};
@@ -119,6 +121,7 @@ void SlcanBridge::ReceiveLoop() {
 }
 
 void SlcanBridge::CommandLoop() {
+    pthread_setname_np(pthread_self(), "slcan-commands");
     LibraryBackend backend(outbox_);
     SlcanResponder responder(backend);
     for (;;) {
