@@ -29,6 +29,12 @@ fi
 # python-can's own serial interface on a pty with an echo process: the peer
 # figures beside the library's (skipped where python-can is missing).
 /usr/bin/python3 "$root/bench/python_can_peers.py" "$@"
+# The slcan bridge (tqr7300-can slcan): the latency it adds from a report on
+# the adapter's line to its line on the pty, and python-can's own slcan
+# interface receiving through it at the line's rate, with the bridge's CPU.
+"$root/build/native/bin/slcan_bridge_latency" "$@"
+/usr/bin/python3 "$root/bench/slcan_bridge_figures.py" "$root/build/native/bin/tqr7300-can" \
+  "$root/build/native/bin/tqr7300_can_adapter_emulator" "$@"
 # The CAN bus utility's CPU, native and the Windows build under Wine.
 utility_seconds=10
 case " $* " in *" --quick "*) utility_seconds=3 ;; esac

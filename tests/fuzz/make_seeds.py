@@ -262,9 +262,27 @@ def settings_seeds():
     file('raw_control_byte', ['apn=a\tb'])
 
 
+# ---------------------------------------------------------------- slcan lines
+# The first byte sets the size of the pieces the rest arrives in (1 to 16).
+def slcan_line_seeds():
+    seeds = {
+        'slcand_attach': (0, b'C\rS6\rF\rO\r'),
+        'python_can_open': (3, b'C\rS6\rO\rO\rV\rN\r'),
+        'frames_every_kind': (15, b'O\rt1232AABB\rT1F33445510F\rr4564\rR18FEEE008\rt0000\r'
+                                  b't7FF80102030405060708\rt1232aabb\r'),
+        'commands': (7, b'Z1\rZ0\rW2D00\rM00000000\rmFFFFFFFF\rX1\rQ0\rU1\rs031C\rL\rP\rA\rv\r\r\n'),
+        'malformed': (5, b't8000\rT200000000\rt123900\rt1232AAB\rt1231GG\rr1231AA\rS\rS10\rZ2\rK\r'),
+        'overlong': (9, b't' + b'0' * 70 + b'\rO\r' + b'x' * 200),
+        'crlf_and_nul': (1, b'O\r\nt12\x0030\r\n\x00\r'),
+    }
+    for name, (pieces, text) in seeds.items():
+        write('slcan_line_fuzz', name, bytes([pieces]) + text)
+
+
 def main():
     hex_text_seeds()
     candump_log_seeds()
+    slcan_line_seeds()
     library_seeds()
     adapter_seeds()
     settings_seeds()

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame_text.h"
+#include "received_message.h"
 
 namespace tqr7300::tool {
 namespace {
@@ -98,16 +99,6 @@ TEST(LogLine, RefusalsShowControlCharactersEscaped) {
     EXPECT_FALSE(ParseLogLine("(1.0) can0 123#11 \x1b]0;owned\x07", &error));
     EXPECT_EQ(error, "trailing text \"\\x1B]0;owned\\x07\" after the frame");
     for (char c : error) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << error;
-}
-
-CANMessage Received(uint16_t ide, uint32_t id, uint16_t rtr, uint16_t dlc, std::vector<uint8_t> data) {
-    CANMessage message{};
-    message.IDE = ide;
-    message.ID = id;
-    message.RTR = rtr;
-    message.DLC = dlc;
-    for (size_t i = 0; i < data.size(); ++i) message.Data[i] = data[i];
-    return message;
 }
 
 TEST(FormatFrameText, UsesThreeDigitsForStandardAndEightForExtendedIds) {
