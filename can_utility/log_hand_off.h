@@ -69,6 +69,9 @@ private:
 };
 
 // The window's pacing: received lines reach the log in batches at most this
-// often, about one repaint of a 60 Hz screen, so a busy bus costs one batch
-// per repaint rather than one message-loop turn and repaint per line.
-constexpr LogHandOff::Milliseconds kLogBatchIntervalMs = 16;
+// often (about 33 a second), so a busy bus costs one message-loop turn and
+// one repaint per batch rather than per line. A line waits at most this long
+// for its batch, and the screen shows it at the next frame (16.7 ms at
+// 60 Hz): the newest line is on screen within 50 ms, faster than anyone
+// reads a scrolling log.
+constexpr LogHandOff::Milliseconds kLogBatchIntervalMs = 30;

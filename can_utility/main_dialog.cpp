@@ -11,6 +11,7 @@
 #include "status_texts.h"
 
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -186,13 +187,21 @@ void CTQR7300_CAN_UtilityDlg::AddLogLine(const CString& line) {
 }
 
 // One batch: every line the worker has put in since the last, in order, each
-// added as AddLogLine adds any line, so the log keeps the newest 15.
+// added as AddLogLine adds any line, so the log keeps the newest 15. The
+// list shows the batch in one repaint instead of one per line.
 LRESULT CTQR7300_CAN_UtilityDlg::OnReceivedLines(WPARAM, LPARAM) {
-    if (m_receivedLines) {
-        for (const CString& line : m_receivedLines->TakeAll()) {
-            AddLogLine(line);
-        }
+    if (!m_receivedLines) {
+        return 0;
     }
+    const std::vector<CString> lines = m_receivedLines->TakeAll();
+    if (lines.empty()) {
+        return 0;
+    }
+    m_receiveLog.SetRedraw(FALSE);
+    for (const CString& line : lines) {
+        AddLogLine(line);
+    }
+    m_receiveLog.SetRedraw(TRUE);
     return 0;
 }
 

@@ -50,6 +50,7 @@ public:
     PixelPoint ClientOrigin(NativeHandle window) override;
     void Invalidate(NativeHandle window) override;
     void UpdateNow(NativeHandle window) override;
+    void SetRedraw(NativeHandle window, bool redraw) override;
     void SetIcon(NativeHandle window, int iconId, bool big) override;
     void AppendSystemMenuItem(NativeHandle window, bool separator, std::uint32_t commandId,
                               const std::string& text) override;
