@@ -3,13 +3,23 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "port/port.h"
 
 namespace tqr7300::can {
 
-// The adapter hangs on serial port 3.
+// The adapter hangs on serial port 3, unless the host names another port or
+// the environment variable names the default one ("COM7", "/dev/ttyUSB0").
 constexpr int kAdapterPortNumber = 3;
+constexpr char kPortVariable[] = "TQR7300_CAN_PORT";
+// The longest port name taken, terminator included (Windows' MAX_PATH).
+constexpr size_t kPortNameSize = 260;
+
+// The names to open, in order: the host's name when it gave one; else the
+// variable's value when set and not empty; else port 3's two names.
+std::vector<std::string> PortNamesToTry(const char* requestedPort);
 constexpr uint32_t kInputQueueBytes = 2048;
 constexpr uint32_t kOutputQueueBytes = 512;
 

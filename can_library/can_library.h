@@ -7,13 +7,18 @@
  *   Windows: link TQR7300_CAN.lib (Microsoft) or libTQR7300_CAN.dll.a
  *            (MinGW) and put TQR7300_CAN.dll beside the program.
  *
- * The adapter sits on serial port 3 (115200 baud, 8 data bits, no parity,
- * one stop bit): COM3 on Windows, /dev/ttyS2 on Linux, or on Linux the
- * device that the environment variable TQR7300_CAN_PORT names (a USB
- * serial adapter, the adapter emulator's pseudo-terminal).
+ * The adapter sits on a serial line at 115200 baud, 8 data bits, no parity,
+ * one stop bit. By default on serial port 3: COM3 on Windows, /dev/ttyS2 on
+ * Linux, unless the environment variable TQR7300_CAN_PORT names another
+ * port ("COM7", "/dev/ttyUSB0", the adapter emulator's pseudo-terminal), on
+ * both systems. (A program running set-user-ID or set-group-ID ignores
+ * TQR7300_CAN_PORT and TQR7300_CAN_TRACE.)
  *
- * THE MODEL. There is one adapter per process and no handle: every
- * function works on the library's single process-wide state. A host
+ * THE MODEL. The twelve plain functions below work on one adapter per
+ * process, the default adapter, on the default port; they take no handle.
+ * To reach an adapter on another port, or several adapters at once, open
+ * each with TQR7300_CAN_Open (see THE HANDLE API at the end). A host of the
+ * plain functions
  *   1. calls TQR7300_CAN_Connect, which opens the port and starts the
  *      library's receiver thread;
  *   2. configures the bus (speed, filters) and sends messages: each of these
@@ -143,7 +148,7 @@ typedef struct CANFilter {
     uint32_t Activation; /* 0 bank off, 1 bank on */
 } CANFilter;
 
-/* Result codes shared by all functions. */
+/* Result codes shared by all functions. (-3 and -7 to -12 are not used.) */
 enum {
     /* Success: connected; the adapter acknowledged the request; a message
      * was taken from the store. For SetCANSendMessage: transmitted. */
@@ -168,7 +173,13 @@ enum {
     /* An argument is out of range; nothing was sent. */
     TQR7300_CAN_ERR_ARGUMENT = -6,
     /* A required pointer is null; nothing was sent or taken. */
-    TQR7300_CAN_ERR_NULL = -13
+    TQR7300_CAN_ERR_NULL = -13,
+    /* Handle API only. TQR7300_CAN_Open: the port is already open in this
+     * process (by another handle or by the default adapter), under this or
+     * any other name of the same device. */
+    TQR7300_CAN_ERR_IN_USE = -14,
+    /* Handle API only: the handle is null, was closed, or was never one. */
+    TQR7300_CAN_ERR_HANDLE = -15
 };
 
 /* Opens the serial port, configures it and starts the receiver thread.
@@ -181,13 +192,16 @@ enum {
  *
  * Returns TQR7300_CAN_OK (1)          connected;
  *         TQR7300_CAN_ERR_PORT (-1)   the port cannot be opened (missing,
- *                                     in use, no permission, or not a
+ *                                     in use, also by another handle of
+ *                                     this process, no permission, or not a
  *                                     terminal device: on Linux a regular
  *                                     file or a FIFO is refused);
  *         TQR7300_CAN_ERR_THREAD (-5) the receiver thread cannot be started.
  * After -1 or -5 the library is not connected.
  * Blocks: while an old receiver thread ends (up to about 600 ms).
- * Threads: any; a request in flight on the old port ends at once (-4). */
+ * Threads: any; a request in flight on the old port ends at once (-4), and
+ * a thread waiting in a receive function returns 0: nothing received on the
+ * old connection reaches the new one. */
 TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Connect(void);
 
 /* Stops the receiver thread, discards what the port still holds, closes
@@ -195,7 +209,10 @@ TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Connect(void);
  *
  * Harmless when not connected (it only empties the store). Threads waiting
  * in TQR7300_CAN_Receive_Wait or TQR7300_CAN_Receive_block return 0.
- * Call it before the program ends or unloads the library.
+ * Call it before the program ends or unloads the library. (A program that
+ * ends without it still ends: on Linux the library's unload stops the
+ * receiver and gives the line back as it found it; on Windows the system
+ * ends the thread and closes the port.)
  * Blocks: until the receiver thread has ended (up to about 600 ms).
  * Threads: any; a request in flight ends at once with -4. */
 TQR7300_CAN_API void TQR7300_CAN_CALL TQR7300_CAN_Disconnect(void);
@@ -314,7 +331,7 @@ TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Receive_nonblock(CANMessage
  *                                     the library is not connected (then at
  *                                     once), or Disconnect ran meanwhile;
  *         TQR7300_CAN_ERR_NULL (-13)  message is null.
- * Blocks: up to timeoutMs, checking the store every millisecond. */
+ * Blocks: up to timeoutMs, sleeping until a message is stored (no polling). */
 TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Receive_Wait(CANMessage* message, uint32_t timeoutMs);
 
 /* Like TQR7300_CAN_Receive_Wait without a time limit: waits until a message
@@ -327,6 +344,95 @@ TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Receive_Wait(CANMessage* me
  * Blocks: until then. A receive thread built on it ends when the program
  * calls Disconnect. */
 TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Receive_block(CANMessage* message);
+
+/* THE HANDLE API. Any number of adapters, each on a port the host names,
+ * open at once in one process. Each open adapter has its own receiver
+ * thread, receive store, locks and line; its functions below behave exactly
+ * as the plain function of the same name, with the same results, time-outs
+ * and trace lines, on that adapter alone. Every handle may be used from any
+ * thread. The trace target (TQR7300_CAN_TRACE) is one for the process,
+ * chosen again at every Connect and Open.
+ *
+ *   TQR7300_CAN_Adapter* bus = NULL;
+ *   if (TQR7300_CAN_Open("/dev/ttyUSB1", &bus) == TQR7300_CAN_OK) {
+ *       TQR7300_CAN_Adapter_SetCANSpeed(bus, 14);
+ *       ...
+ *       TQR7300_CAN_Close(bus);
+ *   }
+ *
+ * Naming: TQR7300_CAN_Adapter_<operation>(adapter, the plain function's
+ * arguments) for each operation; Open and Close stand for Connect and
+ * Disconnect. Each returns what its plain function returns (the two plain
+ * functions that return nothing are Disconnect, whose counterpart Close
+ * returns a code, and Get_DLL_Version, which needs no adapter), and:
+ *   TQR7300_CAN_ERR_HANDLE (-15)  the handle is NULL, closed, or not one.
+ * A handle is never handed out again after its Close: a stale handle gives
+ * -15, never another adapter. A request in flight when its handle is closed
+ * ends at once (-4 or -1); a thread waiting in a receive function returns
+ * 0. The lost-adapter rule (A LOST ADAPTER above) holds per handle. */
+typedef struct TQR7300_CAN_Adapter TQR7300_CAN_Adapter; /* opaque */
+
+/* Opens the adapter on `port` and starts its receiver; *adapter receives
+ * the handle (NULL after a failure).
+ *   port   "COM7" or "\\.\COM12" (on Linux COMn is /dev/ttyS<n-1>), or the
+ *          system's name of the device: "/dev/ttyUSB0",
+ *          "/dev/serial/by-id/...", a pseudo-terminal. NULL or "" opens the
+ *          default port (TQR7300_CAN_PORT, else port 3). A name given here
+ *          is opened as given: TQR7300_CAN_PORT does not change it.
+ * Like Connect it does not talk to the adapter.
+ * Returns TQR7300_CAN_OK (1)              opened;
+ *         TQR7300_CAN_ERR_PORT (-1)       the port cannot be opened: missing,
+ *                                         no permission, in use by another
+ *                                         program, or not a terminal device
+ *                                         (a directory or a regular file);
+ *         TQR7300_CAN_ERR_IN_USE (-14)    already open in this process;
+ *         TQR7300_CAN_ERR_THREAD (-5)     the receiver thread cannot start;
+ *         TQR7300_CAN_ERR_ARGUMENT (-6)   port is 260 characters or longer;
+ *         TQR7300_CAN_ERR_NULL (-13)      adapter is NULL. */
+TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Open(const char* port, TQR7300_CAN_Adapter** adapter);
+
+/* Closes the adapter as Disconnect does (receiver stopped, waiting threads
+ * released with 0, the port closed, the store emptied) and ends the handle.
+ * Returns TQR7300_CAN_OK (1) or TQR7300_CAN_ERR_HANDLE (-15). */
+TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Close(TQR7300_CAN_Adapter* adapter);
+
+/* Copies the name the adapter was opened on (as given to Open, or the
+ * default port's name) into buffer, cut to size - 1 characters and ended
+ * with a NUL. Returns 1, -15, TQR7300_CAN_ERR_NULL (-13) for a NULL buffer,
+ * TQR7300_CAN_ERR_ARGUMENT (-6) for size 0. */
+TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Adapter_PortName(TQR7300_CAN_Adapter* adapter, char* buffer,
+                                                                      uint32_t size);
+
+TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Adapter_GetCANErrorCode(TQR7300_CAN_Adapter* adapter,
+                                                                             int32_t* errorCode);
+TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Adapter_SetCANSpeed(TQR7300_CAN_Adapter* adapter,
+                                                                         uint32_t speedCode);
+TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Adapter_SetCANFilter(TQR7300_CAN_Adapter* adapter,
+                                                                          const CANFilter* filter);
+TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Adapter_SetCANStopTransmit(TQR7300_CAN_Adapter* adapter);
+TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Adapter_SetCANClearReceiveFIFO(TQR7300_CAN_Adapter* adapter);
+TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Adapter_SetCANSendMessage(TQR7300_CAN_Adapter* adapter,
+                                                                               const CANMessage* message);
+TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Adapter_Receive_nonblock(TQR7300_CAN_Adapter* adapter,
+                                                                              CANMessage* message);
+TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Adapter_Receive_Wait(TQR7300_CAN_Adapter* adapter,
+                                                                          CANMessage* message, uint32_t timeoutMs);
+TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Adapter_Receive_block(TQR7300_CAN_Adapter* adapter,
+                                                                           CANMessage* message);
+
+/* Handle API only: like TQR7300_CAN_Adapter_Receive_Wait, but once a message
+ * is there it takes every message waiting, up to `capacity`, oldest first,
+ * in one call: a busy bus costs one call per batch, not per message.
+ * Returns the number taken, 1..capacity (messages[0..n-1] filled);
+ *         0                               the time passed without a
+ *                                         message, not connected, or the
+ *                                         adapter was closed meanwhile;
+ *         TQR7300_CAN_ERR_NULL (-13)      messages is NULL;
+ *         TQR7300_CAN_ERR_ARGUMENT (-6)   capacity is 0 (or above 2^31 - 1);
+ *         TQR7300_CAN_ERR_HANDLE (-15). */
+TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_Adapter_Receive_WaitMany(TQR7300_CAN_Adapter* adapter,
+                                                                              CANMessage* messages, uint32_t capacity,
+                                                                              uint32_t timeoutMs);
 
 #ifdef __cplusplus
 }

@@ -1,5 +1,7 @@
 // The five bus configuration requests: bit rate, filter bank, stop
 // transmission, clear the receive FIFO, read the bus error code.
+#include "configuration_commands.h"
+
 #include "can_library.h"
 #include "port/port.h"
 #include "request_cycle.h"
@@ -83,6 +85,7 @@ public:
 
 class ClearReceiveFifoRequest : public Request {
 public:
+    explicit ClearReceiveFifoRequest(LibraryState& state) : state_(state) {}
     ReplySlotKind Slot() const override { return ReplySlotKind::kClearFifo; }
     RequestPayload BuildPayload() const override {
         RequestPayload payload(kCommandSet, kSubClearFifo);
@@ -96,11 +99,14 @@ public:
     int32_t FormResult(const ReplySlot& slot, port::SerialHandle handle) const override {
         Trace("PURGE_RXCLEAR\r\n");
         // Counted first: bytes the receiver reads from here on are kept.
-        State().inputPurges.fetch_add(1, std::memory_order_acq_rel);
+        state_.inputPurges.fetch_add(1, std::memory_order_acq_rel);
         port::ActiveSerialPort().Purge(handle, port::kPurgeRxClear);
-        ClearReceiveStore();
+        ClearReceiveStore(state_);
         return AcknowledgementResult(slot);
     }
+
+private:
+    LibraryState& state_;
 };
 
 // Reply byte of the error-code query and the error code it stands for.
@@ -145,6 +151,27 @@ private:
 };
 
 }  // namespace
+
+int32_t SetSpeed(LibraryState& state, uint32_t speedCode) {
+    return RunRequest(state, SpeedRequest(speedCode));
+}
+
+int32_t SetFilter(LibraryState& state, const CANFilter* filter) {
+    return RunRequest(state, FilterRequest(filter));
+}
+
+int32_t StopTransmit(LibraryState& state) {
+    return RunRequest(state, StopTransmitRequest());
+}
+
+int32_t ClearReceiveFifo(LibraryState& state) {
+    return RunRequest(state, ClearReceiveFifoRequest(state));
+}
+
+int32_t GetErrorCode(LibraryState& state, int32_t* errorCode) {
+    return RunRequest(state, ErrorCodeRequest(errorCode));
+}
+
 }  // namespace tqr7300::can
 
 using namespace tqr7300::can;
@@ -152,23 +179,23 @@ using namespace tqr7300::can;
 extern "C" {
 
 TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_SetCANSpeed(uint32_t speedCode) {
-    return RunRequest(SpeedRequest(speedCode));
+    return SetSpeed(State(), speedCode);
 }
 
 TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_SetCANFilter(const CANFilter* filter) {
-    return RunRequest(FilterRequest(filter));
+    return SetFilter(State(), filter);
 }
 
 TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_SetCANStopTransmit(void) {
-    return RunRequest(StopTransmitRequest());
+    return StopTransmit(State());
 }
 
 TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_SetCANClearReceiveFIFO(void) {
-    return RunRequest(ClearReceiveFifoRequest());
+    return ClearReceiveFifo(State());
 }
 
 TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_GetCANErrorCode(int32_t* errorCode) {
-    return RunRequest(ErrorCodeRequest(errorCode));
+    return GetErrorCode(State(), errorCode);
 }
 
 }  // extern "C"

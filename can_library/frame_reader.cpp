@@ -40,7 +40,7 @@ namespace {
 // True while `buffer` holds bytes read since the port's last input purge.
 bool HoldsCurrentBytes(LineBuffer& buffer) {
     if (buffer.position == buffer.length) return false;
-    if (buffer.purgesAtFill != State().inputPurges.load(std::memory_order_acquire)) {
+    if (buffer.purgesAtFill != buffer.purges->load(std::memory_order_acquire)) {
         buffer.position = buffer.length = 0;
         return false;
     }
@@ -48,6 +48,8 @@ bool HoldsCurrentBytes(LineBuffer& buffer) {
 }
 
 }  // namespace
+
+LineBuffer::LineBuffer() : LineBuffer(State().inputPurges) {}
 
 int ReadFrame(port::SerialPort& serial, port::SerialHandle handle, const std::atomic<bool>& running, LineBuffer& buffer,
               DecodedFrame& frame) {
@@ -87,7 +89,7 @@ int ReadFrame(port::SerialPort& serial, port::SerialHandle handle, const std::at
             }
             // Noted after the read: a purge that came during it counts as
             // after it, so nothing read after a purge is ever dropped.
-            buffer.purgesAtFill = State().inputPurges.load(std::memory_order_acquire);
+            buffer.purgesAtFill = buffer.purges->load(std::memory_order_acquire);
             buffer.position = 0;
             buffer.length = got;
         }

@@ -16,6 +16,12 @@ namespace tqr7300::can {
 // before: the library counts its purges in the state, and the buffer notes
 // the count when it is filled.
 struct LineBuffer {
+    // Follows the purges of `purgeCount`'s adapter; the default adapter's
+    // when none is named.
+    explicit LineBuffer(const std::atomic<uint32_t>& purgeCount) : purges(&purgeCount) {}
+    LineBuffer();
+
+    const std::atomic<uint32_t>* purges;
     uint8_t bytes[4096];
     size_t position = 0;
     size_t length = 0;

@@ -1,5 +1,8 @@
 #include "library_state.h"
 
+#include "adapter_handles.h"
+#include "connection.h"
+
 namespace tqr7300::can {
 
 ReplySlot::ReplySlot() : event(port::NewManualResetEvent(true)) {}
@@ -18,27 +21,36 @@ OwnedMutex::~OwnedMutex() {
 }
 
 LibraryState::~LibraryState() {
-#if !defined(_WIN32)
-    // A host that ends without Disconnect would leave the receiver thread
-    // running on the locks and store being destroyed here; stop it first.
-    // (On Windows the process's other threads are already gone by now, and
-    // joining from the unload notification would deadlock.)
-    running.store(false);
-    if (receiverThread != nullptr) {
-        port::JoinThread(receiverThread);
-        receiverThread = nullptr;
-    }
-    const port::SerialHandle handle = portHandle.exchange(port::kInvalidSerialHandle);
-    if (handle != port::kInvalidSerialHandle) port::ActiveSerialPort().Close(handle);
-#endif
+    EndLinkQuietly(*this);
+}
+
+LibraryState& State() {
+    static LibraryState* const state = new LibraryState;
+    return *state;
+}
+
+void StopAllAtUnload() {
+    EndLinkQuietly(State());
+    ForEachOpenAdapter([](LibraryState& state) { EndLinkQuietly(state); });
 }
 
 namespace {
-LibraryState g_state;
-}  // namespace
 
-LibraryState& State() {
-    return g_state;
-}
+// A host that ends (or unloads the library) without Disconnect or Close
+// leaves receivers waiting on their lines with no time limit: each is woken
+// and ended here, and its line given back as it was found. On Windows the
+// process's other threads are gone by the time the library is unloaded at
+// exit, and waiting for a thread from the unload notification would
+// deadlock: there the system ends them and closes the lines.
+struct StopAtUnload {
+    StopAtUnload() { State(); }
+    ~StopAtUnload() {
+#if !defined(_WIN32)
+        StopAllAtUnload();
+#endif
+    }
+} g_stopAtUnload;
+
+}  // namespace
 
 }  // namespace tqr7300::can

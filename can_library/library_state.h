@@ -1,11 +1,13 @@
-// The library's process-wide state: one adapter, no handles or contexts.
-// Created when the library is loaded and released when it is unloaded, by a
-// static object; the members are declared in set-up order so that tear-down
-// runs in exactly the reverse order.
+// The state of one adapter: its line, receiver thread, reply slots, receive
+// store and locks. The twelve plain exports work on the default adapter's
+// (State()), which lives as long as the process; each handle of the handle
+// API has its own (adapter_handles.h). The members are declared in set-up
+// order so that tear-down runs in exactly the reverse order.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "port/port.h"
 #include "receive_store.h"
@@ -64,7 +66,10 @@ private:
 
 struct LibraryState {
     LibraryState() = default;
+    // Stops the receiver and closes the line if still connected.
     ~LibraryState();
+    LibraryState(const LibraryState&) = delete;
+    LibraryState& operator=(const LibraryState&) = delete;
 
     std::atomic<port::SerialHandle> portHandle{port::kInvalidSerialHandle};
     // Raised while the receiver thread should keep looping and the waiting
@@ -75,6 +80,9 @@ struct LibraryState {
     std::atomic<uint32_t> inputPurges{0};
     // Written only by Connect and Disconnect, under the lifecycle lock.
     port::Thread* receiverThread = nullptr;
+    // The port the line was opened on, as named by the host or chosen as the
+    // default; under the lifecycle lock.
+    std::string portName;
 
     // Set-up order at load: command lock, store, store lock, the six events.
     OwnedMutex commandLock;
@@ -88,11 +96,23 @@ struct LibraryState {
     // and when the receiver is stopped; a waiter that finds the store empty
     // resets it under the store lock before it sleeps on it.
     OwnedEvent receiveWake{false};
+    // Which connection the store's records belong to: a number never used
+    // before, given by Connect, and 0 while not connected. Under the store
+    // lock. A waiting receive takes records only of the connection it began
+    // in, so one that outlives a Disconnect ends, whatever Connect follows.
+    uint64_t connection = 0;
 
     ReplySlot& Slot(ReplySlotKind kind) { return slots[static_cast<int>(kind)]; }
     bool PortOpen() const { return portHandle.load() != port::kInvalidSerialHandle; }
 };
 
+// The default adapter's state, the one the twelve plain exports use. Never
+// destroyed: a host thread may still wait on it while the process ends.
 LibraryState& State();
+
+// Ends every adapter's receiver and closes its line, for a host that ends
+// without Disconnect (on Linux from the library's unload; see
+// library_state.cpp).
+void StopAllAtUnload();
 
 }  // namespace tqr7300::can

@@ -30,12 +30,11 @@ void CompleteReply(ReplySlot& slot, const DecodedFrame& frame, bool keepValue) {
     port::SignalEvent(slot.event);
 }
 
-void DispatchQuery(const DecodedFrame& frame) {
-    if (frame.subCode == kSubErrorCode) CompleteReply(State().Slot(ReplySlotKind::kErrorCode), frame, true);
+void DispatchQuery(LibraryState& state, const DecodedFrame& frame) {
+    if (frame.subCode == kSubErrorCode) CompleteReply(state.Slot(ReplySlotKind::kErrorCode), frame, true);
 }
 
-void DispatchAcknowledgement(const DecodedFrame& frame) {
-    LibraryState& state = State();
+void DispatchAcknowledgement(LibraryState& state, const DecodedFrame& frame) {
     switch (frame.subCode) {
         case kSubSpeed:
             CompleteReply(state.Slot(ReplySlotKind::kSpeed), frame, false);
@@ -57,12 +56,12 @@ void DispatchAcknowledgement(const DecodedFrame& frame) {
     }
 }
 
-void DispatchReport(const DecodedFrame& frame) {
+void DispatchReport(LibraryState& state, const DecodedFrame& frame) {
     if (frame.subCode != kSubReportMessage) return;
     CANMessage message;
     if (!DecodeReport(frame.Data(), frame.DataLength(), message)) return;
     try {
-        PushReceivedMessage(message);
+        PushReceivedMessage(state, message);
     } catch (const std::bad_alloc&) {
         // Out of memory: the store could not grow. Losing this one record is
         // the only way on; ending the process from the receiver is worse.
@@ -88,25 +87,24 @@ bool DecodeReport(const uint8_t* data, size_t length, CANMessage& message) {
     return true;
 }
 
-void DispatchFrame(const DecodedFrame& frame) {
+void DispatchFrame(LibraryState& state, const DecodedFrame& frame) {
     if (frame.group != kGroup) return;
     switch (frame.command) {
         case kCommandQuery:
-            DispatchQuery(frame);
+            DispatchQuery(state, frame);
             break;
         case kCommandSet:
-            DispatchAcknowledgement(frame);
+            DispatchAcknowledgement(state, frame);
             break;
         case kCommandReport:
-            DispatchReport(frame);
+            DispatchReport(state, frame);
             break;
         default:
             break;
     }
 }
 
-void ReceivePass(LineBuffer& buffer) {
-    LibraryState& state = State();
+void ReceivePass(LibraryState& state, LineBuffer& buffer) {
     const port::SerialHandle handle = state.portHandle.load();
     if (handle == port::kInvalidSerialHandle) {
         // Never busy-wait on a port that is not there. The receiver's pauses
@@ -117,14 +115,14 @@ void ReceivePass(LineBuffer& buffer) {
     }
     DecodedFrame frame;
     if (ReadFrame(port::ActiveSerialPort(), handle, state.running, buffer, frame) != kFrameDecoded) return;
-    DispatchFrame(frame);
+    DispatchFrame(state, frame);
 }
 
-void ReceiverThreadBody() {
-    LibraryState& state = State();
+void ReceiverThreadBody(void* adapter) {
+    LibraryState& state = *static_cast<LibraryState*>(adapter);
     // This connection's bytes: a new connection starts with none.
-    auto buffer = std::make_unique<LineBuffer>();
-    while (state.running.load(std::memory_order_relaxed)) ReceivePass(*buffer);
+    auto buffer = std::make_unique<LineBuffer>(state.inputPurges);
+    while (state.running.load(std::memory_order_relaxed)) ReceivePass(state, *buffer);
 }
 
 }  // namespace tqr7300::can

@@ -9,16 +9,18 @@
 #include "can_library.h"
 #include "frame_codec.h"
 #include "frame_reader.h"
+#include "library_state.h"
 
 namespace tqr7300::can {
 
-// Thread body: receive passes while the run flag is raised.
-void ReceiverThreadBody();
-// One frame read from the port and dispatched; `buffer` keeps the bytes read
-// past it.
-void ReceivePass(LineBuffer& buffer);
+// Thread body: receive passes while the run flag is raised; `adapter` is the
+// LibraryState the thread serves.
+void ReceiverThreadBody(void* adapter);
+// One frame read from the adapter's port and dispatched; `buffer` keeps the
+// bytes read past it.
+void ReceivePass(LibraryState& state, LineBuffer& buffer);
 // Routes one decoded frame; frames of no known kind are ignored.
-void DispatchFrame(const DecodedFrame& frame);
+void DispatchFrame(LibraryState& state, const DecodedFrame& frame);
 // Decodes the data of a report (identifier, format, type, DLC, data bytes).
 // False for a length outside 7..15, which drops the report.
 bool DecodeReport(const uint8_t* data, size_t length, CANMessage& message);

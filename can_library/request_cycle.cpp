@@ -27,7 +27,10 @@ bool WriteRequestFrame(port::SerialHandle handle, const RequestPayload& payload)
 }
 
 int32_t RunRequest(const Request& request) {
-    LibraryState& state = State();
+    return RunRequest(State(), request);
+}
+
+int32_t RunRequest(LibraryState& state, const Request& request) {
     port::MutexGuard commandGuard(state.commandLock.get());
 
     // The handle is read before the slot's reset and checked again after it:

@@ -52,9 +52,11 @@ public:
     virtual int32_t FormResult(const ReplySlot& slot, port::SerialHandle handle) const = 0;
 };
 
-// Runs the whole cycle; the result is the request's, or TQR7300_CAN_ERR_PORT,
-// TQR7300_CAN_ERR_WRITE or TQR7300_CAN_ERR_TIMEOUT; a payload that does not
-// fit is TQR7300_CAN_ERR_ARGUMENT and nothing is sent.
+// Runs the whole cycle on `state`'s adapter; the result is the request's, or
+// TQR7300_CAN_ERR_PORT, TQR7300_CAN_ERR_WRITE or TQR7300_CAN_ERR_TIMEOUT; a
+// payload that does not fit is TQR7300_CAN_ERR_ARGUMENT and nothing is sent.
+int32_t RunRequest(LibraryState& state, const Request& request);
+// The same on the default adapter.
 int32_t RunRequest(const Request& request);
 
 // Encodes the payload as one frame and writes it; false when the write fails

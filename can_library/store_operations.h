@@ -1,26 +1,37 @@
-// The receive store's operations as the rest of the library uses them: each
-// one holds the store lock for its own duration only.
+// What the library does with an adapter's receive store, each under its
+// store lock: reset at connect, clear, push a received record, take the
+// oldest, and the connection that the waiting receive functions follow.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "can_library.h"
+#include "library_state.h"
 
 namespace tqr7300::can {
 
-// Connect: clear, then reserve room for kStoreReservation records and clear
-// again, with the two trace lines.
-void ResetReceiveStore();
-// Disconnect and the FIFO clearing: remove every record, with a trace line.
-void ClearReceiveStore();
-// Receiver thread: append one record.
+void ResetReceiveStore(LibraryState& state);
+void ClearReceiveStore(LibraryState& state);
+void PushReceivedMessage(LibraryState& state, const CANMessage& message);
+bool PopReceivedMessage(LibraryState& state, CANMessage& message);
+
+// The default adapter's store (tests and benchmarks feed it directly).
 void PushReceivedMessage(const CANMessage& message);
-// Receive functions: take the oldest record; false when the store is empty.
-bool PopReceivedMessage(CANMessage& message);
-// The waiting receive functions: take the oldest record, or, when the store
-// is empty, reset the receive wake-up (under the store lock, so that a record
-// stored or a stop signalled after the look is never missed) and return false.
-bool PopReceivedMessageOrArmWake(CANMessage& message);
-// Stopping the receiver: wakes every waiting receive function, which then
-// finds the run flag lowered.
-void WakeWaitingReceives();
+
+// Gives the state a new connection number (Connect, before its receiver
+// starts) or ends the current one and wakes every waiting receive (Connect
+// and Disconnect, before the receiver is stopped).
+void BeginConnection(LibraryState& state);
+void EndConnection(LibraryState& state);
+// The current connection's number; 0 when not connected.
+uint64_t CurrentConnection(LibraryState& state);
+
+enum class StoreLook { kTaken, kEnded, kEmpty };
+// For a waiting receive of connection `connection`: kEnded when that
+// connection is over; else takes up to `capacity` of the oldest records
+// (kTaken, `taken` of them); else resets the receive wake-up (kEmpty), which
+// the next stored record or the connection's end signals.
+StoreLook TakeOrArmWake(LibraryState& state, uint64_t connection, CANMessage* messages, size_t capacity, size_t& taken);
 
 }  // namespace tqr7300::can

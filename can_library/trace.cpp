@@ -3,10 +3,11 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
+
+#include "port/port.h"
 
 namespace tqr7300::can {
 namespace {
@@ -61,7 +62,7 @@ void Trace(const char* format, ...) {
 }
 
 void SelectTraceTargetFromEnvironment() {
-    const char* chosen = std::getenv(kTraceVariable);
+    const char* chosen = port::EnvironmentValue(kTraceVariable);
     std::FILE* stream = stdout;
     bool owns = false;
     if (chosen == nullptr || chosen[0] == '\0' || std::strcmp(chosen, "stdout") == 0) {
@@ -73,13 +74,11 @@ void SelectTraceTargetFromEnvironment() {
     } else {
         // Appended, so that several runs (or processes) share one log. A
         // file that cannot be opened turns the trace off rather than fail
-        // the Connect.
-#if defined(_WIN32)
-        stream = std::fopen(chosen, "a");
-#else
-        stream = std::fopen(chosen, "ae");  // close-on-exec
-#endif
+        // the Connect; the user is told once, on standard error.
+        const char* why = "";
+        stream = port::OpenTraceFile(chosen, why);
         owns = stream != nullptr;
+        if (stream == nullptr) std::fprintf(stderr, "%s: %s %s; trace off\n", kTraceVariable, chosen, why);
     }
     TraceTarget& target = Target();
     std::lock_guard<std::mutex> guard(target.mutex);

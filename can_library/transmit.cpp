@@ -1,5 +1,7 @@
 // Message transmission: hands one CAN message to the adapter and returns the
 // adapter's transmit status.
+#include "transmit.h"
+
 #include "can_library.h"
 #include "request_cycle.h"
 
@@ -63,8 +65,13 @@ private:
 };
 
 }  // namespace
+
+int32_t SendMessage(LibraryState& state, const CANMessage* message) {
+    return RunRequest(state, TransmitRequest(message));
+}
+
 }  // namespace tqr7300::can
 
 extern "C" TQR7300_CAN_API int32_t TQR7300_CAN_CALL TQR7300_CAN_SetCANSendMessage(const CANMessage* message) {
-    return tqr7300::can::RunRequest(tqr7300::can::TransmitRequest(message));
+    return tqr7300::can::SendMessage(tqr7300::can::State(), message);
 }

@@ -94,6 +94,16 @@ public:
         return removed;
     }
 
+    // Whether `matches` holds for any line in the table, also one being closed.
+    template <typename Predicate>
+    bool Any(Predicate matches) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        for (const auto& entry : entries_) {
+            if (entry.second.line != nullptr && matches(*entry.second.line)) return true;
+        }
+        return false;
+    }
+
 private:
     struct Entry {
         std::unique_ptr<Line> line;

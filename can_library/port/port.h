@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace tqr7300::port {
 
@@ -47,10 +48,16 @@ public:
     virtual ~SerialPort() = default;
 
     // Opens an existing device for reading and writing, exclusive, synchronous.
+    // "COMn" and "\\.\COMn" name port n; any other name is the system's
+    // own name of the device. A device already open in this process (by any
+    // of its names) or held by another process is refused.
     virtual SerialHandle Open(const char* name) = 0;
-    // Why the last Open refused the device, or "" when it gave no reason
-    // (the device does not exist, or cannot be opened).
+    // Why this thread's last Open refused the device, or "" when it gave no
+    // reason (the device does not exist, or cannot be opened).
     virtual const char* LastOpenFailure() const { return ""; }
+    // Whether this thread's last Open was refused because a line of this
+    // process already holds the device.
+    virtual bool LastOpenHeldHere() const { return false; }
     // Once Close has returned, every call with the handle fails at once; an
     // operation still running on it when Close begins is woken and ended
     // first, so the line is never released under it.
@@ -91,10 +98,11 @@ SerialPort& ActiveSerialPort();
 void InstallSerialPortForTesting(SerialPort* port);
 
 // Threads.
-using ThreadFunction = void (*)();
+using ThreadFunction = void (*)(void* argument);
 struct Thread;  // opaque
-// Starts a thread with the default stack size; nullptr on failure.
-Thread* StartThread(ThreadFunction body);
+// Starts a thread running body(argument) with the default stack size;
+// nullptr on failure.
+Thread* StartThread(ThreadFunction body, void* argument);
 // Waits without a time limit for the thread to end and releases it.
 void JoinThread(Thread* thread);
 // Raises the thread to time-critical priority (or the highest this process
@@ -129,6 +137,19 @@ private:
 };
 
 void SleepMs(uint32_t milliseconds);
+
+// The value of an environment variable, or nullptr when it is unset. In a
+// process running with other rights than its user's (set-user-ID or
+// set-group-ID), always nullptr: the user must not steer such a process's
+// port or trace file.
+const char* EnvironmentValue(const char* name);
+
+// Opens the file at `path` for appending, creating it if missing, for the
+// trace. Only a regular file or a terminal is taken, never through a
+// symbolic link as the last part of the path, and opening never blocks (a
+// FIFO nobody reads is refused at once). nullptr on refusal, with the reason
+// in `why`.
+std::FILE* OpenTraceFile(const char* path, const char*& why);
 // The system's millisecond clock (timeGetTime); wraps at 2^32.
 uint32_t MillisecondClock();
 

@@ -5,11 +5,14 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <stdlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -62,8 +65,12 @@ int MsLeftUntil(int64_t deadline) {
 // purges of its input, so that a read overtaken by a purge hands out nothing
 // from before it.
 struct Line {
-    Line(int descriptor, const termios& settingsAtOpen, int wakeReadEnd, int wakeWriteEnd)
-        : fd(descriptor), settingsBefore(settingsAtOpen), wakeRead(wakeReadEnd), wakeWrite(wakeWriteEnd) {}
+    Line(int descriptor, dev_t deviceNumber, const termios& settingsAtOpen, int wakeReadEnd, int wakeWriteEnd)
+        : fd(descriptor),
+          device(deviceNumber),
+          settingsBefore(settingsAtOpen),
+          wakeRead(wakeReadEnd),
+          wakeWrite(wakeWriteEnd) {}
     ~Line() {
         // The line goes back as it was found (a terminal the user typed on
         // must not stay raw at 115200 baud), except for echo: a device still
@@ -89,6 +96,9 @@ struct Line {
     }
 
     const int fd;
+    // The terminal's device number: the same device under any of its names
+    // (a /dev/serial/by-id link, a pty's /dev/pts name or a link to it).
+    const dev_t device;
     const termios settingsBefore;
     const int wakeRead;
     const int wakeWrite;
@@ -189,10 +199,18 @@ const char* FileKind(int fd) {
     return "file";
 }
 
+// Why the calling thread's last Open failed; each thread its own, as hosts
+// may open several adapters at once.
+struct OpenFailure {
+    std::string reason;
+    bool heldHere = false;
+};
+thread_local OpenFailure t_openFailure;
+
 class PosixSerialPort : public SerialPort {
 public:
     SerialHandle Open(const char* name) override {
-        openFailure_.clear();
+        t_openFailure = OpenFailure{};
         const std::string device = DeviceNameForPort(name);
         const PosixSystemCalls& system = SystemCalls();
         // Non-blocking: waits are done with poll() under the line's time-outs,
@@ -203,8 +221,26 @@ public:
         // FIFO, /dev/null) would take the request frames as data, or hand
         // them back as if the adapter had answered.
         termios line{};
-        if (system.isatty(fd) != 1 || system.tcgetattr(fd, &line) != 0) {
-            openFailure_ = device + " is not a terminal device (" + FileKind(fd) + "); not opened";
+        struct stat status {};
+        if (system.isatty(fd) != 1 || system.tcgetattr(fd, &line) != 0 || system.fstat(fd, &status) != 0) {
+            t_openFailure.reason = device + " is not a terminal device (" + FileKind(fd) + "); not opened";
+            system.close(fd);
+            return kInvalidSerialHandle;
+        }
+        // One open at a time, so that two threads opening the same device
+        // cannot both miss each other's line below.
+        std::lock_guard<std::mutex> opening(openLock_);
+        if (lines_.Any([&status](const Line& open) { return open.device == status.st_rdev; })) {
+            t_openFailure.reason = device + " is already open in this process; not opened again";
+            t_openFailure.heldHere = true;
+            system.close(fd);
+            return kInvalidSerialHandle;
+        }
+        // The exclusive mode below keeps other users out but not root; the
+        // advisory lock keeps out every program that locks its port too,
+        // root's included (this library in another process, for one).
+        if (system.flock(fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EAGAIN)) {
+            t_openFailure.reason = device + " is in use by another program; not opened";
             system.close(fd);
             return kInvalidSerialHandle;
         }
@@ -222,10 +258,11 @@ public:
             return kInvalidSerialHandle;
         }
         system.ioctl(fd, TIOCEXCL, nullptr);  // not shared; a pty may refuse, which is fine
-        return lines_.Add(std::make_unique<Line>(fd, line, wake[0], wake[1]));
+        return lines_.Add(std::make_unique<Line>(fd, status.st_rdev, line, wake[0], wake[1]));
     }
 
-    const char* LastOpenFailure() const override { return openFailure_.c_str(); }
+    const char* LastOpenFailure() const override { return t_openFailure.reason.c_str(); }
+    bool LastOpenHeldHere() const override { return t_openFailure.heldHere; }
 
     void Close(SerialHandle handle) override {
         // The descriptor closes with the line, once no operation holds it.
@@ -372,8 +409,7 @@ private:
     using Use = LineRegistry<Line>::Use;
 
     LineRegistry<Line> lines_;
-    // Written and read only by Connect, which the library runs one at a time.
-    std::string openFailure_;
+    std::mutex openLock_;
 };
 
 }  // namespace
@@ -388,18 +424,21 @@ SerialPort& PlatformSerialPort() {
 struct Thread {
     pthread_t id{};
     ThreadFunction body = nullptr;
+    void* argument = nullptr;
 };
 
 namespace {
 void* RunThreadBody(void* thread) {
-    static_cast<Thread*>(thread)->body();
+    const Thread* self = static_cast<Thread*>(thread);
+    self->body(self->argument);
     return nullptr;
 }
 }  // namespace
 
-Thread* StartThread(ThreadFunction body) {
+Thread* StartThread(ThreadFunction body, void* argument) {
     auto* thread = new Thread;
     thread->body = body;
+    thread->argument = argument;
     if (pthread_create(&thread->id, nullptr, &RunThreadBody, thread) != 0) {
         delete thread;
         return nullptr;
@@ -495,6 +534,40 @@ void SleepMs(uint32_t milliseconds) {
 
 uint32_t MillisecondClock() {
     return static_cast<uint32_t>(MonotonicMs());
+}
+
+// The environment and the trace file.
+
+const char* EnvironmentValue(const char* name) {
+    return secure_getenv(name);
+}
+
+std::FILE* OpenTraceFile(const char* path, const char*& why) {
+    why = "";
+    // Non-blocking, so a FIFO without a reader fails at once instead of
+    // hanging the Connect that chose it; no symbolic link as the last part,
+    // so the trace cannot be pointed at a file the user did not name.
+    const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        why = errno == ELOOP ? "is a symbolic link" : errno == ENXIO ? "is a FIFO nobody reads" : "cannot be opened";
+        return nullptr;
+    }
+    struct stat status {};
+    const bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (!regular && isatty(fd) != 1) {
+        why = "is neither a regular file nor a terminal";
+        close(fd);
+        return nullptr;
+    }
+    // Writes may wait again (a terminal's output queue); only the open had to not.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* stream = fdopen(fd, "a");
+    if (stream == nullptr) {
+        why = "cannot be opened";
+        close(fd);
+    }
+    return stream;
 }
 
 }  // namespace tqr7300::port

@@ -4,7 +4,10 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "port/first_byte_wait.h"
 #include "port/line_registry.h"
@@ -27,8 +30,9 @@ enum class IoEnd { kDone, kTimedOut, kInterrupted, kAborted, kFailed };
 // ahead of the one-byte reads. The read-ahead is touched only by the reading
 // thread; a purge from another thread is passed over by the counter.
 struct Line {
-    explicit Line(HANDLE opened)
+    Line(HANDLE opened, std::string portKey)
         : handle(opened),
+          key(std::move(portKey)),
           interrupt(CreateEventA(NULL, TRUE, FALSE, NULL)),
           readDone(CreateEventA(NULL, TRUE, FALSE, NULL)) {
         InitializeCriticalSection(&readLock);
@@ -154,6 +158,9 @@ struct Line {
     static constexpr DWORD kFailedLineLookMs = 100;
 
     const HANDLE handle;
+    // The port's name without the device namespace prefix, in capitals:
+    // "COM7" for "com7" and "\\.\COM7" alike.
+    const std::string key;
     const HANDLE interrupt;
     const HANDLE readDone;
     DCB settingsBefore;
@@ -174,16 +181,50 @@ struct Line {
     DWORD aheadLen = 0;
 };
 
+// "COM7" for "com7", "\\.\COM7" and "\\.\com7": one port, however named.
+std::string PortKey(const char* name) {
+    std::string key = name;
+    if (key.rfind("\\\\.\\", 0) == 0) key.erase(0, 4);
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return key;
+}
+
+// Why the calling thread's last Open failed; each thread its own, as hosts
+// may open several adapters at once.
+struct OpenFailure {
+    std::string reason;
+    bool heldHere = false;
+};
+thread_local OpenFailure t_openFailure;
+
 class Win32SerialPort : public SerialPort {
 public:
     SerialHandle Open(const char* name) override {
+        t_openFailure = OpenFailure{};
+        std::string key = PortKey(name);
+        // One open at a time, so that two threads opening the same port
+        // cannot both miss each other's line.
+        std::lock_guard<std::mutex> opening(openLock_);
+        if (lines_.Any([&key](const Line& open) { return open.key == key; })) {
+            t_openFailure.reason = key + " is already open in this process; not opened again";
+            t_openFailure.heldHere = true;
+            return kInvalidSerialHandle;
+        }
         const HANDLE handle = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
                                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, NULL);
-        if (handle == INVALID_HANDLE_VALUE) return kInvalidSerialHandle;
-        auto line = std::make_unique<Line>(handle);
+        if (handle == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_ACCESS_DENIED) t_openFailure.reason = key + " is in use by another program";
+            return kInvalidSerialHandle;
+        }
+        auto line = std::make_unique<Line>(handle, std::move(key));
         if (line->interrupt == NULL || line->readDone == NULL) return kInvalidSerialHandle;  // closes the handle
         return lines_.Add(std::move(line));
     }
+
+    const char* LastOpenFailure() const override { return t_openFailure.reason.c_str(); }
+    bool LastOpenHeldHere() const override { return t_openFailure.heldHere; }
 
     void Close(SerialHandle handle) override {
         // Whatever waits on the line (a read, a write, the receiver's wait)
@@ -356,6 +397,7 @@ public:
 private:
     using Use = LineRegistry<Line>::Use;
     LineRegistry<Line> lines_;
+    std::mutex openLock_;
 };
 
 }  // namespace
@@ -370,18 +412,21 @@ SerialPort& PlatformSerialPort() {
 struct Thread {
     HANDLE handle = NULL;
     ThreadFunction body = nullptr;
+    void* argument = nullptr;
 };
 
 namespace {
 DWORD WINAPI RunThreadBody(LPVOID thread) {
-    static_cast<Thread*>(thread)->body();
+    const Thread* self = static_cast<Thread*>(thread);
+    self->body(self->argument);
     return 0;
 }
 }  // namespace
 
-Thread* StartThread(ThreadFunction body) {
+Thread* StartThread(ThreadFunction body, void* argument) {
     Thread* thread = new Thread;
     thread->body = body;
+    thread->argument = argument;
     DWORD id = 0;
     thread->handle = CreateThread(NULL, 0, &RunThreadBody, thread, 0, &id);
     if (thread->handle == NULL) {
@@ -481,6 +526,25 @@ void SleepMs(uint32_t milliseconds) {
 }
 uint32_t MillisecondClock() {
     return timeGetTime();
+}
+
+// The environment and the trace file. Windows has no set-user-ID programs:
+// the environment is the user's own.
+
+const char* EnvironmentValue(const char* name) {
+    return std::getenv(name);
+}
+
+std::FILE* OpenTraceFile(const char* path, const char*& why) {
+    why = "";
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        why = "is a directory";
+        return nullptr;
+    }
+    std::FILE* stream = std::fopen(path, "a");
+    if (stream == nullptr) why = "cannot be opened";
+    return stream;
 }
 
 }  // namespace tqr7300::port

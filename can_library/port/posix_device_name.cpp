@@ -3,14 +3,11 @@
 
 #include <strings.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace tqr7300::port {
 
 std::string DeviceNameForPort(const char* name) {
-    const char* override = std::getenv(kPortOverrideVariable);
-    if (override != nullptr && override[0] != '\0') return override;
     const char* rest = name;
     if (std::strncmp(rest, "\\\\.\\", 4) == 0) rest += 4;
     if (strncasecmp(rest, "COM", 3) == 0 && rest[3] != '\0') {

@@ -2,6 +2,7 @@
 #include "port/posix_system_calls.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@ constexpr PosixSystemCalls kRealCalls = {
     [](int fd, int command, int argument) { return ::fcntl(fd, command, argument); },
     [](int ends[2], int flags) { return ::pipe2(ends, flags); },
     [](int fd, struct stat* status) { return ::fstat(fd, status); },
+    [](int fd, int operation) { return ::flock(fd, operation); },
 };
 
 PosixSystemCalls g_calls = kRealCalls;

@@ -30,6 +30,7 @@ struct PosixSystemCalls {
     int (*fcntl)(int fd, int command, int argument);
     int (*pipe2)(int ends[2], int flags);
     int (*fstat)(int fd, struct stat* status);
+    int (*flock)(int fd, int operation);
 };
 
 // The table the POSIX port calls through; a test assigns an entry to replace it.

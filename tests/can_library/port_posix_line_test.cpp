@@ -51,7 +51,7 @@ TEST(PosixLineDescriptors, NeverTheStandardStreamsAndClosedOnExec) {
     const int savedStdout = dup(STDOUT_FILENO);
     ASSERT_GE(savedStdout, 0);
     close(STDOUT_FILENO);
-    const port::SerialHandle handle = pty.OpenThroughPort("COM3");
+    const port::SerialHandle handle = pty.OpenThroughPort();
     const bool stdoutStillClosed = fcntl(STDOUT_FILENO, F_GETFD) == -1;
     const std::vector<int> onLine = DescriptorsOn(pty.SlaveName());
     dup2(savedStdout, STDOUT_FILENO);
@@ -83,7 +83,7 @@ TEST(PosixLineSettings, PutBackWhenTheLineCloses) {
     cfsetospeed(&before, B9600);
     ASSERT_EQ(0, tcsetattr(pty.SlaveFd(), TCSANOW, &before));
 
-    const port::SerialHandle handle = pty.OpenThroughPort("COM3");
+    const port::SerialHandle handle = pty.OpenThroughPort();
     ASSERT_NE(port::kInvalidSerialHandle, handle);
     Serial().ConfigureLine(handle);
     termios during{};

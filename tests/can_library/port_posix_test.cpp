@@ -49,8 +49,8 @@ constexpr uint32_t kReceiveLimitMs = 2000;
 
 class ScopedPortVariable {
 public:
-    explicit ScopedPortVariable(const std::string& value) { setenv(port::kPortOverrideVariable, value.c_str(), 1); }
-    ~ScopedPortVariable() { unsetenv(port::kPortOverrideVariable); }
+    explicit ScopedPortVariable(const std::string& value) { setenv("TQR7300_CAN_PORT", value.c_str(), 1); }
+    ~ScopedPortVariable() { unsetenv("TQR7300_CAN_PORT"); }
 };
 
 // One byte through the port's read.
@@ -59,12 +59,11 @@ port::ReadResult ReadOne(port::SerialPort& serial, port::SerialHandle handle, ui
     return serial.Read(handle, &byte, 1, got);
 }
 
-// Opens the pty's terminal through the port, as the library opens COM3, and
-// configures the line with `timeouts`.
+// Opens the pty's terminal through the port by its name, as the library
+// opens a named port, and configures the line with `timeouts`.
 port::SerialHandle OpenConfigured(const Pty& pty, const port::SerialTimeouts& timeouts) {
-    ScopedPortVariable variable(pty.SlaveName());
     port::SerialPort& serial = port::PlatformSerialPort();
-    const port::SerialHandle handle = serial.Open("COM3");
+    const port::SerialHandle handle = serial.Open(pty.SlaveName().c_str());
     if (handle == port::kInvalidSerialHandle) return handle;
     serial.ConfigureLine(handle);
     serial.ConfigureTimeouts(handle, timeouts);
@@ -72,7 +71,6 @@ port::SerialHandle OpenConfigured(const Pty& pty, const port::SerialTimeouts& ti
 }
 
 TEST(PortNames, ComNamesMapToTtyS) {
-    unsetenv(port::kPortOverrideVariable);
     EXPECT_EQ("/dev/ttyS2", port::DeviceNameForPort("COM3"));
     EXPECT_EQ("/dev/ttyS2", port::DeviceNameForPort("\\\\.\\COM3"));
     EXPECT_EQ("/dev/ttyS0", port::DeviceNameForPort("COM1"));
@@ -82,18 +80,17 @@ TEST(PortNames, ComNamesMapToTtyS) {
     EXPECT_EQ("/dev/ttyUSB0", port::DeviceNameForPort("/dev/ttyUSB0"));
 }
 
-TEST(PortNames, EnvironmentVariableWins) {
+TEST(PortNames, TheEnvironmentDoesNotRenameAPort) {
     ScopedPortVariable variable("/dev/pts/99");
-    EXPECT_EQ("/dev/pts/99", port::DeviceNameForPort("COM3"));
-    EXPECT_EQ("/dev/pts/99", port::DeviceNameForPort("\\\\.\\COM3"));
+    EXPECT_EQ("/dev/ttyS2", port::DeviceNameForPort("COM3"));
+    EXPECT_EQ("/dev/ttyUSB0", port::DeviceNameForPort("/dev/ttyUSB0"));
 }
 
 TEST(PosixPort, ConfiguresTheLineRaw115200EightNOne) {
     Pty pty;
     ASSERT_TRUE(pty.Ok());
-    ScopedPortVariable variable(pty.SlaveName());
     port::SerialPort& serial = port::PlatformSerialPort();
-    const port::SerialHandle handle = serial.Open("COM3");
+    const port::SerialHandle handle = serial.Open(pty.SlaveName().c_str());
     ASSERT_NE(port::kInvalidSerialHandle, handle);
     serial.ConfigureLine(handle);
 

@@ -49,12 +49,9 @@ bool PtyFarEnd::HangUp() {
     return true;
 }
 
-port::SerialHandle PtyFarEnd::OpenThroughPort(const char* name) const {
+port::SerialHandle PtyFarEnd::OpenThroughPort() const {
     if (name_.empty()) return port::kInvalidSerialHandle;
-    setenv(port::kPortOverrideVariable, name_.c_str(), 1);
-    const port::SerialHandle handle = port::PlatformSerialPort().Open(name);
-    unsetenv(port::kPortOverrideVariable);
-    return handle;
+    return port::PlatformSerialPort().Open(name_.c_str());
 }
 
 }  // namespace serial_port_contract

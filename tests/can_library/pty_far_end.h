@@ -28,10 +28,9 @@ public:
     // again).
     bool HangUp() override;
 
-    // Opens the slave through the platform's port under `name`, with
-    // TQR7300_CAN_PORT naming the slave, as a user points the library at a
-    // device.
-    tqr7300::port::SerialHandle OpenThroughPort(const char* name = "\\\\.\\COM3") const;
+    // Opens the slave through the platform's port by its name, as a host
+    // names the adapter's device.
+    tqr7300::port::SerialHandle OpenThroughPort() const;
 
 private:
     int master_ = -1;

@@ -17,14 +17,9 @@ namespace port = tqr7300::port;
 class PtyEnvironment : public Environment {
 public:
     port::SerialPort& Port() override { return port::PlatformSerialPort(); }
-    // "\\.\COM3", the name the library opens, with TQR7300_CAN_PORT naming the pty.
+    // The pty's terminal by its name, as a host names the adapter's device.
     port::SerialHandle OpenLine() override { return far_.OpenThroughPort(); }
-    port::SerialHandle OpenMissingDevice() override {
-        setenv(port::kPortOverrideVariable, "/nonexistent/tty", 1);
-        const port::SerialHandle handle = Port().Open("COM3");
-        unsetenv(port::kPortOverrideVariable);
-        return handle;
-    }
+    port::SerialHandle OpenMissingDevice() override { return Port().Open("/nonexistent/tty"); }
     FarEnd& Far() override { return far_; }
 
 private:

@@ -1,0 +1,14 @@
+// Sending one CAN message through an adapter; the results are
+// TQR7300_CAN_SetCANSendMessage's (can_library.h).
+#pragma once
+
+#include <cstdint>
+
+#include "can_library.h"
+#include "library_state.h"
+
+namespace tqr7300::can {
+
+int32_t SendMessage(LibraryState& state, const CANMessage* message);
+
+}  // namespace tqr7300::can
