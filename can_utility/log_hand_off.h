@@ -40,6 +40,11 @@ public:
     // beyond the capacity, and rings the window if a ring is due (see
     // RingWhenDue). False, with the line dropped, once the hand-off is closed.
     bool Put(CString line);
+    // The worker: Put for each of `lines` in order, under one lock and with
+    // one look whether a ring is due.
+    bool PutAll(std::vector<CString> lines);
+    // The most lines that wait at once.
+    std::size_t Capacity() const { return capacity_; }
     // The worker, after each Put and each wait: rings the window when lines
     // wait, none has been rung for yet and the last ring is at least the
     // pacing interval ago. Returns the milliseconds until such lines may be

@@ -128,7 +128,9 @@ BOOL CTQR7300_CAN_UtilityDlg::OnInitDialog() {
     }
 
     EnableCommandButtons(FALSE);
-    if (TQR7300_CAN_Connect() != TQR7300_CAN_OK) {
+    // The default port: TQR7300_CAN_PORT, else the adapter's port 3.
+    if (TQR7300_CAN_Open(nullptr, &m_adapter) != TQR7300_CAN_OK) {
+        m_adapter = nullptr;
         MessageBox("Connect to CAN BUS device failed!!!", nullptr, MB_OK);
         return TRUE;
     }
@@ -163,7 +165,7 @@ void CTQR7300_CAN_UtilityDlg::StartReceiving() {
     m_receivedLines =
         std::make_shared<LogHandOff>([window] { return ::PostMessage(window, WM_RECEIVED_LINES, 0, 0) != FALSE; },
                                      kReceiveLogMaxLines, LogHandOff::Pacing{kLogBatchIntervalMs, SteadyMilliseconds});
-    g_pReceiveThread = StartReceiveWorker(m_receivedLines);
+    g_pReceiveThread = StartReceiveWorker(m_adapter, m_receivedLines);
     if (g_pReceiveThread == nullptr) {
         m_status.SetWindowText("Create a new thread failed!!!");
         return;
@@ -230,7 +232,7 @@ HCURSOR CTQR7300_CAN_UtilityDlg::OnQueryDragIcon() {
     return static_cast<HCURSOR>(m_hIcon);
 }
 
-// Shutdown: stop the worker (waiting a bounded time), then disconnect. The
+// Shutdown: stop the worker (waiting a bounded time), then close the adapter. The
 // worker never waits for the window; lines it puts into the hand-off from
 // here on are dropped, and it sees the cleared flag within one wait slice.
 void CTQR7300_CAN_UtilityDlg::OnDestroy() {
@@ -248,6 +250,11 @@ void CTQR7300_CAN_UtilityDlg::OnDestroy() {
         delete g_pReceiveThread;
         g_pReceiveThread = nullptr;
     }
-    TQR7300_CAN_Disconnect();
+    // A worker still held up in the library is released by the close and
+    // finds the handle closed from then on.
+    if (m_adapter != nullptr) {
+        TQR7300_CAN_Close(m_adapter);
+        m_adapter = nullptr;
+    }
     m_status.SetWindowText("Close.\r\n");
 }

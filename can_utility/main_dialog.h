@@ -2,6 +2,7 @@
 // message composition and sending, the receive log and the status box.
 #pragma once
 
+#include "can_library.h"
 #include "dialog_kit/dialog_kit.h"
 #include "log_hand_off.h"
 #include "resource.h"
@@ -58,6 +59,8 @@ private:
     static int ReadHexEdit(CEdit& edit, int bufferSize);
 
     HICON m_hIcon;
+    // The adapter, open from a successful start-up to shutdown; null otherwise.
+    TQR7300_CAN_Adapter* m_adapter = nullptr;
     // Lines from the receive worker, shared with it; made when the worker starts.
     std::shared_ptr<LogHandOff> m_receivedLines;
 

@@ -42,7 +42,7 @@ void CTQR7300_CAN_UtilityDlg::SendMessageOnce() {
     GetLocalTime(&now);
     const CString suffix = FormatTransmitTimeSuffix(now);
 
-    switch (TQR7300_CAN_SetCANSendMessage(&message)) {
+    switch (TQR7300_CAN_Adapter_SetCANSendMessage(m_adapter, &message)) {
         case TQR7300_CAN_NEGATIVE:
             AddLogLine("Transmit Fail!!!" + suffix);
             break;

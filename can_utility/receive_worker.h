@@ -1,7 +1,9 @@
-// The receive worker: waits in the library for each message it has received
-// and puts the message's log line into the window's hand-off.
+// The receive worker: waits in the library until messages have arrived,
+// takes every one waiting in one call and puts their log lines into the
+// window's hand-off.
 #pragma once
 
+#include "can_library.h"
 #include "dialog_kit/dialog_kit.h"
 #include "log_hand_off.h"
 
@@ -18,13 +20,24 @@ constexpr UINT WM_RECEIVED_LINES = WM_APP + 1;
 // While lines wait for their ring (LogHandOff's pacing) it waits less.
 constexpr std::uint32_t kReceiveWaitSliceMs = 100;
 
-// Starts ReceiveThreadProc at normal priority, sharing `lines` with it.
-// Null when the thread could not be created.
-CWinThread* StartReceiveWorker(std::shared_ptr<LogHandOff> lines);
+// The most messages the worker takes from the library in one call. Only the
+// newest of them can reach the log (it shows 15), so the rest of a larger
+// batch is taken but never formatted.
+constexpr std::uint32_t kMessagesTakenAtOnce = 64;
 
-// Thread body; `param` is a std::shared_ptr<LogHandOff> made for this
-// thread alone (StartReceiveWorker), which the worker deletes. The window
-// and the worker each hold the hand-off, so a worker that is still running
-// when the window is gone puts its last line into a closed hand-off, never
-// into freed memory.
+// Starts ReceiveThreadProc at normal priority on `adapter`, sharing `lines`
+// with it. Null when the thread could not be created.
+CWinThread* StartReceiveWorker(TQR7300_CAN_Adapter* adapter, std::shared_ptr<LogHandOff> lines);
+
+// What the worker is given (StartReceiveWorker makes it for this thread
+// alone, and the worker deletes it). The window and the worker each hold the
+// hand-off, so a worker that is still running when the window is gone puts
+// its last line into a closed hand-off, never into freed memory; a handle
+// closed meanwhile only makes the library answer that it is closed.
+struct ReceiveWorkerStart {
+    TQR7300_CAN_Adapter* adapter = nullptr;
+    std::shared_ptr<LogHandOff> lines;
+};
+
+// Thread body; `param` is a ReceiveWorkerStart.
 UINT ReceiveThreadProc(LPVOID param);

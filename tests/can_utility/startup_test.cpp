@@ -100,11 +100,12 @@ TEST_F(StartupTest, ConnectFailureLeavesTheWindowReadOnly) {
     EXPECT_TRUE(Log().empty());
     EXPECT_EQ(Status(), "");
 
-    // Closing still disconnects (the library clears its store and says so).
+    // No adapter was opened, so closing closes none (the library would say
+    // so when it clears an adapter's store).
     ::testing::internal::CaptureStdout();
     CloseProgram();
     const std::string trace = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(trace.find("clearReceiveVector\r\n"), std::string::npos);
+    EXPECT_EQ(trace.find("clearReceiveVector\r\n"), std::string::npos);
     EXPECT_EQ(Status(), "Close.\r\n");
     EXPECT_EQ(g_pReceiveThread, nullptr);
 }
