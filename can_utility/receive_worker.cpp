@@ -24,7 +24,8 @@ void ReceiveUntilStopped(TQR7300_CAN_Adapter* adapter, LogHandOff& lines) {
             untilRing < 0
                 ? kReceiveWaitSliceMs
                 : static_cast<std::uint32_t>(std::min<LogHandOff::Milliseconds>(untilRing, kReceiveWaitSliceMs));
-        const std::int32_t count = TQR7300_CAN_Adapter_Receive_WaitMany(adapter, taken.data(), kMessagesTakenAtOnce, wait);
+        const std::int32_t count =
+            TQR7300_CAN_Adapter_Receive_WaitMany(adapter, taken.data(), kMessagesTakenAtOnce, wait);
         if (count > 0) {
             // The time of taking the messages out of the library, not of their arrival.
             SYSTEMTIME takenAt;
