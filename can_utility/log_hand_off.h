@@ -74,9 +74,10 @@ private:
 };
 
 // The window's pacing: received lines reach the log in batches at most this
-// often (about 33 a second), so a busy bus costs one message-loop turn and
-// one repaint per batch rather than per line. A line waits at most this long
-// for its batch, and the screen shows it at the next frame (16.7 ms at
-// 60 Hz): the newest line is on screen within 50 ms, faster than anyone
-// reads a scrolling log.
-constexpr LogHandOff::Milliseconds kLogBatchIntervalMs = 30;
+// often (25 a second), so a busy bus costs one message-loop turn and one
+// repaint per batch rather than per line. A line waits at most this long for
+// its batch, which the window shows in its next repaint a few milliseconds
+// later (the screen has not been drawn for the whole interval): the newest
+// line is on screen within 50 ms, and the log still scrolls smoothly, faster
+// than anyone reads it.
+constexpr LogHandOff::Milliseconds kLogBatchIntervalMs = 40;

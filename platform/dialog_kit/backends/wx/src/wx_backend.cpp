@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/event.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
@@ -54,6 +55,10 @@ void KitTimer::Notify() {
 WxBackend::WxBackend() {
     g_running = this;
     InstallCompactStyle();
+    // Nothing here handles wx's idle events, and wx would otherwise send one
+    // to every window of the tree after each turn of the loop (a busy log's
+    // every batch); its own per-window idle work still runs.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
 }
 
 WxBackend::~WxBackend() {
