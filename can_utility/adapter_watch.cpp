@@ -2,6 +2,7 @@
 
 #include "can_library.h"
 
+#include <chrono>
 #include <utility>
 
 AdapterWatch::AdapterWatch(std::function<std::int32_t()> probe, Milliseconds now)
@@ -26,4 +27,9 @@ std::int32_t AdapterWatch::Check(bool messagesCame, Milliseconds now) {
         result = probe_();
     }
     return MeansLost(result) ? result : TQR7300_CAN_OK;
+}
+
+AdapterWatch::Milliseconds SteadyClockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }

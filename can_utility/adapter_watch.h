@@ -32,3 +32,6 @@ private:
     const std::function<std::int32_t()> probe_;
     Milliseconds quietSince_;
 };
+
+// Milliseconds on the steady clock, as the watch and the log's pacing count them.
+AdapterWatch::Milliseconds SteadyClockMs();

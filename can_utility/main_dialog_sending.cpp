@@ -72,11 +72,17 @@ void CTQR7300_CAN_UtilityDlg::OnBnClickedSend() {
     SendMessageOnce();
 }
 
-void CTQR7300_CAN_UtilityDlg::OnBnClickedAutoSend() {
+void CTQR7300_CAN_UtilityDlg::StopAutoSend() {
     if (g_autoSend == 1) {
         KillTimer(kAutoSendTimer);
         m_autoSend.SetWindowText("Start Send");
         g_autoSend = 0;
+    }
+}
+
+void CTQR7300_CAN_UtilityDlg::OnBnClickedAutoSend() {
+    if (g_autoSend == 1) {
+        StopAutoSend();
         return;
     }
     // The first send comes with the first tick.

@@ -88,7 +88,8 @@ TEST_F(StartupTest, ConnectFailureLeavesTheWindowReadOnly) {
     EXPECT_EQ(boxes[0].style, MB_OK);
     EXPECT_EQ(boxes[0].ownerTemplateId, IDD_TQR7300_CAN_UTILITY_DIALOG);
     EXPECT_EQ(Log(), std::vector<std::string>{"DLL ver 1.8"});
-    EXPECT_EQ(Status(), "");
+    EXPECT_EQ(Status(), "Connect to CAN BUS device on " + options_.linkPath +
+                            "-missing failed, the port cannot be opened!!!\r\n");
     EXPECT_EQ(g_pReceiveThread, nullptr) << "no worker without a connection";
     for (int id : kCommandButtons) {
         EXPECT_FALSE(main.IsEnabled(id)) << "button " << id;
