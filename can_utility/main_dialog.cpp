@@ -113,6 +113,11 @@ BOOL CTQR7300_CAN_UtilityDlg::OnInitDialog() {
 
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
+    if (!m_requestedPort.IsEmpty()) {
+        CString caption;
+        GetWindowText(caption);
+        SetWindowText(caption + " - " + m_requestedPort);
+    }
 
     FillControls();
 

@@ -21,6 +21,9 @@ public:
     void AddLogLine(const CString& line);
     // Enables or disables the seven command buttons ("Clear" stays enabled).
     void EnableCommandButtons(BOOL enable);
+    // The port to open, from the command line ("": the default port), before
+    // the window is made; the title bar then names it.
+    void SetPort(const CString& port) { m_requestedPort = port; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -89,4 +89,28 @@ TEST_F(ConnectionTest, AFailedConnectNamesThePortAndWhyAndCanBeTriedAgain) {
     EXPECT_EQ(Status(), "No error.\r\n");
 }
 
+// A port named on the command line is opened whatever TQR7300_CAN_PORT
+// says, and the title bar names it.
+TEST_F(ConnectionTest, APortOnTheCommandLineIsOpenedAndNamedInTheTitle) {
+    setenv("TQR7300_CAN_PORT", (options_.linkPath + "-missing").c_str(), 1);
+    h.SetProgramArguments({"--port", options_.linkPath});
+    StartProgram();
+    EXPECT_EQ(Status(), "Connect to CAN BUS device success.");
+    EXPECT_EQ(Main().Caption(), "TQR7300_CAN_Utility - " + options_.linkPath);
+    ASSERT_TRUE(Main().Click(IDC_BUTTON_GET_ERROR_CODE));
+    EXPECT_EQ(Status(), "No error.\r\n");
+}
+
+TEST_F(ConnectionTest, ABadCommandLineEndsTheProgramWithCodeTwoBeforeAnyWindow) {
+    h.SetProgramArguments({"--port"});
+    StartProgram();
+    ASSERT_TRUE(h.WaitForExit());
+    EXPECT_EQ(h.ExitCode(), 2);
+    const auto boxes = h.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "--port needs a port name (--port COM7)");
+    EXPECT_FALSE(h.HasLiveDialog(IDD_TQR7300_CAN_UTILITY_DIALOG));
+    EXPECT_EQ(Requests(), 0u);
+}
+
 }  // namespace

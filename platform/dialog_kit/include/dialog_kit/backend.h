@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace dlgkit {
 
@@ -137,6 +138,8 @@ public:
     // ---- application ---------------------------------------------------
     // Base name of the running executable, without folder and extension.
     virtual std::string ProgramName() = 0;
+    // The program's command-line arguments after its name, in UTF-8.
+    virtual std::vector<std::string> ProgramArguments() { return {}; }
     // InitCommonControlsEx with these ICC_* classes.
     virtual void RegisterCommonControls(std::uint32_t classes) = 0;
 

@@ -23,6 +23,7 @@ public:
 
     // ---- application and dialogs (win32_backend.cpp) ----
     std::string ProgramName() override;
+    std::vector<std::string> ProgramArguments() override;
     void RegisterCommonControls(std::uint32_t classes) override;
     int RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, WindowSink* sink) override;
     void EndModalDialog(NativeHandle dialog, int result) override;

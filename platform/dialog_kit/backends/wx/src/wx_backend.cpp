@@ -215,6 +215,16 @@ void WxBackend::RefreshTextColours(Node* dialog) {
 
 // ---- application ----------------------------------------------------------------------
 
+std::vector<std::string> WxBackend::ProgramArguments() {
+    std::vector<std::string> arguments;
+    if (wxTheApp != nullptr) {
+        for (int i = 1; i < wxTheApp->argc; ++i) {
+            arguments.push_back(FromWx(wxTheApp->argv[i]));
+        }
+    }
+    return arguments;
+}
+
 std::string WxBackend::ProgramName() {
     char path[4096];
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);

@@ -160,6 +160,7 @@ public:
 
     // ---- set-up (before Start) ----
     void SetProgramName(const std::string& name);  // "program" by default
+    void SetProgramArguments(std::vector<std::string> arguments);  // none by default
     void SetStartTime(const LocalTime& time);      // wall clock at virtual time 0
     // Answer of the following message boxes: 0 (default) presses the first
     // button (IDOK, IDYES, ...).
