@@ -30,6 +30,16 @@ protected:
         return false;
     }
 
+    // "Reconnect" from the window menu, and the new connection answering.
+    void ReconnectAndExpectAnAnswer() {
+        ASSERT_TRUE(Main().SystemCommand(IDM_RECONNECT));
+        h.WaitIdle();
+        EXPECT_EQ(Status(), "Connect to CAN BUS device success.");
+        EXPECT_TRUE(CommandButtonsEnabled(true));
+        ASSERT_TRUE(Main().Click(IDC_BUTTON_GET_ERROR_CODE));
+        EXPECT_EQ(Status(), "No error.\r\n");
+    }
+
     static bool StartsWith(const std::string& text, const std::string& start) {
         return text.compare(0, start.size(), start) == 0;
     }
@@ -52,13 +62,8 @@ TEST_F(ConnectionTest, ALostAdapterIsToldWithItsPortAndReconnectBringsItBack) {
     EXPECT_TRUE(ReconnectOffered());
 
     RestartEmulator();
-    ASSERT_TRUE(Main().SystemCommand(IDM_RECONNECT));
-    h.WaitIdle();
-    EXPECT_EQ(Status(), "Connect to CAN BUS device success.");
-    EXPECT_TRUE(CommandButtonsEnabled(true));
-    // The new connection answers, and its traffic reaches the log.
-    ASSERT_TRUE(Main().Click(IDC_BUTTON_GET_ERROR_CODE));
-    EXPECT_EQ(Status(), "No error.\r\n");
+    ReconnectAndExpectAnAnswer();
+    // Its traffic reaches the log.
     Emulator().StartFlood(3);
     EXPECT_TRUE(WaitForLog([](const std::vector<std::string>& log) {
         return !log.empty() && log.back().find("ID:0x100 ") != std::string::npos;
@@ -81,12 +86,7 @@ TEST_F(ConnectionTest, AFailedConnectNamesThePortAndWhyAndCanBeTriedAgain) {
 
     // The adapter's port is there now.
     setenv("TQR7300_CAN_PORT", options_.linkPath.c_str(), 1);
-    ASSERT_TRUE(Main().SystemCommand(IDM_RECONNECT));
-    h.WaitIdle();
-    EXPECT_EQ(Status(), "Connect to CAN BUS device success.");
-    EXPECT_TRUE(CommandButtonsEnabled(true));
-    ASSERT_TRUE(Main().Click(IDC_BUTTON_GET_ERROR_CODE));
-    EXPECT_EQ(Status(), "No error.\r\n");
+    ReconnectAndExpectAnAnswer();
 }
 
 // A port named on the command line is opened whatever TQR7300_CAN_PORT
