@@ -27,6 +27,7 @@
 
 #include "can_library.h"
 #include "emulator_process.h"
+#include "flood_sequence.h"
 #include "process_clock.h"
 #include "store_operations.h"
 
@@ -39,21 +40,6 @@ constexpr char kNullDevice[] = "NUL";
 #else
 constexpr char kNullDevice[] = "/dev/null";
 #endif
-
-// The emulator's flood carries a 32-bit sequence number, LSB first, in data
-// bytes 0..3 and its complement in bytes 4..7.
-constexpr uint32_t kFloodId = 0x100;
-
-uint32_t SequenceOf(const CANMessage& m) {
-    return static_cast<uint32_t>(m.Data[0]) | static_cast<uint32_t>(m.Data[1]) << 8 |
-           static_cast<uint32_t>(m.Data[2]) << 16 | static_cast<uint32_t>(m.Data[3]) << 24;
-}
-
-bool ComplementIntact(const CANMessage& m) {
-    for (int i = 0; i < 4; ++i)
-        if (static_cast<uint8_t>(~m.Data[i]) != m.Data[4 + i]) return false;
-    return true;
-}
 
 using Arguments = std::vector<std::string>;
 
@@ -75,7 +61,7 @@ bool Receive(const Arguments& emulatorOptions, int count) {
         const int32_t r = TQR7300_CAN_Receive_Wait(&m, 2000);
         if (r != 1) break;  // nothing for 2 s: the rest is lost
         lastArrival = WallSeconds();
-        if (m.ID != kFloodId || m.DLC != 8 || !ComplementIntact(m)) {
+        if (!IsFloodReport(m)) {
             ++damaged;
             continue;
         }

@@ -22,6 +22,12 @@ public:
     EmulatorProcess& operator=(const EmulatorProcess&) = delete;
 
     bool Started() const { return started_; }
+#ifndef _WIN32
+    // The link to the emulator's device.
+    std::string LinkPath() const {
+        return folder_ + "/ttyCAN";
+    }
+#endif
 
 private:
 #ifndef _WIN32

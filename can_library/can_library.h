@@ -66,10 +66,12 @@
  *     TQR7300_CAN_ERR_TIMEOUT (-4); not connected (any more) gives
  *     TQR7300_CAN_ERR_PORT (-1).
  * So: when no message has arrived for about a second, ask
- * TQR7300_CAN_GetCANErrorCode; -1, -2 or -4 mean the adapter is lost, any
- * other result that it is there. A loss is then known within about two
- * seconds, and a silent bus costs one request a second. The kit's
- * command-line tool and python-can interface do exactly this. After a loss,
+ * TQR7300_CAN_GetCANErrorCode; -1, -2 or -4 mean the adapter may be lost,
+ * any other result that it is there. Ask once more at once before deciding:
+ * one reply lost or damaged on the line is not a lost adapter. A loss is
+ * then known within about three seconds, and a silent bus costs one request
+ * a second. The kit's command-line tool, python-can interface and CAN bus
+ * utility do exactly this. After a loss,
  * Disconnect and Connect again once the device is back.
  *
  * TRACE. The library prints diagnostic lines (connect details, store

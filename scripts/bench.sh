@@ -7,6 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 "$root/build/native/bin/can_library_figures" "$@"
 "$root/build/native/bin/can_library_soak" "$@"
+"$root/build/native/bin/multi_adapter_figures" "$@"
 "$root/build/native/bin/can_codec_benchmark" --benchmark_min_time=0.2
 # The same figures for the Windows build under Wine, one run per figure with
 # the emulator on COM3 started with that figure's options.

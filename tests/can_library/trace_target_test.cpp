@@ -1,9 +1,15 @@
 // Where the trace goes: TQR7300_CAN_TRACE, read at each Connect.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 
@@ -36,8 +42,10 @@ protected:
     void SetUp() override {
         LibraryTest::SetUp();
         StopTraceCapture();
-        path_ = ::testing::TempDir() + "tqr7300_trace_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
+        // A parameterised test's name has a slash in it.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name) c = c == '/' ? '_' : c;
+        path_ = ::testing::TempDir() + "tqr7300_trace_" + name + ".log";
         std::remove(path_.c_str());
     }
     void TearDown() override {
@@ -45,7 +53,8 @@ protected:
         unsetenv(can::kTraceVariable);
         TQR7300_CAN_Connect();  // back to standard output for the next tests
         LibraryTest::TearDown();
-        std::remove(path_.c_str());
+        std::remove(path_.c_str());  // a file, a link, a FIFO or a folder
+        rmdir(path_.c_str());
     }
     void Choose(const std::string& value) { setenv(can::kTraceVariable, value.c_str(), 1); }
 
@@ -106,6 +115,60 @@ TEST_F(TraceTargetTest, UnopenableFileTurnsTheTraceOffAndConnectStillWorks) {
     TQR7300_CAN_Disconnect();
     EXPECT_EQ("", ::testing::internal::GetCapturedStdout());
 }
+
+// Targets that are not a regular file or a terminal, or that are reached
+// through a symbolic link, are refused at once: Connect neither blocks (a
+// FIFO nobody reads would hold it forever) nor writes where the user did not
+// point it. The user is told on standard error, naming the variable.
+struct RefusedTarget {
+    const char* name;
+    // Makes the target at `path`; `aside` is a file beside it the test may use.
+    void (*make)(const std::string& path, const std::string& aside);
+};
+
+void PrintTo(const RefusedTarget& target, std::ostream* out) {
+    *out << target.name;
+}
+
+class TraceTargetRefused : public TraceTargetTest, public ::testing::WithParamInterface<RefusedTarget> {};
+
+TEST_P(TraceTargetRefused, AtOnceWithAMessageAndTheTraceOff) {
+    const std::string aside = path_ + ".aside";
+    {
+        std::ofstream keep(aside);
+        keep << "untouched\n";
+    }
+    GetParam().make(path_, aside);
+    Choose(path_);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    std::future<void> connecting = std::async(std::launch::async, [this] { Connect(); });
+    const bool done = connecting.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!done) {
+        // Free the blocked open so the test can end: a reader on the FIFO.
+        const int reader = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+        connecting.wait();
+        if (reader >= 0) ::close(reader);
+    }
+    TQR7300_CAN_Disconnect();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(done) << "Connect blocked on the trace target";
+    EXPECT_EQ("", out);
+    EXPECT_NE(std::string::npos, err.find(std::string(can::kTraceVariable) + ": " + path_)) << err;
+    EXPECT_EQ("untouched\n", FileText(aside));
+    std::remove(aside.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, TraceTargetRefused,
+    ::testing::Values(
+        RefusedTarget{"FifoWithoutReader",
+                      [](const std::string& path, const std::string&) { mkfifo(path.c_str(), 0600); }},
+        RefusedTarget{"SymbolicLinkToAFile",
+                      [](const std::string& path, const std::string& aside) { symlink(aside.c_str(), path.c_str()); }},
+        RefusedTarget{"Directory", [](const std::string& path, const std::string&) { mkdir(path.c_str(), 0700); }}),
+    [](const ::testing::TestParamInfo<RefusedTarget>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tqr7300::test
