@@ -6,21 +6,27 @@
 # read from /proc (user + system time of the program's process; under Wine
 # also of the prefix's wineserver). The library's trace is off in both, as for a
 # program started from the desktop, which has no console to trace to.
+# Beside them, python-can's curses viewer (can.viewer) in a terminal of 80x24
+# (tmux) on python-can's own serial interface, fed the same frames at the
+# same rate; only the viewer's process is counted.
 #
-#   can_utility_cpu.sh --emulator EXE [--native EXE] [--wine EXE] [--seconds N]
+#   can_utility_cpu.sh --emulator EXE [--native EXE] [--wine EXE] [--viewer]
+#                      [--seconds N]
 #
 # --native: the Linux program (wx); --wine: the Windows program, run with
-# wine in a fresh prefix whose COM3 is the emulator. Either or both.
+# wine in a fresh prefix whose COM3 is the emulator; --viewer: can.viewer
+# (skipped where python-can or tmux is missing). Any of them.
 set -euo pipefail
 
-emulator="" native="" windows="" seconds=10
+emulator="" native="" windows="" viewer="" seconds=10
 while [ $# -gt 0 ]; do
   case $1 in
     --emulator) emulator=$2; shift 2 ;;
     --native) native=$2; shift 2 ;;
     --wine) windows=$2; shift 2 ;;
+    --viewer) viewer=1; shift ;;
     --seconds) seconds=$2; shift 2 ;;
-    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     *) echo "can_utility_cpu.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -30,10 +36,12 @@ ticks_per_second=$(getconf CLK_TCK)
 settle=3  # start-up, and the flood reaching its pace, before a window
 
 work=$(mktemp -d /tmp/tqr7300-utility-cpu.XXXXXX)
+tmux_socket="tqr7300-bench-$$"
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   if [ -n "${WINEPREFIX:-}" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+  if [ -n "$viewer" ]; then tmux -L "$tmux_socket" kill-server >/dev/null 2>&1 || true; fi
   for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
   rm -rf "$work"
 }
@@ -82,33 +90,40 @@ start_emulator() {
   local link=$1
   rm -f "$work/control"
   "$emulator" --link "$link" --no-traffic --control "$work/control" >"$work/emulator.log" 2>&1 &
-  emulator_pid=$!
-  pids+=($emulator_pid)
+  feed_pid=$!
+  pids+=($feed_pid)
   for _ in $(seq 100); do [ -L "$link" ] && [ -p "$work/control" ] && return 0; sleep 0.05; done
   echo "can_utility_cpu.sh: the emulator did not start:" >&2
   cat "$work/emulator.log" >&2
   exit 1
 }
 
-# Prints "silent busy" for the processes that `find_processes` names.
+# The emulator's traffic: its paced flood, and its end.
+emulator_flood() { echo "flood 100000" >"$work/control"; }
+emulator_quit() { echo "quit" >"$work/control"; }
+
+# Prints "silent busy" for the processes that `find_processes` names; the
+# far end's process `$feed_pid` is started by `start_traffic`, stopped by
+# `stop_traffic`.
 measure() {
-  local name=$1 find_processes=$2 procs silent busy
+  local name=$1 find_processes=$2 start_traffic=${3:-emulator_flood} stop_traffic=${4:-emulator_quit}
+  local procs silent busy
   sleep "$settle"
   procs=$($find_processes)
   procs=$(echo $procs)
   [ -n "$procs" ] || { echo "can_utility_cpu.sh: $name did not start" >&2; exit 1; }
   silent=$(cpu_percent $procs)
-  echo "flood 100000" >"$work/control"
+  $start_traffic
   sleep "$settle"
-  # The bytes the emulator wrote meanwhile show that the flood filled the
+  # The bytes the far end wrote meanwhile show that the flood filled the
   # line (115,200 baud carry at most 11,520 bytes/s), even on a busy machine.
   local written0 written1 t0 t1
-  written0=$(awk '/^wchar/ { print $2 }' "/proc/$emulator_pid/io")
+  written0=$(awk '/^wchar/ { print $2 }' "/proc/$feed_pid/io")
   t0=$(date +%s.%N)
   busy=$(cpu_percent $procs)
-  written1=$(awk '/^wchar/ { print $2 }' "/proc/$emulator_pid/io")
+  written1=$(awk '/^wchar/ { print $2 }' "/proc/$feed_pid/io")
   t1=$(date +%s.%N)
-  echo "quit" >"$work/control"
+  $stop_traffic
   line_rate=$(awk -v d=$((written1 - written0)) -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.0f", d / (t1 - t0) }')
   printf '%s, silent bus: %s %% CPU\n' "$name" "$silent"
   printf '%s, about 540 reports/s: %s %% CPU (line: %s bytes/s)\n' "$name" "$busy" "$line_rate"
@@ -143,4 +158,23 @@ if [ -n "$windows" ]; then
     done
   }
   measure "CAN utility, Windows build under Wine (program + wineserver)" wine_processes
+fi
+
+if [ -n "$viewer" ]; then
+  if ! /usr/bin/python3 -c 'import can, serial' 2>/dev/null || ! command -v tmux >/dev/null; then
+    echo "python-can's can.viewer: python-can, pyserial or tmux is missing; skipped"
+  else
+    # As many frames a second as the emulator's flood puts through the line.
+    /usr/bin/python3 "$root/bench/python_can_serial_feed.py" --link "$work/ttyViewer" --rate 540 \
+      >"$work/feed.log" 2>&1 &
+    feed_pid=$!
+    pids+=($feed_pid)
+    for _ in $(seq 100); do [ -L "$work/ttyViewer" ] && break; sleep 0.05; done
+    tmux -L "$tmux_socket" -f /dev/null new-session -d -x 80 -y 24 \
+      "exec /usr/bin/python3 -m can.viewer -i serial -c $work/ttyViewer"
+    viewer_processes() { tmux -L "$tmux_socket" list-panes -F '#{pane_pid}' 2>/dev/null; }
+    feed_start() { kill -USR1 "$feed_pid"; }
+    feed_stop() { kill -TERM "$feed_pid"; }
+    measure "python-can's can.viewer (serial interface, tmux 80x24)" viewer_processes feed_start feed_stop
+  fi
 fi

@@ -9,8 +9,13 @@ public:
     CTQR7300_CAN_UtilityApp();
 
     BOOL InitInstance() override;
+    // 0, or 2 when the command line could not be used.
+    int ExitInstance() override;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    int exitCode_ = 0;
 };
 
 // The program's one application object (application_object.cpp; tests make

@@ -7,11 +7,19 @@ LogHandOff::LogHandOff(std::function<bool()> ring, std::size_t capacity, Pacing 
     : ring_(std::move(ring)), capacity_(capacity), pacing_(std::move(pacing)) {}
 
 bool LogHandOff::Put(CString line) {
+    std::vector<CString> one;
+    one.push_back(std::move(line));
+    return PutAll(std::move(one));
+}
+
+bool LogHandOff::PutAll(std::vector<CString> lines) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (closed_) {
         return false;
     }
-    lines_.push_back(std::move(line));
+    for (CString& line : lines) {
+        lines_.push_back(std::move(line));
+    }
     while (lines_.size() > capacity_) {
         lines_.pop_front();
     }

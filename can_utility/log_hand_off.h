@@ -40,6 +40,11 @@ public:
     // beyond the capacity, and rings the window if a ring is due (see
     // RingWhenDue). False, with the line dropped, once the hand-off is closed.
     bool Put(CString line);
+    // The worker: Put for each of `lines` in order, under one lock and with
+    // one look whether a ring is due.
+    bool PutAll(std::vector<CString> lines);
+    // The most lines that wait at once.
+    std::size_t Capacity() const { return capacity_; }
     // The worker, after each Put and each wait: rings the window when lines
     // wait, none has been rung for yet and the last ring is at least the
     // pacing interval ago. Returns the milliseconds until such lines may be
@@ -69,6 +74,10 @@ private:
 };
 
 // The window's pacing: received lines reach the log in batches at most this
-// often, about one repaint of a 60 Hz screen, so a busy bus costs one batch
-// per repaint rather than one message-loop turn and repaint per line.
-constexpr LogHandOff::Milliseconds kLogBatchIntervalMs = 16;
+// often (25 a second), so a busy bus costs one message-loop turn and one
+// repaint per batch rather than per line. A line waits at most this long for
+// its batch, which the window shows in its next repaint a few milliseconds
+// later (the screen has not been drawn for the whole interval): the newest
+// line is on screen within 50 ms, and the log still scrolls smoothly, faster
+// than anyone reads it.
+constexpr LogHandOff::Milliseconds kLogBatchIntervalMs = 40;

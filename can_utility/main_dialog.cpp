@@ -3,14 +3,16 @@
 #include "main_dialog.h"
 
 #include "about_dialog.h"
+#include "adapter_watch.h"
 #include "can_library.h"
+#include "connection_texts.h"
 #include "library_version.h"
 #include "log_lines.h"
 #include "program_state.h"
 #include "receive_worker.h"
 #include "status_texts.h"
 
-#include <chrono>
+#include <vector>
 
 namespace {
 
@@ -51,11 +53,6 @@ constexpr int kDlcLast = 8;
 constexpr UINT kWorkerStopWaitMs = 1000;
 static_assert(kReceiveWaitSliceMs < kWorkerStopWaitMs, "shutdown's wait must outlast one wait in the library");
 
-LogHandOff::Milliseconds SteadyMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CTQR7300_CAN_UtilityDlg, CDialog)
@@ -65,6 +62,7 @@ ON_WM_QUERYDRAGICON()
 ON_WM_DESTROY()
 ON_WM_TIMER()
 ON_MESSAGE(WM_RECEIVED_LINES, &CTQR7300_CAN_UtilityDlg::OnReceivedLines)
+ON_MESSAGE(WM_ADAPTER_LOST, &CTQR7300_CAN_UtilityDlg::OnAdapterLost)
 ON_BN_CLICKED(IDC_BUTTON_SET_SPEED, &CTQR7300_CAN_UtilityDlg::OnBnClickedSetSpeed)
 ON_BN_CLICKED(IDC_BUTTON_STOP_TRANSMIT, &CTQR7300_CAN_UtilityDlg::OnBnClickedStopTransmit)
 ON_BN_CLICKED(IDC_BUTTON_CLEAR_FIFO, &CTQR7300_CAN_UtilityDlg::OnBnClickedClearReceiveFifo)
@@ -115,6 +113,11 @@ BOOL CTQR7300_CAN_UtilityDlg::OnInitDialog() {
 
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
+    if (!m_requestedPort.IsEmpty()) {
+        CString caption;
+        GetWindowText(caption);
+        SetWindowText(caption + " - " + m_requestedPort);
+    }
 
     FillControls();
 
@@ -127,8 +130,12 @@ BOOL CTQR7300_CAN_UtilityDlg::OnInitDialog() {
     }
 
     EnableCommandButtons(FALSE);
-    if (TQR7300_CAN_Connect() != TQR7300_CAN_OK) {
+    const std::int32_t opened = OpenAdapter();
+    if (opened != TQR7300_CAN_OK) {
         MessageBox("Connect to CAN BUS device failed!!!", nullptr, MB_OK);
+        // Which port, and why; the window menu then offers to try again.
+        m_status.SetWindowText(ConnectFailedText(m_portName, opened));
+        OfferReconnect();
         return TRUE;
     }
     m_status.SetWindowText("Connect to CAN BUS device success.");
@@ -156,13 +163,18 @@ void CTQR7300_CAN_UtilityDlg::FillControls() {
 
 void CTQR7300_CAN_UtilityDlg::StartReceiving() {
     g_receiveLoop = 1;
-    // The hand-off rings the window by its handle, never through the object:
-    // a post to a window that is closing or gone returns at once.
+    // The hand-off and the loss report reach the window by its handle, never
+    // through the object: a post to a window that is closing or gone returns
+    // at once. A report names its session, so one from a worker of an
+    // earlier connection is told apart.
     const HWND window = m_hWnd;
+    const LPARAM session = static_cast<LPARAM>(++m_receiveSession);
     m_receivedLines =
         std::make_shared<LogHandOff>([window] { return ::PostMessage(window, WM_RECEIVED_LINES, 0, 0) != FALSE; },
-                                     kReceiveLogMaxLines, LogHandOff::Pacing{kLogBatchIntervalMs, SteadyMilliseconds});
-    g_pReceiveThread = StartReceiveWorker(m_receivedLines);
+                                     kReceiveLogMaxLines, LogHandOff::Pacing{kLogBatchIntervalMs, SteadyClockMs});
+    g_pReceiveThread = StartReceiveWorker(m_adapter, m_receivedLines, [window, session](std::int32_t probeResult) {
+        ::PostMessage(window, WM_ADAPTER_LOST, static_cast<WPARAM>(probeResult), session);
+    });
     if (g_pReceiveThread == nullptr) {
         m_status.SetWindowText("Create a new thread failed!!!");
         return;
@@ -186,14 +198,37 @@ void CTQR7300_CAN_UtilityDlg::AddLogLine(const CString& line) {
 }
 
 // One batch: every line the worker has put in since the last, in order, each
-// added as AddLogLine adds any line, so the log keeps the newest 15.
+// added as AddLogLine adds any line, so the log keeps the newest 15. The
+// list shows the batch in one repaint instead of one per line.
 LRESULT CTQR7300_CAN_UtilityDlg::OnReceivedLines(WPARAM, LPARAM) {
-    if (m_receivedLines) {
-        for (const CString& line : m_receivedLines->TakeAll()) {
-            AddLogLine(line);
-        }
+    if (!m_receivedLines) {
+        return 0;
     }
+    const std::vector<CString> lines = m_receivedLines->TakeAll();
+    if (lines.empty()) {
+        return 0;
+    }
+    m_receiveLog.SetRedraw(FALSE);
+    for (const CString& line : lines) {
+        AddLogLine(line);
+    }
+    m_receiveLog.SetRedraw(TRUE);
     return 0;
+}
+
+void CTQR7300_CAN_UtilityDlg::StopReceiving() {
+    if (m_receivedLines) {
+        m_receivedLines->Close();
+    }
+    if (g_pReceiveThread == nullptr) {
+        return;
+    }
+    g_receiveLoop = 0;
+    WaitForSingleObject(g_pReceiveThread->m_hThread, kWorkerStopWaitMs);
+    // Nothing waits on the handle after this: deleting the object joins
+    // the worker's thread (or, if the worker is still stuck, lets it go).
+    delete g_pReceiveThread;
+    g_pReceiveThread = nullptr;
 }
 
 void CTQR7300_CAN_UtilityDlg::OnBnClickedClear() {
@@ -205,6 +240,8 @@ void CTQR7300_CAN_UtilityDlg::OnSysCommand(UINT nID, LPARAM lParam) {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg dlgAbout;
         dlgAbout.DoModal();
+    } else if ((nID & 0xFFF0) == IDM_RECONNECT) {
+        Reconnect();
     } else {
         CDialog::OnSysCommand(nID, lParam);
     }
@@ -221,7 +258,7 @@ HCURSOR CTQR7300_CAN_UtilityDlg::OnQueryDragIcon() {
     return static_cast<HCURSOR>(m_hIcon);
 }
 
-// Shutdown: stop the worker (waiting a bounded time), then disconnect. The
+// Shutdown: stop the worker (waiting a bounded time), then close the adapter. The
 // worker never waits for the window; lines it puts into the hand-off from
 // here on are dropped, and it sees the cleared flag within one wait slice.
 void CTQR7300_CAN_UtilityDlg::OnDestroy() {
@@ -232,13 +269,8 @@ void CTQR7300_CAN_UtilityDlg::OnDestroy() {
     EnableCommandButtons(FALSE);
     if (g_pReceiveThread != nullptr) {
         m_status.SetWindowText("Wait for thread end.\r\n");
-        g_receiveLoop = 0;
-        WaitForSingleObject(g_pReceiveThread->m_hThread, kWorkerStopWaitMs);
-        // Nothing waits on the handle after this: deleting the object joins
-        // the worker's thread (or, if the worker is still stuck, lets it go).
-        delete g_pReceiveThread;
-        g_pReceiveThread = nullptr;
     }
-    TQR7300_CAN_Disconnect();
+    StopReceiving();
+    CloseAdapter();
     m_status.SetWindowText("Close.\r\n");
 }

@@ -25,7 +25,7 @@ int CTQR7300_CAN_UtilityDlg::ReadHexEdit(CEdit& edit, int bufferSize) {
 void CTQR7300_CAN_UtilityDlg::OnBnClickedSetSpeed() {
     const int index = m_speed.GetCurSel();
     // No selection (-1) goes to the library as a code it refuses.
-    const std::int32_t result = TQR7300_CAN_SetCANSpeed(static_cast<std::uint32_t>(index));
+    const std::int32_t result = TQR7300_CAN_Adapter_SetCANSpeed(m_adapter, static_cast<std::uint32_t>(index));
     m_status.SetWindowText(SpeedStatusText(index, result == TQR7300_CAN_OK));
 }
 
@@ -38,7 +38,7 @@ void CTQR7300_CAN_UtilityDlg::OnBnClickedSetFilter() {
     filter.Mode = static_cast<std::uint32_t>(m_filterMode.GetCurSel());
     filter.Scale = static_cast<std::uint32_t>(m_filterScale.GetCurSel());
     filter.Activation = static_cast<std::uint32_t>(m_filterActivation.GetCurSel());
-    if (TQR7300_CAN_SetCANFilter(&filter) == TQR7300_CAN_OK) {
+    if (TQR7300_CAN_Adapter_SetCANFilter(m_adapter, &filter) == TQR7300_CAN_OK) {
         m_status.SetWindowText("Set CAN filter success.\r\n");
     } else {
         m_status.SetWindowText("Set CAN filter failed!!!\r\n");
@@ -46,7 +46,7 @@ void CTQR7300_CAN_UtilityDlg::OnBnClickedSetFilter() {
 }
 
 void CTQR7300_CAN_UtilityDlg::OnBnClickedStopTransmit() {
-    if (TQR7300_CAN_SetCANStopTransmit() == TQR7300_CAN_OK) {
+    if (TQR7300_CAN_Adapter_SetCANStopTransmit(m_adapter) == TQR7300_CAN_OK) {
         m_status.SetWindowText("Stop Transmit success.\r\n");
     } else {
         m_status.SetWindowText("Stop Transmit failed!!!\r\n");
@@ -54,7 +54,7 @@ void CTQR7300_CAN_UtilityDlg::OnBnClickedStopTransmit() {
 }
 
 void CTQR7300_CAN_UtilityDlg::OnBnClickedClearReceiveFifo() {
-    if (TQR7300_CAN_SetCANClearReceiveFIFO() == TQR7300_CAN_OK) {
+    if (TQR7300_CAN_Adapter_SetCANClearReceiveFIFO(m_adapter) == TQR7300_CAN_OK) {
         m_status.SetWindowText("Clear Receive FIFO success.\r\n");
     } else {
         m_status.SetWindowText("Clear Receive FIFO failed!!!\r\n");
@@ -63,7 +63,7 @@ void CTQR7300_CAN_UtilityDlg::OnBnClickedClearReceiveFifo() {
 
 void CTQR7300_CAN_UtilityDlg::OnBnClickedGetErrorCode() {
     std::int32_t errorCode = 0;
-    if (TQR7300_CAN_GetCANErrorCode(&errorCode) == TQR7300_CAN_OK) {
+    if (TQR7300_CAN_Adapter_GetCANErrorCode(m_adapter, &errorCode) == TQR7300_CAN_OK) {
         m_status.SetWindowText(ErrorCodeText(errorCode));
     } else {
         m_status.SetWindowText("Get CAN ErrorCode failed!!!\r\n");

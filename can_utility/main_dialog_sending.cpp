@@ -42,7 +42,7 @@ void CTQR7300_CAN_UtilityDlg::SendMessageOnce() {
     GetLocalTime(&now);
     const CString suffix = FormatTransmitTimeSuffix(now);
 
-    switch (TQR7300_CAN_SetCANSendMessage(&message)) {
+    switch (TQR7300_CAN_Adapter_SetCANSendMessage(m_adapter, &message)) {
         case TQR7300_CAN_NEGATIVE:
             AddLogLine("Transmit Fail!!!" + suffix);
             break;
@@ -72,11 +72,17 @@ void CTQR7300_CAN_UtilityDlg::OnBnClickedSend() {
     SendMessageOnce();
 }
 
-void CTQR7300_CAN_UtilityDlg::OnBnClickedAutoSend() {
+void CTQR7300_CAN_UtilityDlg::StopAutoSend() {
     if (g_autoSend == 1) {
         KillTimer(kAutoSendTimer);
         m_autoSend.SetWindowText("Start Send");
         g_autoSend = 0;
+    }
+}
+
+void CTQR7300_CAN_UtilityDlg::OnBnClickedAutoSend() {
+    if (g_autoSend == 1) {
+        StopAutoSend();
         return;
     }
     // The first send comes with the first tick.

@@ -9,6 +9,8 @@
 
 // System menu command of the About item (the low four bits are the system's).
 #define IDM_ABOUTBOX 0x0010
+// System menu command of "Reconnect", offered once a connection failed or was lost.
+#define IDM_RECONNECT 0x0020
 
 // Controls of the main window.
 #define IDC_COMBO_CAN_SPEED 1000

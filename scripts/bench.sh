@@ -35,10 +35,11 @@ fi
 "$root/build/native/bin/slcan_bridge_latency" "$@"
 /usr/bin/python3 "$root/bench/slcan_bridge_figures.py" "$root/build/native/bin/tqr7300-can" \
   "$root/build/native/bin/tqr7300_can_adapter_emulator" "$@"
-# The CAN bus utility's CPU, native and the Windows build under Wine.
+# The CAN bus utility's CPU, native and the Windows build under Wine, and
+# python-can's can.viewer in a terminal beside them.
 utility_seconds=10
 case " $* " in *" --quick "*) utility_seconds=3 ;; esac
 "$root/bench/can_utility_cpu.sh" --seconds "$utility_seconds" \
   --emulator "$root/build/native/bin/tqr7300_can_adapter_emulator" \
   --native "$root/build/native/bin/TQR7300_CAN_Utility" \
-  --wine "$root/build/windows/bin/TQR7300_CAN_Utility.exe"
+  --wine "$root/build/windows/bin/TQR7300_CAN_Utility.exe" --viewer

@@ -84,7 +84,10 @@ struct Line {
         IoEnd cut = IoEnd::kDone;
         // An operation that ended at once (the bytes were there) needs no
         // wait: each wait is a trip to the kernel (under Wine, to its server).
-        if (!started) {
+        // One reported pending may have ended by the time the call returned
+        // (Wine serves a read of bytes already queued that way): its status
+        // says so without a wait.
+        if (!started && !HasOverlappedIoCompleted(&overlapped)) {
             HANDLE ends[2] = {overlapped.hEvent, interrupt};
             const DWORD which = WaitForMultipleObjects(2, ends, FALSE, waitMs);
             if (which != WAIT_OBJECT_0) {

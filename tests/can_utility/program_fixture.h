@@ -102,6 +102,14 @@ protected:
     }
 
     AdapterEmulator& Emulator() { return *emulator_; }
+    // The adapter goes away (the emulator ends, its pseudo-terminal with it) ...
+    void StopEmulator() { emulator_->Stop(); }
+    // ... and comes back on the same port.
+    void RestartEmulator() {
+        emulator_ = std::make_unique<AdapterEmulator>(options_);
+        std::string error;
+        ASSERT_TRUE(emulator_->Start(&error)) << error;
+    }
 
     template <typename Inspect>
     auto Model(Inspect&& inspect) {

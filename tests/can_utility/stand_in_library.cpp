@@ -105,47 +105,79 @@ CANMessage Numbered(std::uint32_t sequence) {
 
 using stand_in::TheLibrary;
 
-extern "C" std::int32_t TQR7300_CAN_CALL TQR7300_CAN_Connect(void) {
+namespace {
+// The one adapter the stand-in opens: only its address is ever used.
+struct StandInAdapter {
+    int unused = 0;
+} g_adapter;
+
+TQR7300_CAN_Adapter* TheAdapter() {
+    return reinterpret_cast<TQR7300_CAN_Adapter*>(&g_adapter);
+}
+}  // namespace
+
+extern "C" std::int32_t TQR7300_CAN_CALL TQR7300_CAN_Open(const char*, TQR7300_CAN_Adapter** adapter) {
+    if (adapter == nullptr) {
+        return TQR7300_CAN_ERR_NULL;
+    }
     auto& library = TheLibrary();
     std::lock_guard<std::mutex> lock(library.mutex);
     ++library.calls.connects;
     library.connected = true;
+    *adapter = TheAdapter();
     return TQR7300_CAN_OK;
 }
 
-extern "C" void TQR7300_CAN_CALL TQR7300_CAN_Disconnect(void) {
+extern "C" std::int32_t TQR7300_CAN_CALL TQR7300_CAN_Close(TQR7300_CAN_Adapter* adapter) {
+    if (adapter != TheAdapter()) {
+        return TQR7300_CAN_ERR_HANDLE;
+    }
     auto& library = TheLibrary();
     std::lock_guard<std::mutex> lock(library.mutex);
     ++library.calls.disconnects;
     library.calls.receiveWaitingAtDisconnect = library.receivesWaiting > 0;
     library.connected = false;
     library.changed.notify_all();
+    return TQR7300_CAN_OK;
 }
 
-// As the library's: 1 with the oldest message that arrived, or 0 when the
-// time-out passed or the library is not connected.
-extern "C" std::int32_t TQR7300_CAN_CALL TQR7300_CAN_Receive_Wait(CANMessage* message, std::uint32_t timeoutMs) {
-    if (message == nullptr) {
+// As the library's: the messages that arrived, oldest first, up to
+// `capacity`, once at least one is there; 0 when the time-out passed or the
+// adapter is not open.
+extern "C" std::int32_t TQR7300_CAN_CALL TQR7300_CAN_Adapter_Receive_WaitMany(TQR7300_CAN_Adapter* adapter,
+                                                                              CANMessage* messages,
+                                                                              std::uint32_t capacity,
+                                                                              std::uint32_t timeoutMs) {
+    if (adapter != TheAdapter()) {
+        return TQR7300_CAN_ERR_HANDLE;
+    }
+    if (messages == nullptr) {
         return TQR7300_CAN_ERR_NULL;
+    }
+    if (capacity == 0) {
+        return TQR7300_CAN_ERR_ARGUMENT;
     }
     auto& library = TheLibrary();
     std::unique_lock<std::mutex> lock(library.mutex);
     library.calls.timeouts.push_back(timeoutMs);
     if (library.holdNext) {
         library.holdNext = false;
-        return stand_in::HeldReceive(lock, message);
+        return stand_in::HeldReceive(lock, messages);
     }
     ++library.receivesWaiting;
     library.changed.notify_all();
     library.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                              [&] { return !library.connected || !library.arrived.empty(); });
     --library.receivesWaiting;
-    if (!library.connected || library.arrived.empty()) {
-        return TQR7300_CAN_NEGATIVE;
+    if (!library.connected) {
+        return 0;
     }
-    *message = library.arrived.front();
-    library.arrived.pop_front();
-    ++library.calls.receivesTaken;
+    std::int32_t taken = 0;
+    while (!library.arrived.empty() && static_cast<std::uint32_t>(taken) < capacity) {
+        messages[taken++] = library.arrived.front();
+        library.arrived.pop_front();
+    }
+    library.calls.receivesTaken += taken;
     library.changed.notify_all();
-    return TQR7300_CAN_OK;
+    return taken;
 }

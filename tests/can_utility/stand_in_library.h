@@ -1,8 +1,9 @@
-// A stand-in for the CAN library's connection and waiting receive, linked
-// into a test program in place of the library's own: the test decides which
-// messages arrive and when, and sees every call the program makes, with no
-// adapter or pseudo-terminal. Connect always succeeds. Every other export
-// stays the real library's (not connected, so it answers -1).
+// A stand-in for the CAN library's Open, Close and waiting receive of many
+// (TQR7300_CAN_Adapter_Receive_WaitMany), linked into a test program in place
+// of the library's own: the test decides which messages arrive and when, and
+// sees every call the program makes, with no adapter or pseudo-terminal.
+// Open always succeeds. Every other export stays the real library's, which
+// does not know the stand-in's handle and answers -15.
 #pragma once
 
 #include "can_library.h"
@@ -15,8 +16,8 @@ namespace stand_in {
 // The stand-in as a fresh process has it: nothing connected, nothing waiting.
 void Reset();
 
-// Messages arriving from the bus, in order: a receive waiting now takes the
-// first of them at once.
+// Messages arriving from the bus, in order: a receive waiting now takes
+// them at once.
 void Arrive(const std::vector<CANMessage>& messages);
 
 // Waits (real time, up to `realMs`) until every message that arrived has
@@ -33,7 +34,7 @@ bool WaitUntilHeldReceiveReturned(int realMs = 5000);
 struct Calls {
     int connects = 0;
     int disconnects = 0;
-    int receivesTaken = 0;                // receives that returned a message
+    int receivesTaken = 0;                // messages the receives returned
     std::vector<std::uint32_t> timeouts;  // of every receive, in order
     bool receiveWaitingAtDisconnect = false;
 };

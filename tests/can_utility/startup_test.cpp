@@ -88,7 +88,8 @@ TEST_F(StartupTest, ConnectFailureLeavesTheWindowReadOnly) {
     EXPECT_EQ(boxes[0].style, MB_OK);
     EXPECT_EQ(boxes[0].ownerTemplateId, IDD_TQR7300_CAN_UTILITY_DIALOG);
     EXPECT_EQ(Log(), std::vector<std::string>{"DLL ver 1.8"});
-    EXPECT_EQ(Status(), "");
+    EXPECT_EQ(Status(), "Connect to CAN BUS device on " + options_.linkPath +
+                            "-missing failed, the port cannot be opened!!!\r\n");
     EXPECT_EQ(g_pReceiveThread, nullptr) << "no worker without a connection";
     for (int id : kCommandButtons) {
         EXPECT_FALSE(main.IsEnabled(id)) << "button " << id;
@@ -100,11 +101,12 @@ TEST_F(StartupTest, ConnectFailureLeavesTheWindowReadOnly) {
     EXPECT_TRUE(Log().empty());
     EXPECT_EQ(Status(), "");
 
-    // Closing still disconnects (the library clears its store and says so).
+    // No adapter was opened, so closing closes none (the library would say
+    // so when it clears an adapter's store).
     ::testing::internal::CaptureStdout();
     CloseProgram();
     const std::string trace = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(trace.find("clearReceiveVector\r\n"), std::string::npos);
+    EXPECT_EQ(trace.find("clearReceiveVector\r\n"), std::string::npos);
     EXPECT_EQ(Status(), "Close.\r\n");
     EXPECT_EQ(g_pReceiveThread, nullptr);
 }

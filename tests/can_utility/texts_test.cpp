@@ -1,5 +1,7 @@
-// The version check, the status texts of the configuration buttons and the
-// reading of the auto-send period.
+// The version check, the status texts of the configuration buttons and of
+// the connection, and the reading of the auto-send period.
+#include "can_library.h"
+#include "connection_texts.h"
 #include "decimal_text.h"
 #include "library_version.h"
 #include "status_texts.h"
@@ -7,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <utility>
 #include <string>
 
 namespace {
@@ -93,6 +97,40 @@ TEST(DecimalText, ReadsLikeTheCRuntime) {
         EXPECT_EQ(DecimalTextToInt(c.first), c.second) << '"' << c.first << '"';
     }
     EXPECT_EQ(DecimalTextToInt(nullptr), 0);
+}
+
+TEST(ConnectionTexts, AFailedOpenNamesThePortAndWhy) {
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {TQR7300_CAN_ERR_PORT, "Connect to CAN BUS device on COM7 failed, the port cannot be opened!!!\r\n"},
+        {TQR7300_CAN_ERR_IN_USE, "Connect to CAN BUS device on COM7 failed, the port is in use!!!\r\n"},
+        {TQR7300_CAN_ERR_ARGUMENT, "Connect to CAN BUS device on COM7 failed, the port name is too long!!!\r\n"},
+        {TQR7300_CAN_ERR_THREAD, "Connect to CAN BUS device on COM7 failed, its receiver cannot start!!!\r\n"},
+        {TQR7300_CAN_ERR_NULL, "Connect to CAN BUS device on COM7 failed, the library refused it!!!\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::string(ConnectFailedText("COM7", c.first)), c.second) << c.first;
+    }
+}
+
+TEST(ConnectionTexts, ALostAdapterNamesThePortAndWhy) {
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {TQR7300_CAN_ERR_TIMEOUT, "CAN BUS device on /dev/ttyUSB0 lost, the adapter does not answer!!!\r\n"},
+        {TQR7300_CAN_ERR_WRITE, "CAN BUS device on /dev/ttyUSB0 lost, the port cannot be written!!!\r\n"},
+        {TQR7300_CAN_ERR_PORT, "CAN BUS device on /dev/ttyUSB0 lost, the port is closed!!!\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::string(AdapterLostText("/dev/ttyUSB0", c.first)), c.second) << c.first;
+    }
+}
+
+TEST(ConnectionTexts, TheDefaultPortIsTheVariablesOrPortThree) {
+    unsetenv("TQR7300_CAN_PORT");
+    EXPECT_EQ(std::string(DefaultPortName()), "COM3");
+    setenv("TQR7300_CAN_PORT", "", 1);
+    EXPECT_EQ(std::string(DefaultPortName()), "COM3");
+    setenv("TQR7300_CAN_PORT", "/tmp/ttyCAN", 1);
+    EXPECT_EQ(std::string(DefaultPortName()), "/tmp/ttyCAN");
+    unsetenv("TQR7300_CAN_PORT");
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ void CWinApp::SetAppName(LPCTSTR name) {
 void CWinApp::RefreshExecutableName() {
     if (dlgkit::Backend* backend = dlgkit::GetBackend()) {
         exeName_ = backend->ProgramName();
+        arguments_ = backend->ProgramArguments();
     }
     m_pszExeName = exeName_.c_str();
     m_pszAppName = appName_.empty() ? exeName_.c_str() : appName_.c_str();

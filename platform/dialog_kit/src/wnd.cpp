@@ -361,6 +361,12 @@ void CWnd::Invalidate(BOOL) {
     }
 }
 
+void CWnd::SetRedraw(BOOL redraw) {
+    if (dlgkit::Backend* backend = Live(native_)) {
+        backend->SetRedraw(native_, redraw != FALSE);
+    }
+}
+
 void CWnd::UpdateWindow() {
     if (dlgkit::Backend* backend = Live(native_)) {
         backend->UpdateNow(native_);

@@ -55,12 +55,14 @@ int main() {
     CHECK(program.MessageBoxes().empty());
     CHECK_TEXT(Text(main), kProgramName);
 
-    // Nothing but the version line; no status text; only "Clear" enabled.
+    // Nothing but the version line; the status names the port and why it
+    // failed; only "Clear" enabled.
     std::vector<std::string> lines = LogLines(main);
     if (!CHECK(lines == std::vector<std::string>{kVersionLine})) {
         PrintLines("log", lines);
     }
-    CHECK_TEXT(Text(Control(main, kStatusBox)), "");
+    CHECK_TEXT(Text(Control(main, kStatusBox)),
+               "Connect to CAN BUS device on COM3 failed, the port cannot be opened!!!\r\n");
     for (int id : kCommandButtons) {
         if (!CHECK(!IsEnabled(Control(main, id)))) {
             std::printf("  command button %d is enabled\n", id);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace dlgkit {
 struct ThreadState;
@@ -85,8 +86,12 @@ public:
     void SetAppName(LPCTSTR name);
     // The name used as message box caption.
     LPCTSTR GetAppName() const;
-    // Reads the executable's base name from the backend (AfxWinMain does).
+    // Reads the executable's base name and the command-line arguments from
+    // the backend (AfxWinMain does).
     void RefreshExecutableName();
+    // The arguments after the program's name (what MFC programs read from
+    // __argv), in UTF-8.
+    const std::vector<std::string>& GetProgramArguments() const { return arguments_; }
 
     afx_msg void OnHelp() {}
 
@@ -97,6 +102,7 @@ private:
     std::string appName_;
     std::string exeName_;
     std::string registryKey_;
+    std::vector<std::string> arguments_;
 };
 
 class CWinAppEx : public CWinApp {

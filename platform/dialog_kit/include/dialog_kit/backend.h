@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace dlgkit {
 
@@ -137,6 +138,8 @@ public:
     // ---- application ---------------------------------------------------
     // Base name of the running executable, without folder and extension.
     virtual std::string ProgramName() = 0;
+    // The program's command-line arguments after its name, in UTF-8.
+    virtual std::vector<std::string> ProgramArguments() { return {}; }
     // InitCommonControlsEx with these ICC_* classes.
     virtual void RegisterCommonControls(std::uint32_t classes) = 0;
 
@@ -182,6 +185,10 @@ public:
     virtual PixelPoint ClientOrigin(NativeHandle window) = 0;  // client (0,0) on screen
     virtual void Invalidate(NativeHandle window) = 0;
     virtual void UpdateNow(NativeHandle window) = 0;  // UpdateWindow
+    // WM_SETREDRAW: while off, the window's changes (a list box's items) are
+    // not shown; turned on again, what changed meanwhile is shown in one
+    // repaint. A backend whose windows repaint cheaply may ignore it.
+    virtual void SetRedraw(NativeHandle /*window*/, bool /*redraw*/) {}
     virtual void SetIcon(NativeHandle window, int iconId, bool big) = 0;
     virtual void AppendSystemMenuItem(NativeHandle window, bool separator, std::uint32_t commandId,
                                       const std::string& text) = 0;

@@ -118,6 +118,9 @@ public:
     void ClientToScreen(LPPOINT point) const;
     void Invalidate(BOOL erase = TRUE);
     void UpdateWindow();
+    // FALSE: changes are no longer shown one by one; TRUE: what changed
+    // meanwhile is shown in one repaint (a batch of list box lines).
+    void SetRedraw(BOOL redraw = TRUE);
     CWnd* GetParent() const;
     virtual BOOL DestroyWindow();
 

@@ -96,6 +96,57 @@ TEST_F(WxKitTest, ListBoxKeepsLineEndsOfItsItems) {
     });
 }
 
+// With redrawing off, a batch of lines changes the items at once but the
+// screen only when redrawing is back on; the list then shows exactly the
+// items, and a selection stays on its line while older lines go.
+TEST_F(WxKitTest, ListBoxShowsABatchTakenWithRedrawOffWhenRedrawIsBackOn) {
+    RunApp([&] {
+        auto main = Main();
+        OnMain([](CTestMainDlg& d) {
+            for (const char* line : {"one\r\n", "two\r\n", "three\r\n"}) {
+                d.AddLine(line);
+            }
+            static_cast<CListBox*>(d.GetDlgItem(kLog))->SetCurSel(2);
+        });
+        ASSERT_EQ(main.ShownRows(kLog), (std::vector<std::string>{"one", "two", "three"}));
+
+        OnMain([](CTestMainDlg& d) {
+            auto* log = static_cast<CListBox*>(d.GetDlgItem(kLog));
+            log->SetRedraw(FALSE);
+            d.AddLine("four\r\n");
+            d.AddLine("five\r\n");
+            EXPECT_EQ(log->GetCount(), 3);
+            CString text;
+            log->GetText(2, text);
+            EXPECT_EQ(std::string(text), "five\r\n") << "reads give the batch at once";
+        });
+        EXPECT_EQ(main.ShownRows(kLog), (std::vector<std::string>{"one", "two", "three"})) << "not shown yet";
+
+        OnMain([](CTestMainDlg& d) { static_cast<CListBox*>(d.GetDlgItem(kLog))->SetRedraw(TRUE); });
+        EXPECT_EQ(main.ShownRows(kLog), (std::vector<std::string>{"three", "four", "five"}));
+        EXPECT_EQ(main.Items(kLog), (std::vector<std::string>{"three\r\n", "four\r\n", "five\r\n"}));
+        EXPECT_EQ(main.Selection(kLog), 0) << "the selected line moved up with the two deleted above it";
+
+        // Fewer lines than shown, and none: rows go from the end.
+        OnMain([](CTestMainDlg& d) {
+            auto* log = static_cast<CListBox*>(d.GetDlgItem(kLog));
+            log->SetRedraw(FALSE);
+            log->DeleteString(0);
+            log->DeleteString(0);
+            log->SetRedraw(TRUE);
+        });
+        EXPECT_EQ(main.ShownRows(kLog), (std::vector<std::string>{"five"}));
+        EXPECT_EQ(main.Selection(kLog), -1) << "the selected line was deleted";
+        OnMain([](CTestMainDlg& d) {
+            auto* log = static_cast<CListBox*>(d.GetDlgItem(kLog));
+            log->SetRedraw(FALSE);
+            log->ResetContent();
+            log->SetRedraw(TRUE);
+        });
+        EXPECT_EQ(main.ShownRows(kLog), std::vector<std::string>{});
+    });
+}
+
 TEST_F(WxKitTest, ReportViewHoldsColumnsAndCells) {
     RunApp([&] {
         auto main = Main();

@@ -373,6 +373,18 @@ std::vector<std::string> DialogView::Items(int id) const {
     return items;
 }
 
+std::vector<std::string> DialogView::ShownRows(int id) const {
+    std::vector<std::string> rows;
+    session_->OnUi([&] {
+        if (auto* list = dynamic_cast<wxListBox*>(dlgkit::wx::WindowOf(Control(id)))) {
+            for (unsigned i = 0; i < list->GetCount(); ++i) {
+                rows.push_back(list->GetString(i).utf8_string());
+            }
+        }
+    });
+    return rows;
+}
+
 int DialogView::Selection(int id) const {
     int selection = -1;
     session_->OnUi([&] {

@@ -54,6 +54,8 @@ public:
     bool IsVisible(int id) const;
     bool IsEnabled(int id) const;
     std::vector<std::string> Items(int id) const;
+    // The rows a list box shows on the screen (the toolkit's own list).
+    std::vector<std::string> ShownRows(int id) const;
     int Selection(int id) const;  // combo, list box or tab
     std::vector<std::vector<std::string>> Rows(int id) const;
     std::vector<std::string> TabTexts(int id) const;

@@ -47,6 +47,10 @@ void Harness::SetProgramName(const std::string& name) {
     impl_->backend.SetProgramName(name);
 }
 
+void Harness::SetProgramArguments(std::vector<std::string> arguments) {
+    impl_->backend.SetProgramArguments(std::move(arguments));
+}
+
 void Harness::SetStartTime(const LocalTime& time) {
     impl_->backend.SetStartTime(time);
 }

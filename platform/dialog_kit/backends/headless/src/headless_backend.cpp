@@ -40,6 +40,11 @@ std::string HeadlessBackend::ProgramName() {
     return programName_;
 }
 
+std::vector<std::string> HeadlessBackend::ProgramArguments() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return programArguments_;
+}
+
 void HeadlessBackend::RegisterCommonControls(std::uint32_t classes) {
     std::lock_guard<std::mutex> lock(mutex_);
     registeredClasses_ |= classes;

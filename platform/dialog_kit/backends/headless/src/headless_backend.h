@@ -26,6 +26,7 @@ public:
 
     // ---- driver side (headless_ui_thread.cpp) ----
     void SetProgramName(const std::string& name);
+    void SetProgramArguments(std::vector<std::string> arguments);
     void SetStartTime(const LocalTime& time);
     void SetMessageBoxAnswer(int answer);
     void SetUiThread(std::thread::id id);
@@ -57,6 +58,7 @@ public:
 
     // ---- application and dialogs (headless_backend.cpp) ----
     std::string ProgramName() override;
+    std::vector<std::string> ProgramArguments() override;
     void RegisterCommonControls(std::uint32_t classes) override;
     int RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, WindowSink* sink) override;
     void EndModalDialog(NativeHandle dialog, int result) override;
@@ -186,6 +188,7 @@ private:
     std::vector<PauseRecord> pauses_;
     int messageBoxAnswer_ = 0;
     std::string programName_ = "program";
+    std::vector<std::string> programArguments_;
     LocalTime startTime_;
     std::uint32_t registeredClasses_ = 0;
 

@@ -41,6 +41,11 @@ void HeadlessBackend::SetProgramName(const std::string& name) {
     programName_ = name;
 }
 
+void HeadlessBackend::SetProgramArguments(std::vector<std::string> arguments) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    programArguments_ = std::move(arguments);
+}
+
 void HeadlessBackend::SetStartTime(const LocalTime& time) {
     std::lock_guard<std::mutex> lock(mutex_);
     startTime_ = time;

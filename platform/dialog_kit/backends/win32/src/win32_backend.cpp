@@ -8,6 +8,7 @@
 #include "template_builder.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -64,6 +65,21 @@ Win32Backend::~Win32Backend() {
 }
 
 // ---- application ------------------------------------------------------------------
+
+// The command line split as the C runtime splits it for argv.
+std::vector<std::string> Win32Backend::ProgramArguments() {
+    std::vector<std::string> arguments;
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (words == nullptr) {
+        return arguments;
+    }
+    for (int i = 1; i < count; ++i) {
+        arguments.push_back(WideToUtf8(words[i]));
+    }
+    LocalFree(words);
+    return arguments;
+}
 
 std::string Win32Backend::ProgramName() {
     std::wstring path(MAX_PATH, L'\0');

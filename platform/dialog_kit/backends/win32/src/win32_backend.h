@@ -23,6 +23,7 @@ public:
 
     // ---- application and dialogs (win32_backend.cpp) ----
     std::string ProgramName() override;
+    std::vector<std::string> ProgramArguments() override;
     void RegisterCommonControls(std::uint32_t classes) override;
     int RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, WindowSink* sink) override;
     void EndModalDialog(NativeHandle dialog, int result) override;
@@ -50,6 +51,7 @@ public:
     PixelPoint ClientOrigin(NativeHandle window) override;
     void Invalidate(NativeHandle window) override;
     void UpdateNow(NativeHandle window) override;
+    void SetRedraw(NativeHandle window, bool redraw) override;
     void SetIcon(NativeHandle window, int iconId, bool big) override;
     void AppendSystemMenuItem(NativeHandle window, bool separator, std::uint32_t commandId,
                               const std::string& text) override;

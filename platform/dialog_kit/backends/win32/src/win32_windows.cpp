@@ -192,6 +192,19 @@ void Win32Backend::Invalidate(NativeHandle window) {
     }
 }
 
+// While redrawing is off, a list box takes its lines without invalidating
+// and repainting for each (under Wine each invalidation is a trip to its
+// server); turned on again, the control is repainted once, as the message's
+// documentation asks of the caller.
+void Win32Backend::SetRedraw(NativeHandle window, bool redraw) {
+    if (HWND w = LiveWindow(window)) {
+        SendMessageW(w, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
+        if (redraw) {
+            InvalidateRect(w, nullptr, TRUE);
+        }
+    }
+}
+
 void Win32Backend::UpdateNow(NativeHandle window) {
     if (HWND w = LiveWindow(window)) {
         UpdateWindow(w);

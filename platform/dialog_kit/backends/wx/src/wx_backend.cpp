@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/event.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
@@ -54,6 +55,10 @@ void KitTimer::Notify() {
 WxBackend::WxBackend() {
     g_running = this;
     InstallCompactStyle();
+    // Nothing here handles wx's idle events, and wx would otherwise send one
+    // to every window of the tree after each turn of the loop (a busy log's
+    // every batch); its own per-window idle work still runs.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
 }
 
 WxBackend::~WxBackend() {
@@ -209,6 +214,16 @@ void WxBackend::RefreshTextColours(Node* dialog) {
 }
 
 // ---- application ----------------------------------------------------------------------
+
+std::vector<std::string> WxBackend::ProgramArguments() {
+    std::vector<std::string> arguments;
+    if (wxTheApp != nullptr) {
+        for (int i = 1; i < wxTheApp->argc; ++i) {
+            arguments.push_back(FromWx(wxTheApp->argv[i]));
+        }
+    }
+    return arguments;
+}
 
 std::string WxBackend::ProgramName() {
     char path[4096];

@@ -76,6 +76,11 @@ struct Node {
     // line may end in "\r\n", which Windows draws as nothing and GTK as a
     // second line); the control shows them without line ends.
     ItemList items;
+    // List boxes while the program has turned redrawing off: item changes
+    // reach only `items`, and the toolkit's list catches up in one step when
+    // redrawing is turned on again (or something reads the toolkit's list).
+    bool redrawOff = false;
+    bool itemsPending = false;
     // Report lists: each column's width as the program gave it (GTK knows a
     // column's width only once it is drawn).
     std::vector<int> columnWidths;
@@ -127,6 +132,7 @@ public:
 
     // ---- Backend (wx_backend.cpp) ----
     std::string ProgramName() override;
+    std::vector<std::string> ProgramArguments() override;
     void RegisterCommonControls(std::uint32_t classes) override;
     int RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, WindowSink* sink) override;
     void EndModalDialog(NativeHandle dialog, int result) override;
@@ -162,6 +168,7 @@ public:
     PixelPoint ClientOrigin(NativeHandle window) override;
     void Invalidate(NativeHandle window) override;
     void UpdateNow(NativeHandle window) override;
+    void SetRedraw(NativeHandle window, bool redraw) override;
     void SetIcon(NativeHandle window, int iconId, bool big) override;
     void AppendSystemMenuItem(NativeHandle window, bool separator, std::uint32_t commandId,
                               const std::string& text) override;
@@ -229,6 +236,10 @@ private:
     void RetireTimers(Node* node);
     // Hands a top-level window to wx, which deletes it once pending events ran.
     void DestroyLater(wxWindow* window);
+    // A list box whose redrawing is off: whether item changes wait for it.
+    static bool HoldsItemChanges(const Node* node);
+    // Brings the toolkit's list in line with the node's items (wx_controls.cpp).
+    void ShowPendingItems(Node* node);
 
     std::map<std::uintptr_t, std::unique_ptr<Node>> nodes_;  // UI thread only
     // Top-level windows wx has not deleted yet. Their handlers call this

@@ -193,6 +193,10 @@ int WxBackend::ItemInsert(NativeHandle control, int index, const std::string& te
     if (at < 0) {
         return -1;
     }
+    if (HoldsItemChanges(node)) {
+        node->itemsPending = true;
+        return at;
+    }
     std::string stored;
     node->items.Text(at, &stored);
     QuietScope quiet(this);
@@ -205,6 +209,11 @@ int WxBackend::ItemDelete(NativeHandle control, int index) {
     wxItemContainer* items = ItemsOf(node);
     if (items == nullptr) {
         return -1;
+    }
+    if (HoldsItemChanges(node)) {
+        const int left = node->items.Delete(index);
+        node->itemsPending = node->itemsPending || left >= 0;
+        return left;
     }
     const int selected = items->GetSelection();
     const int left = node->items.Delete(index);
@@ -229,6 +238,10 @@ void WxBackend::ItemReset(NativeHandle control) {
     }
     QuietScope quiet(this);
     node->items.Reset();
+    if (HoldsItemChanges(node)) {
+        node->itemsPending = true;
+        return;
+    }
     items->Clear();
     ClearComboField(node);
 }
@@ -245,8 +258,13 @@ bool WxBackend::ItemText(NativeHandle control, int index, std::string* text) {
 
 // The selection is the toolkit's: typing into a combo's field unselects.
 int WxBackend::ItemSelection(NativeHandle control) {
-    wxItemContainer* items = ItemsOf(Live(control));
-    return items ? items->GetSelection() : -1;
+    Node* node = Live(control);
+    wxItemContainer* items = ItemsOf(node);
+    if (items == nullptr) {
+        return -1;
+    }
+    ShowPendingItems(node);
+    return items->GetSelection();
 }
 
 int WxBackend::ItemSelect(NativeHandle control, int index) {
@@ -255,13 +273,18 @@ int WxBackend::ItemSelect(NativeHandle control, int index) {
     if (items == nullptr) {
         return -1;
     }
+    ShowPendingItems(node);
     QuietScope quiet(this);
     if (index < 0 || index >= node->items.Count()) {
+        node->items.Select(-1);
         items->SetSelection(wxNOT_FOUND);
         ClearComboField(node);
         return -1;
     }
     items->SetSelection(index);
+    if (HoldsItemChanges(node)) {
+        node->items.Select(index);
+    }
     if (auto* list = dynamic_cast<wxListBox*>(node->window)) {
         list->EnsureVisible(index);  // as the Windows list box scrolls to its selection
     }
@@ -274,8 +297,71 @@ int WxBackend::ItemFindExact(NativeHandle control, int startAfter, const std::st
 }
 
 int WxBackend::ListBoxTopIndex(NativeHandle list) {
-    auto* box = As<wxListBox>(Live(list), ControlKind::ListBox);
-    return box ? std::max(0, box->GetTopItem()) : -1;
+    Node* node = Live(list);
+    auto* box = As<wxListBox>(node, ControlKind::ListBox);
+    if (box == nullptr) {
+        return -1;
+    }
+    ShowPendingItems(node);
+    return std::max(0, box->GetTopItem());
+}
+
+bool WxBackend::HoldsItemChanges(const Node* node) {
+    return node != nullptr && node->redrawOff && node->kind == ControlKind::ListBox;
+}
+
+// The rows the list keeps change their text only where it differs, and rows
+// come or go only at the end: a full log that took new lines rewrites its
+// rows in place, so GTK redraws those rows and neither relays the list out
+// nor measures rows it does not show. The selection follows its item, as
+// it does when lines come one by one.
+void WxBackend::ShowPendingItems(Node* node) {
+    if (node == nullptr || !node->itemsPending) {
+        return;
+    }
+    node->itemsPending = false;
+    auto* list = dynamic_cast<wxListBox*>(node->window);
+    if (list == nullptr) {
+        return;
+    }
+    QuietScope quiet(this);
+    const std::vector<std::string>& wanted = node->items.Items();
+    const unsigned count = static_cast<unsigned>(wanted.size());
+    const unsigned kept = std::min(list->GetCount(), count);
+    for (unsigned i = 0; i < kept; ++i) {
+        const wxString shown = ShownItem(wanted[i]);
+        if (list->GetString(i) != shown) {
+            list->SetString(i, shown);
+        }
+    }
+    while (list->GetCount() > count) {
+        list->Delete(list->GetCount() - 1);
+    }
+    for (unsigned i = list->GetCount(); i < count; ++i) {
+        list->Append(ShownItem(wanted[i]));
+    }
+    const int selection = node->items.Selection();
+    if (list->GetSelection() != selection) {
+        list->SetSelection(selection);
+    }
+}
+
+void WxBackend::SetRedraw(NativeHandle window, bool redraw) {
+    Node* node = Live(window);
+    if (node == nullptr || node->kind != ControlKind::ListBox || node->redrawOff == !redraw) {
+        return;
+    }
+    if (!redraw) {
+        // The selection is the toolkit's; from here on the item list keeps it
+        // while lines come and go.
+        if (auto* list = dynamic_cast<wxListBox*>(node->window)) {
+            node->items.Select(list->GetSelection());
+        }
+        node->redrawOff = true;
+        return;
+    }
+    node->redrawOff = false;
+    ShowPendingItems(node);
 }
 
 // ---- list view ----------------------------------------------------------------------------

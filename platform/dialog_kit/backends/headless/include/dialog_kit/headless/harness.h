@@ -159,8 +159,9 @@ public:
     Harness& operator=(const Harness&) = delete;
 
     // ---- set-up (before Start) ----
-    void SetProgramName(const std::string& name);  // "program" by default
-    void SetStartTime(const LocalTime& time);      // wall clock at virtual time 0
+    void SetProgramName(const std::string& name);                  // "program" by default
+    void SetProgramArguments(std::vector<std::string> arguments);  // none by default
+    void SetStartTime(const LocalTime& time);                      // wall clock at virtual time 0
     // Answer of the following message boxes: 0 (default) presses the first
     // button (IDOK, IDYES, ...).
     void SetMessageBoxAnswer(int answer);
