@@ -27,17 +27,6 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
     dialog->boundControls_[native] = &control;
 }
 
-void DDX_Text(CDataExchange* dx, int id, CString& value) {
-    if (dx == nullptr || dx->m_pDlgWnd == nullptr) {
-        return;
-    }
-    if (dx->m_bSaveAndValidate) {
-        dx->m_pDlgWnd->GetDlgItemText(id, value);
-    } else {
-        dx->m_pDlgWnd->SetDlgItemText(id, value);
-    }
-}
-
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)

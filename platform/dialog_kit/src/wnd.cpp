@@ -43,12 +43,6 @@ COLORREF CDC::SetTextColor(COLORREF colour) {
     return previous;
 }
 
-COLORREF CDC::SetBkColor(COLORREF colour) {
-    const COLORREF previous = backColour_;
-    backColour_ = colour;
-    return previous;
-}
-
 int CDC::SetBkMode(int mode) {
     const int previous = backMode_;
     backMode_ = mode;

@@ -77,11 +77,6 @@ int TabStrip::Insert(int index, const wxString& text) {
     return index;
 }
 
-void TabStrip::DeleteAll() {
-    ProgramChange change(&programChanges_);
-    book_->DeleteAllPages();
-}
-
 int TabStrip::Select(int index) {
     if (index < 0 || index >= Count()) {
         return -1;

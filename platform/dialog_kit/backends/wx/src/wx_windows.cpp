@@ -53,43 +53,6 @@ std::string WithCrLf(const std::string& text) {
 
 }  // namespace
 
-NativeHandle WxBackend::ControlById(NativeHandle dialog, int id) {
-    Node* node = Live(dialog);
-    if (node == nullptr) {
-        return nullptr;
-    }
-    for (Node* c : node->children) {
-        if (!c->isDialog && c->id == id) {
-            return AsHandle(c);
-        }
-    }
-    return nullptr;
-}
-
-int WxBackend::ControlIdOf(NativeHandle window) {
-    Node* node = Live(window);
-    return node ? node->id : 0;
-}
-
-ControlKind WxBackend::KindOf(NativeHandle control) {
-    Node* node = Live(control);
-    return node ? node->kind : ControlKind::Label;
-}
-
-bool WxBackend::IsDialog(NativeHandle window) {
-    Node* node = Live(window);
-    return node != nullptr && node->isDialog;
-}
-
-NativeHandle WxBackend::ParentOf(NativeHandle window) {
-    Node* node = Live(window);
-    return node ? AsHandle(node->parent) : nullptr;
-}
-
-bool WxBackend::IsAlive(NativeHandle window) {
-    return Live(window) != nullptr;
-}
-
 void WxBackend::SetText(NativeHandle window, const std::string& utf8) {
     Node* node = Live(window);
     if (node == nullptr || node->window == nullptr) {
