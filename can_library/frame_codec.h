@@ -34,7 +34,6 @@ public:
     Event Feed(uint8_t byte);
     void Reset();
 
-    bool Hunting() const { return hunting_; }
     const uint8_t* Body() const { return body_; }
     size_t BodyLength() const { return length_; }
 

@@ -19,8 +19,7 @@ public:
     void RefreshKeyList();                            // "Refresh"
 
     // The other two buttons.
-    void StoreSelectedKey();                              // "Set iButton Key"
-    void ApplyiButtonControl() { ApplyReaderControl(); }  // "Set"
+    void StoreSelectedKey();  // "Set iButton Key"
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

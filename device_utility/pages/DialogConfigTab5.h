@@ -18,8 +18,7 @@ public:
     void RefreshCardList();                        // "Refresh"
 
     // The other two buttons.
-    void StoreCardNumber();                            // "Set RFID Card Number"
-    void ApplyRFIDControl() { ApplyReaderControl(); }  // "Set"
+    void StoreCardNumber();  // "Set RFID Card Number"
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

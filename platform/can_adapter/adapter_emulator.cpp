@@ -121,11 +121,6 @@ bool AdapterEmulator::IsUp() const {
     return endpoint_.IsOpen();
 }
 
-uint32_t AdapterEmulator::Generation() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return generation_;
-}
-
 bool AdapterEmulator::WaitForGeneration(uint32_t generation, uint32_t timeoutMs) const {
     std::unique_lock<std::mutex> lock(mutex_);
     return lineChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
