@@ -18,7 +18,7 @@ public:
     void ShowSelectedKey();                           // "Get iButton Key"
     void RefreshKeyList();                            // "Refresh"
 
-    // The other two buttons.
+    // The other button ("Set" is the reader page's ApplyReaderControl).
     void StoreSelectedKey();  // "Set iButton Key"
 
 protected:

@@ -17,7 +17,7 @@ public:
     void ReadRFIDStatus() { ReadReaderStatus(); }  // the reader's state into its box
     void RefreshCardList();                        // "Refresh"
 
-    // The other two buttons.
+    // The other button ("Set" is the reader page's ApplyReaderControl).
     void StoreCardNumber();  // "Set RFID Card Number"
 
 protected:
