@@ -6,6 +6,7 @@
 #include "DialogConfigTab6.h"
 #include "accessible_names_by_id.h"
 #include "dialog_kit/accessible_names.h"
+#include "page_list.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +17,14 @@
 
 namespace {
 
-constexpr int kPageTemplates[7] = {129, 130, 131, 132, 133, 134, 135};
-
 using tqr_test::NamesById;
 
 TEST(DeviceUtilityAccessibleNames, EveryControlOfEveryPageHasANameOfItsOwn) {
     const auto main = NamesById(IDD_TQR7300_UTILITY_DIALOG);
     EXPECT_EQ(main.at(IDC_TAB_PAGES), "Pages");
     EXPECT_EQ(main.at(IDC_EDIT_STATUS), "Status");
-    for (int page : kPageTemplates) {
+    for (const PageListEntry& entry : PageList()) {
+        const int page = static_cast<int>(entry.templateId);
         std::map<std::string, int> uses;
         for (const auto& names : {main, NamesById(page)}) {
             for (const auto& [id, name] : names) {

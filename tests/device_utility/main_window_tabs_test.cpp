@@ -23,8 +23,8 @@ protected:
 TEST_F(TabSelectionTest, EachSelectionShowsOnlyItsOwnPage) {
     for (int tab : {kTabGpio, kTabConfig2, kTabTracker, kTabConfig1, kTabRfid}) {
         SelectTab(tab);
-        for (int i = 0; i < 7; ++i) {
-            EXPECT_EQ(Page(kPageIds[i]).IsShown(), i == tab) << "tab " << tab << ", page " << kPageIds[i];
+        for (int i = 0; i < PageCount(); ++i) {
+            EXPECT_EQ(Page(PageIdAt(i)).IsShown(), i == tab) << "tab " << tab << ", page " << PageIdAt(i);
         }
         EXPECT_EQ(MainWindow().Selection(kTabControlId), tab);
     }
