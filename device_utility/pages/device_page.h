@@ -1,4 +1,4 @@
-// The base of the seven device pages: a child dialog on the main window's
+// The base of the device pages: a child dialog on the main window's
 // tab control that reaches the status box and the settle pause through its
 // host, reads the device by its refresh cycle and has one entry for the
 // selection of its tab.

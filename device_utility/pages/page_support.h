@@ -1,4 +1,4 @@
-// What the seven pages share: the texts shown for reported codes, combo box
+// What the pages share: the texts shown for reported codes, combo box
 // filling, list view columns and the frame and control styles of a page's
 // layout.
 #pragma once

@@ -1,4 +1,4 @@
-// What a screen reader calls each control of the main window and its seven
+// What a screen reader calls each control of the main window and its
 // pages, as the layout descriptions say (every backend names its controls
 // from them): every control named, no name twice on what is shown at once
 // (the main window and one page), the read-only box and the control that

@@ -1,5 +1,5 @@
 // Fixture of the device utility tests: the real program (application object,
-// main window, seven pages) on the headless dialog backend, against a fresh
+// main window, its pages) on the headless dialog backend, against a fresh
 // simulated device with a state directory of its own and a frozen clock.
 //
 //   TEST_F(DeviceUtilityTest, Something) {

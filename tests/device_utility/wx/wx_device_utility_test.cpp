@@ -1,4 +1,4 @@
-// TQR7300_Utility as the Linux program: the real main window and its seven
+// TQR7300_Utility as the Linux program: the real main window and its
 // pages on the wx backend under Xvfb, against the simulated device library
 // (its call log read through the test-control interface), driven in-process
 // by control ID.
