@@ -2,9 +2,9 @@
 // driver's queue sizes and the line's time-outs.
 #pragma once
 
-#include <cstdint>
-
 #include "port/port.h"
+
+#include <cstdint>
 
 namespace tqr7300::can {
 

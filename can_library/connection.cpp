@@ -1,7 +1,5 @@
 // Opening and closing the link to the adapter: the serial port on COM3 and
 // the receiver thread that reads it.
-#include <cstdio>
-
 #include "adapter_line.h"
 #include "can_library.h"
 #include "library_state.h"
@@ -9,6 +7,8 @@
 #include "receiver.h"
 #include "store_operations.h"
 #include "trace.h"
+
+#include <cstdio>
 
 namespace tqr7300::can {
 namespace {

@@ -4,11 +4,11 @@
 // receiver and the adapter emulator share exactly the same rules.
 #pragma once
 
+#include "protocol.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "protocol.h"
 
 namespace tqr7300::can {
 

@@ -4,11 +4,11 @@
 // runs in exactly the reverse order.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
-
 #include "port/port.h"
 #include "receive_store.h"
+
+#include <atomic>
+#include <cstdint>
 
 namespace tqr7300::can {
 

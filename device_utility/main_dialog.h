@@ -3,10 +3,6 @@
 // outcomes in its status box and pause through it.
 #pragma once
 
-#include <memory>
-#include <stdexcept>
-#include <vector>
-
 #include "DialogConfigTab1.h"
 #include "DialogConfigTab2.h"
 #include "DialogConfigTab3.h"
@@ -18,6 +14,10 @@
 #include "page_host.h"
 #include "page_list.h"
 #include "resource.h"
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
 
 class CTQR7300_UtilityDlg : public CDialog, private PageHost {
 public:

@@ -1,5 +1,12 @@
 // The port layer on POSIX systems: termios serial lines, pthreads, events
 // made of a mutex and a condition variable, and the monotonic clock.
+#include "port/first_byte_wait.h"
+#include "port/line_registry.h"
+#include "port/platform_serial_port.h"
+#include "port/port.h"
+#include "port/posix_device_name.h"
+#include "port/posix_system_calls.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -17,13 +24,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-
-#include "port/first_byte_wait.h"
-#include "port/line_registry.h"
-#include "port/platform_serial_port.h"
-#include "port/port.h"
-#include "port/posix_device_name.h"
-#include "port/posix_system_calls.h"
 
 namespace tqr7300::port {
 

@@ -6,12 +6,12 @@
 // config1_low_battery.h/.cpp (the low-battery callback's relay and flag).
 #pragma once
 
-#include <memory>
-
 #include "config1_low_battery.h"
 #include "config1_reads.h"
 #include "device_page.h"
 #include "page_resource.h"
+
+#include <memory>
 
 class CDialogConfigTab1 : public CDevicePage, public Config1Resource, public Config1Reads {
     DECLARE_DYNAMIC(CDialogConfigTab1)

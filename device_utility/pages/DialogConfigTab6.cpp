@@ -2,15 +2,15 @@
 // table, "Get", and the write routines with "Set".
 #include "DialogConfigTab6.h"
 
+#include "TQR7300.h"
+#include "page_support.h"
+#include "tracker_values.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "TQR7300.h"
-#include "page_support.h"
-#include "tracker_values.h"
 
 using namespace tracker;
 

@@ -6,10 +6,10 @@
 // texts into the editable controls.
 #pragma once
 
-#include <cstdint>
-
 #include "device_page.h"
 #include "page_resource.h"
+
+#include <cstdint>
 
 class CDialogConfigTab6 : public CDevicePage, public TrackerResource {
     DECLARE_DYNAMIC(CDialogConfigTab6)

@@ -1,10 +1,10 @@
 // The low-battery relay; see config1_low_battery.h.
 #include "config1_low_battery.h"
 
+#include "TQR7300.h"
+
 #include <atomic>
 #include <cstdint>
-
-#include "TQR7300.h"
 
 struct LowBatteryRelay::State {
     // 1 while the notice shows: one 32-bit word, written whole from any thread.

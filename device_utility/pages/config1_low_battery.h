@@ -7,10 +7,10 @@
 // hands the callback nothing to find it by.
 #pragma once
 
+#include "dialog_kit/dialog_kit.h"
+
 #include <functional>
 #include <memory>
-
-#include "dialog_kit/dialog_kit.h"
 
 class LowBatteryRelay {
 public:

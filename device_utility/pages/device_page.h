@@ -4,15 +4,15 @@
 // selection of its tab.
 #pragma once
 
+#include "dialog_kit/dialog_kit.h"
+#include "page_host.h"
+#include "refresh_cycle.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <vector>
-
-#include "dialog_kit/dialog_kit.h"
-#include "page_host.h"
-#include "refresh_cycle.h"
 
 class CDevicePage : public CDialog {
     DECLARE_DYNAMIC(CDevicePage)

@@ -5,11 +5,11 @@
 // the tests read it.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "device_page.h"
 #include "page_host.h"
+
+#include <memory>
+#include <vector>
 
 struct PageListEntry {
     const char* tabText;

@@ -3,12 +3,12 @@
 // layout.
 #pragma once
 
+#include "dialog_kit/dialog_kit.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
 #include <vector>
-
-#include "dialog_kit/dialog_kit.h"
 
 // ---- texts of reported values ----------------------------------------------
 

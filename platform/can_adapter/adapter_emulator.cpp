@@ -1,12 +1,12 @@
 #include "adapter_emulator.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace tqr7300::can_adapter {
 namespace {

@@ -4,6 +4,9 @@
 // program is a thin shell around it.
 #pragma once
 
+#include "adapter_model.h"
+#include "serial_endpoint.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,9 +14,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-
-#include "adapter_model.h"
-#include "serial_endpoint.h"
 
 namespace tqr7300::can_adapter {
 

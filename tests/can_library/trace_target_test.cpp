@@ -1,4 +1,7 @@
 // Where the trace goes: TQR7300_CAN_TRACE, read at each Connect.
+#include "library_fixture.h"
+#include "trace.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,9 +9,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include "library_fixture.h"
-#include "trace.h"
 
 namespace tqr7300::test {
 namespace {

@@ -3,9 +3,10 @@
 // from them): every control named, no name twice on what is shown at once
 // (the main window and one page), the read-only box and the control that
 // takes the value to set told apart.
+#include "dialog_kit/accessible_names.h"
+
 #include "DialogConfigTab6.h"
 #include "accessible_names_by_id.h"
-#include "dialog_kit/accessible_names.h"
 #include "page_list.h"
 #include "resource.h"
 

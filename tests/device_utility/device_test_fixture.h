@@ -15,6 +15,13 @@
 // closes it itself with CloseApp().
 #pragma once
 
+#include "TQR7300.h"
+#include "dialog_kit/headless/harness.h"
+#include "main_dialog.h"
+#include "page_list.h"
+#include "tqr7300_test_control.h"
+#include "utility_app.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,13 +31,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-#include "TQR7300.h"
-#include "dialog_kit/headless/harness.h"
-#include "main_dialog.h"
-#include "page_list.h"
-#include "tqr7300_test_control.h"
-#include "utility_app.h"
 
 namespace device_test {
 

@@ -1,12 +1,11 @@
 // Tab selection (each page's first-time action, exactly once), the About
 // box from the system menu, minimised painting, and "Save".
 #include "device_test_fixture.h"
+#include "dialog_kit/dialog_template.h"
+#include "dialog_kit/icon_resource.h"
 
 #include <algorithm>
 #include <cstdio>
-
-#include "dialog_kit/dialog_template.h"
-#include "dialog_kit/icon_resource.h"
 
 namespace device_test {
 namespace {

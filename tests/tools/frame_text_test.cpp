@@ -1,10 +1,10 @@
+#include "frame_text.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "frame_text.h"
 
 namespace tqr7300::tool {
 namespace {

@@ -1,11 +1,11 @@
+#include "log_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "log_reader.h"
 
 namespace tqr7300::tool {
 namespace {

@@ -3,13 +3,13 @@
 // goes out of scope.
 #pragma once
 
+#include "can_library.h"
+#include "subcommand.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "can_library.h"
-#include "subcommand.h"
 
 namespace tqr7300::tool {
 

@@ -8,11 +8,11 @@
 // written directly. A failed write is reported with its reason.
 #pragma once
 
+#include "can_library.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
-
-#include "can_library.h"
 
 namespace tqr7300::tool {
 

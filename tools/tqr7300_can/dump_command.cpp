@@ -1,8 +1,5 @@
 #include "dump_command.h"
 
-#include <cstdio>
-#include <limits>
-
 #include "adapter_session.h"
 #include "adapter_watch.h"
 #include "bus_settings.h"
@@ -11,6 +8,9 @@
 #include "result_words.h"
 #include "shared_options.h"
 #include "stop_signal.h"
+
+#include <cstdio>
+#include <limits>
 
 namespace tqr7300::tool {
 std::optional<uint64_t> ParseCount(const std::string& text) {

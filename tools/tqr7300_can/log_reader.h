@@ -3,11 +3,11 @@
 // (so /dev/zero or a binary file ends with an error, not without bound).
 #pragma once
 
+#include "frame_text.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
-
-#include "frame_text.h"
 
 namespace tqr7300::tool {
 

@@ -1,5 +1,6 @@
-#include "dialog_kit/app.h"
 #include "dialog_kit/dialog.h"
+
+#include "dialog_kit/app.h"
 #include "window_registry.h"
 
 #include <cstdio>

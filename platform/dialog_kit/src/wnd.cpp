@@ -1,7 +1,8 @@
+#include "dialog_kit/wnd.h"
+
 #include "dialog_kit/app.h"
 #include "dialog_kit/controls.h"
 #include "dialog_kit/dialog.h"
-#include "dialog_kit/wnd.h"
 #include "window_registry.h"
 
 #include <algorithm>

@@ -2,19 +2,18 @@
 // pages on the wx backend under Xvfb, against the simulated device library
 // (its call log read through the test-control interface), driven in-process
 // by control ID.
-#include "TQR7300.h"
-#include "resource.h"
-#include "tqr7300_test_control.h"
 #include "DialogConfigTab3.h"
 #include "DialogConfigTab4.h"
 #include "DialogConfigTab5.h"
 #include "DialogConfigTab6.h"
+#include "TQR7300.h"
 #include "page_list.h"
+#include "resource.h"
+#include "tqr7300_test_control.h"
 #include "utility_app.h"
 #include "wx_driver.h"
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <algorithm>

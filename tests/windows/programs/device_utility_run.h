@@ -5,10 +5,10 @@
 // the program must end with exit code 0.
 #pragma once
 
-#include <functional>
-
 #include "check.h"
 #include "gui_driver.h"
+
+#include <functional>
 
 namespace wincheck {
 

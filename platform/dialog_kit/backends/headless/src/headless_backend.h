@@ -3,11 +3,9 @@
 // Its sources follow the sections below, as the win32 backend's do.
 #pragma once
 
-#include "node.h"
-
-#include "dialog_kit/window_tree/tree_backend.h"
-
 #include "dialog_kit/text_encoding.h"
+#include "dialog_kit/window_tree/tree_backend.h"
+#include "node.h"
 
 #include <condition_variable>
 #include <deque>

@@ -9,11 +9,11 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dataview.h>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/gauge.h>
 #include <wx/listbox.h>
-#include <wx/dataview.h>
 #include <wx/settings.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>

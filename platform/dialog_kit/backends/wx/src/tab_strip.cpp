@@ -1,8 +1,7 @@
 #include "tab_strip.h"
 
-#include <wx/notebook.h>
-
 #include <gtk/gtk.h>
+#include <wx/notebook.h>
 
 #include <algorithm>
 

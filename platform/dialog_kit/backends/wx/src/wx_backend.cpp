@@ -4,6 +4,7 @@
 #include "tab_strip.h"
 #include "wx_backend_impl.h"
 
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
@@ -16,7 +17,6 @@
 #include <ctime>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 
 namespace dlgkit {
 namespace wx {

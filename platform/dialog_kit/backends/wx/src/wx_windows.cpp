@@ -1,9 +1,8 @@
 // The wx backend: operations on any window.
+#include "dialog_kit/text_encoding.h"
 #include "gtk_integration.h"
 #include "icon_bitmap.h"
 #include "wx_backend_impl.h"
-
-#include "dialog_kit/text_encoding.h"
 
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
