@@ -74,8 +74,8 @@ std::string ReadRemoteText(const RemoteBuffer& buffer, std::size_t offset, std::
 // `answerIsLength` the answer is the text's length (LVM_GETITEMTEXTW), else it
 // must be nonzero (LVM_GETCOLUMNW, TCM_GETITEMW).
 template <class Item>
-bool RemoteItemText(HWND control, const RemoteBuffer& buffer, UINT message, WPARAM wParam, Item item,
-                    bool answerIsLength, std::string* text) {
+bool RemoteItemText(HWND control, RemoteBuffer& buffer, UINT message, WPARAM wParam, Item item, bool answerIsLength,
+                    std::string* text) {
     item.pszText = reinterpret_cast<LPWSTR>(buffer.Address(sizeof(Item)));
     item.cchTextMax = static_cast<int>(kTextUnits);
     const wchar_t empty = L'\0';
