@@ -12,6 +12,14 @@
 // The library's trace lines go to the null device; the figures to standard
 // output. The Windows build runs under Wine, one figure per run (--figure),
 // with the emulator on COM3 started with that figure's options (--list).
+#include "can_library.h"
+#include "emulator_process.h"
+#include "flood_sequence.h"
+#include "process_clock.h"
+#include "store_operations.h"
+
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -22,14 +30,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
-
-#include "can_library.h"
-#include "emulator_process.h"
-#include "flood_sequence.h"
-#include "process_clock.h"
-#include "store_operations.h"
 
 namespace {
 

@@ -10,6 +10,14 @@
 // high-water mark.
 //   can_library_soak [--quick]      (--quick: 200,000 reports)
 // The library's trace lines go to /dev/null; the figures to standard output.
+#include "can_library.h"
+#include "frame_codec.h"
+#include "library_state.h"
+#include "port/port.h"
+#include "process_clock.h"
+
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -17,14 +25,6 @@
 #include <cstring>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
-
-#include "can_library.h"
-#include "frame_codec.h"
-#include "library_state.h"
-#include "port/port.h"
-#include "process_clock.h"
 
 namespace {
 

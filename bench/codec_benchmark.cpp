@@ -1,10 +1,10 @@
 // Micro-benchmarks of the frame codec and the receive store (Google Benchmark).
+#include "frame_codec.h"
+#include "receive_store.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
-
-#include "frame_codec.h"
-#include "receive_store.h"
 
 using namespace tqr7300::can;
 

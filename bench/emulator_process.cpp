@@ -7,16 +7,16 @@ EmulatorProcess::~EmulatorProcess() = default;
 
 #else
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <thread>
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 EmulatorProcess::EmulatorProcess(const std::vector<std::string>& arguments) {
     char folderTemplate[] = "/tmp/tqr7300-bench.XXXXXX";

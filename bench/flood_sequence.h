@@ -2,9 +2,9 @@
 // number, LSB first, in data bytes 0..3 and its complement in bytes 4..7.
 #pragma once
 
-#include <cstdint>
-
 #include "can_library.h"
+
+#include <cstdint>
 
 constexpr uint32_t kFloodId = 0x100;
 

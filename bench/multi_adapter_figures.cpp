@@ -5,6 +5,13 @@
 // reports received, lost, out of order or on the wrong handle, and this
 // process's CPU; then the ratio of the two CPU figures (goal: at most 4.5).
 //   multi_adapter_figures [--quick]
+#include "can_library.h"
+#include "emulator_process.h"
+#include "flood_sequence.h"
+#include "process_clock.h"
+
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -13,13 +20,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
-
-#include "can_library.h"
-#include "emulator_process.h"
-#include "flood_sequence.h"
-#include "process_clock.h"
 
 namespace {
 

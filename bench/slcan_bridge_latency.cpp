@@ -8,6 +8,9 @@
 // Reports go out one at a time with the line idle (2 ms apart); the figure
 // is the median and 99th percentile, beside one bare pty crossing for scale
 // (the bridge's path crosses two ptys: the adapter's line and the client's).
+#include "adapter_frames.h"
+#include "adapter_model.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,9 +25,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "adapter_frames.h"
-#include "adapter_model.h"
 
 namespace {
 

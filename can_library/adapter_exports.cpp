@@ -1,12 +1,12 @@
 // The handle API's exports: opening and closing an adapter by port name, and
 // each operation of the plain exports on the adapter a handle names.
-#include <cstring>
-
 #include "adapter_handles.h"
 #include "can_library.h"
 #include "configuration_commands.h"
 #include "receive_functions.h"
 #include "transmit.h"
+
+#include <cstring>
 
 namespace tqr7300::can {
 namespace {

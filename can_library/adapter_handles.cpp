@@ -1,12 +1,12 @@
 #include "adapter_handles.h"
 
+#include "adapter_line.h"
+#include "connection.h"
+
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
-
-#include "adapter_line.h"
-#include "connection.h"
 
 namespace tqr7300::can {
 namespace {

@@ -3,12 +3,12 @@
 // handle kept past its Close finds nothing instead of a later adapter.
 #pragma once
 
+#include "can_library.h"
+#include "library_state.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
-
-#include "can_library.h"
-#include "library_state.h"
 
 namespace tqr7300::can {
 

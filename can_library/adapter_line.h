@@ -2,11 +2,11 @@
 // driver's queue sizes and the line's time-outs.
 #pragma once
 
+#include "port/port.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "port/port.h"
 
 namespace tqr7300::can {
 

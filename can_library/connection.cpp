@@ -2,15 +2,15 @@
 // receiver thread that reads it.
 #include "connection.h"
 
-#include <string>
-#include <vector>
-
 #include "adapter_line.h"
 #include "can_library.h"
 #include "port/port.h"
 #include "receiver.h"
 #include "store_operations.h"
 #include "trace.h"
+
+#include <string>
+#include <vector>
 
 namespace tqr7300::can {
 namespace {

@@ -2,9 +2,9 @@
 // thread that reads it.
 #pragma once
 
-#include <cstdint>
-
 #include "library_state.h"
+
+#include <cstdint>
 
 namespace tqr7300::can {
 

@@ -4,11 +4,11 @@
 // receiver and the adapter emulator share exactly the same rules.
 #pragma once
 
+#include "protocol.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "protocol.h"
 
 namespace tqr7300::can {
 
@@ -34,7 +34,6 @@ public:
     Event Feed(uint8_t byte);
     void Reset();
 
-    bool Hunting() const { return hunting_; }
     const uint8_t* Body() const { return body_; }
     size_t BodyLength() const { return length_; }
 

@@ -1,9 +1,9 @@
 #include "frame_reader.h"
 
-#include <cstdio>
-
 #include "library_state.h"
 #include "trace.h"
+
+#include <cstdio>
 
 namespace tqr7300::can {
 namespace {

@@ -2,10 +2,10 @@
 // for the receiver thread. Built on FrameCollector and DecodeBody.
 #pragma once
 
-#include <atomic>
-
 #include "frame_codec.h"
 #include "port/port.h"
+
+#include <atomic>
 
 namespace tqr7300::can {
 

@@ -5,12 +5,12 @@
 // order so that tear-down runs in exactly the reverse order.
 #pragma once
 
+#include "port/port.h"
+#include "receive_store.h"
+
 #include <atomic>
 #include <cstdint>
 #include <string>
-
-#include "port/port.h"
-#include "receive_store.h"
 
 namespace tqr7300::can {
 

@@ -4,9 +4,10 @@
 // as soon as the connection they began in is over (Disconnect, or a Connect
 // that starts another). Their time is the port layer's clock, which a test
 // may make virtual.
+#include "receive_functions.h"
+
 #include "can_library.h"
 #include "port/port.h"
-#include "receive_functions.h"
 #include "store_operations.h"
 
 namespace tqr7300::can {

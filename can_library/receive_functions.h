@@ -2,10 +2,10 @@
 // time-out, until one comes, or all that are waiting at once.
 #pragma once
 
-#include <cstdint>
-
 #include "can_library.h"
 #include "library_state.h"
+
+#include <cstdint>
 
 namespace tqr7300::can {
 

@@ -5,10 +5,10 @@
 // the library guards it with the store lock (store_operations.h).
 #pragma once
 
+#include "can_library.h"
+
 #include <cstddef>
 #include <vector>
-
-#include "can_library.h"
 
 namespace tqr7300::can {
 

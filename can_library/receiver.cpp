@@ -1,12 +1,12 @@
 #include "receiver.h"
 
-#include <memory>
-#include <new>
-
 #include "frame_reader.h"
 #include "library_state.h"
 #include "store_operations.h"
 #include "trace.h"
+
+#include <memory>
+#include <new>
 
 namespace tqr7300::can {
 namespace {

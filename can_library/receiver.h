@@ -3,13 +3,13 @@
 // of CAN messages from the bus become records in the receive store.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
 #include "can_library.h"
 #include "frame_codec.h"
 #include "frame_reader.h"
 #include "library_state.h"
+
+#include <cstddef>
+#include <cstdint>
 
 namespace tqr7300::can {
 

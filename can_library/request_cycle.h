@@ -4,11 +4,11 @@
 // what is its own.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
 #include "library_state.h"
 #include "protocol.h"
+
+#include <cstddef>
+#include <cstdint>
 
 namespace tqr7300::can {
 

@@ -1,8 +1,8 @@
 #include "store_operations.h"
 
-#include <atomic>
-
 #include "trace.h"
+
+#include <atomic>
 
 namespace tqr7300::can {
 namespace {

@@ -3,11 +3,11 @@
 // oldest, and the connection that the waiting receive functions follow.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
 #include "can_library.h"
 #include "library_state.h"
+
+#include <cstddef>
+#include <cstdint>
 
 namespace tqr7300::can {
 

@@ -1,13 +1,13 @@
 #include "trace.h"
 
+#include "port/port.h"
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
-
-#include "port/port.h"
 
 namespace tqr7300::can {
 namespace {

@@ -2,10 +2,10 @@
 // TQR7300_CAN_SetCANSendMessage's (can_library.h).
 #pragma once
 
-#include <cstdint>
-
 #include "can_library.h"
 #include "library_state.h"
+
+#include <cstdint>
 
 namespace tqr7300::can {
 

@@ -1,9 +1,8 @@
 // Main window: the bus configuration buttons. Each makes one blocking library
 // request on the window thread and reports its outcome in the status box.
-#include "main_dialog.h"
-
 #include "can_library.h"
 #include "hex_text.h"
+#include "main_dialog.h"
 #include "status_texts.h"
 
 #include <cstdint>

@@ -2,9 +2,8 @@
 // the command line (or the default one), watched for a loss by the receive
 // worker, and opened again from the window menu's "Reconnect" without
 // restarting the program.
-#include "main_dialog.h"
-
 #include "connection_texts.h"
+#include "main_dialog.h"
 #include "program_state.h"
 #include "receive_worker.h"
 

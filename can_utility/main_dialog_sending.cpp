@@ -1,11 +1,10 @@
 // Main window: composing a message from the message controls, sending it
 // once ("Send") or periodically under window timer 1 ("Start Send").
-#include "main_dialog.h"
-
 #include "can_ids.h"
 #include "can_library.h"
 #include "decimal_text.h"
 #include "log_lines.h"
+#include "main_dialog.h"
 #include "program_state.h"
 
 #include <cstdint>

@@ -28,22 +28,11 @@ ON_BN_CLICKED(IDC_BUTTON_SAVE, &CTQR7300_UtilityDlg::OnBnClickedSave)
 END_MESSAGE_MAP()
 
 CTQR7300_UtilityDlg::CTQR7300_UtilityDlg(CWnd* pParent)
-    : CDialog(IDD, pParent),
-      m_hIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr),
-      m_tab1(*this),
-      m_tab2(*this),
-      m_tab3(*this),
-      m_tab4(*this),
-      m_tab5(*this),
-      m_tab6(*this),
-      m_tab7(*this),
-      m_pages{{{"Config 1", CDialogConfigTab1::IDD, m_tab1},
-               {"Config 2", CDialogConfigTab2::IDD, m_tab2},
-               {"G-Sensor", CDialogConfigTab3::IDD, m_tab3},
-               {"iButton", CDialogConfigTab4::IDD, m_tab4},
-               {"RFID", CDialogConfigTab5::IDD, m_tab5},
-               {"Tracker", CDialogConfigTab6::IDD, m_tab6},
-               {"GPIO", CDialogConfigTab7::IDD, m_tab7}}} {}
+    : CDialog(IDD, pParent), m_hIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr) {
+    for (const PageListEntry& entry : PageList()) {
+        m_pages.push_back(entry.make(*this));
+    }
+}
 
 void CTQR7300_UtilityDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -65,8 +54,8 @@ BOOL CTQR7300_UtilityDlg::OnInitDialog() {
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 
-    for (int i = 0; i < kPageCount; ++i) {
-        m_tab.InsertItem(i, m_pages[i].text);
+    for (int i = 0; i < PageCount(); ++i) {
+        m_tab.InsertItem(i, PageList()[i].tabText);
     }
     m_tab.SetCurSel(0);
 
@@ -77,9 +66,9 @@ BOOL CTQR7300_UtilityDlg::OnInitDialog() {
     CreatePages();
     PlacePages();
 
-    m_tab1.ShowWindow(SW_SHOW);
-    for (int i = 1; i < kPageCount; ++i) {
-        m_pages[i].page.ShowWindow(SW_HIDE);
+    m_pages[0]->ShowWindow(SW_SHOW);
+    for (int i = 1; i < PageCount(); ++i) {
+        m_pages[i]->ShowWindow(SW_HIDE);
     }
 
     int32_t major = 0;
@@ -95,13 +84,17 @@ BOOL CTQR7300_UtilityDlg::OnInitDialog() {
 
     // Config 1 reads the device at once, connected or not: a failed connect
     // shows up as the pages' failure texts.
-    m_tab1.StartRefreshCycle();
+    for (int i = 0; i < PageCount(); ++i) {
+        if (PageList()[i].readsAtStart) {
+            m_pages[i]->StartRefreshCycle();
+        }
+    }
     return TRUE;
 }
 
 void CTQR7300_UtilityDlg::CreatePages() {
-    for (const PageTab& tab : m_pages) {
-        tab.page.Create(tab.templateId, &m_tab);
+    for (int i = 0; i < PageCount(); ++i) {
+        m_pages[i]->Create(PageList()[i].templateId, &m_tab);
     }
 }
 
@@ -114,8 +107,8 @@ void CTQR7300_UtilityDlg::PlacePages() {
     pageRect.left += kPageMarginLeft;
     pageRect.right -= kPageMarginRight;
     pageRect.bottom -= kPageMarginBottom;
-    for (const PageTab& tab : m_pages) {
-        tab.page.MoveWindow(pageRect.left, pageRect.top, pageRect.Width(), pageRect.Height(), TRUE);
+    for (const std::unique_ptr<CDevicePage>& page : m_pages) {
+        page->MoveWindow(pageRect.left, pageRect.top, pageRect.Width(), pageRect.Height(), TRUE);
     }
 }
 
@@ -150,18 +143,18 @@ void CTQR7300_UtilityDlg::OnBnClickedSave() {
 }
 
 void CTQR7300_UtilityDlg::OnTcnSelchangeTab(NMHDR* /*pNMHDR*/, LRESULT* pResult) {
-    for (const PageTab& tab : m_pages) {
-        tab.page.ShowWindow(SW_HIDE);
+    for (const std::unique_ptr<CDevicePage>& page : m_pages) {
+        page->ShowWindow(SW_HIDE);
     }
 
     int selection = m_tab.GetCurSel();
-    if (selection < 0 || selection >= kPageCount) {
+    if (selection < 0 || selection >= PageCount()) {
         // No tab selected: back to Config 1.
         m_tab.SetCurSel(0);
         selection = 0;
     }
-    m_pages[selection].page.ShowWindow(SW_SHOW);
-    m_pages[selection].page.OnTabSelected();
+    m_pages[selection]->ShowWindow(SW_SHOW);
+    m_pages[selection]->OnTabSelected();
 
     if (pResult != nullptr) {
         *pResult = 0;

@@ -1,9 +1,7 @@
-// The main window of TQR7300_Utility (dialog 102): the seven pages on a tab
-// control, the status box and "Save". It is the pages' host: they show their
+// The main window of TQR7300_Utility (dialog 102): the pages of the page list
+// (pages/page_list.h) on a tab control, the status box and "Save". It is the pages' host: they show their
 // outcomes in its status box and pause through it.
 #pragma once
-
-#include <array>
 
 #include "DialogConfigTab1.h"
 #include "DialogConfigTab2.h"
@@ -14,7 +12,12 @@
 #include "DialogConfigTab7.h"
 #include "dialog_kit/dialog_kit.h"
 #include "page_host.h"
+#include "page_list.h"
 #include "resource.h"
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
 
 class CTQR7300_UtilityDlg : public CDialog, private PageHost {
 public:
@@ -22,17 +25,14 @@ public:
 
     explicit CTQR7300_UtilityDlg(CWnd* pParent = nullptr);
 
-    // Number of pages, one per tab.
-    static constexpr int kPageCount = 7;
-
     // The pages, for the code that works with them (window thread).
-    CDialogConfigTab1& Config1Page() { return m_tab1; }
-    CDialogConfigTab2& Config2Page() { return m_tab2; }
-    CDialogConfigTab3& GSensorPage() { return m_tab3; }
-    CDialogConfigTab4& IButtonPage() { return m_tab4; }
-    CDialogConfigTab5& RfidPage() { return m_tab5; }
-    CDialogConfigTab6& TrackerPage() { return m_tab6; }
-    CDialogConfigTab7& GpioPage() { return m_tab7; }
+    CDialogConfigTab1& Config1Page() { return PageOf<CDialogConfigTab1>(); }
+    CDialogConfigTab2& Config2Page() { return PageOf<CDialogConfigTab2>(); }
+    CDialogConfigTab3& GSensorPage() { return PageOf<CDialogConfigTab3>(); }
+    CDialogConfigTab4& IButtonPage() { return PageOf<CDialogConfigTab4>(); }
+    CDialogConfigTab5& RfidPage() { return PageOf<CDialogConfigTab5>(); }
+    CDialogConfigTab6& TrackerPage() { return PageOf<CDialogConfigTab6>(); }
+    CDialogConfigTab7& GpioPage() { return PageOf<CDialogConfigTab7>(); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -54,23 +54,21 @@ private:
 
     void CreatePages();
     void PlacePages();
+    int PageCount() const { return static_cast<int>(m_pages.size()); }
+    // The page of that class; the page list has each class once.
+    template <class Page>
+    Page& PageOf() {
+        for (const std::unique_ptr<CDevicePage>& page : m_pages) {
+            if (auto* found = dynamic_cast<Page*>(page.get())) {
+                return *found;
+            }
+        }
+        throw std::logic_error("a page class missing from the page list");
+    }
 
     HICON m_hIcon;
     CTabCtrl m_tab;
-    CDialogConfigTab1 m_tab1;
-    CDialogConfigTab2 m_tab2;
-    CDialogConfigTab3 m_tab3;
-    CDialogConfigTab4 m_tab4;
-    CDialogConfigTab5 m_tab5;
-    CDialogConfigTab6 m_tab6;
-    CDialogConfigTab7 m_tab7;
     CEdit m_status;
-
-    // The tabs in tab order: text, the page's dialog template and the page.
-    struct PageTab {
-        const char* text;
-        UINT templateId;
-        CDevicePage& page;
-    };
-    const std::array<PageTab, kPageCount> m_pages;
+    // One page per row of PageList(), in tab order.
+    std::vector<std::unique_ptr<CDevicePage>> m_pages;
 };

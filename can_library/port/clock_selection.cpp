@@ -1,6 +1,6 @@
-#include <atomic>
-
 #include "port/port.h"
+
+#include <atomic>
 
 namespace tqr7300::port {
 namespace {

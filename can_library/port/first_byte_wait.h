@@ -4,9 +4,9 @@
 // read pending where Windows would return at once.
 #pragma once
 
-#include <cstdint>
-
 #include "port/port.h"
+
+#include <cstdint>
 
 namespace tqr7300::port {
 

@@ -9,14 +9,14 @@
 // holds it, and only then may the operating system's handle be closed.
 #pragma once
 
+#include "port/port.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
-
-#include "port/port.h"
 
 namespace tqr7300::port {
 

@@ -1,10 +1,18 @@
 // The port layer on POSIX systems: termios serial lines, pthreads, events
 // made of a mutex and a condition variable, and the monotonic clock.
+#include "port/first_byte_wait.h"
+#include "port/line_registry.h"
+#include "port/platform_serial_port.h"
+#include "port/port.h"
+#include "port/posix_device_name.h"
+#include "port/posix_system_calls.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -12,21 +20,12 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <stdlib.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
-
-#include "port/first_byte_wait.h"
-#include "port/line_registry.h"
-#include "port/platform_serial_port.h"
-#include "port/port.h"
-#include "port/posix_device_name.h"
-#include "port/posix_system_calls.h"
 
 namespace tqr7300::port {
 

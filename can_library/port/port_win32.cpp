@@ -1,18 +1,19 @@
 // The port layer on Windows: Win32 serial communications, threads, events
 // and locks (slim reader/writer locks, condition variables), Sleep and
 // timeGetTime.
+#include "port/first_byte_wait.h"
+#include "port/line_registry.h"
+#include "port/platform_serial_port.h"
+#include "port/port.h"
+
 #include <windows.h>
+
 #include <mmsystem.h>
 
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
-
-#include "port/first_byte_wait.h"
-#include "port/line_registry.h"
-#include "port/platform_serial_port.h"
-#include "port/port.h"
 
 namespace tqr7300::port {
 namespace {

@@ -1,7 +1,7 @@
-#include <atomic>
-
 #include "port/platform_serial_port.h"
 #include "port/port.h"
+
+#include <atomic>
 
 namespace tqr7300::port {
 namespace {

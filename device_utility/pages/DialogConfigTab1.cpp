@@ -55,9 +55,7 @@ END_MESSAGE_MAP()
 CDialogConfigTab1::CDialogConfigTab1(PageHost& host)
     : CDevicePage(IDD, host, RefreshCycle::OnTimerOnce(EveryReadRoutine(*this))) {}
 
-CDialogConfigTab1::~CDialogConfigTab1() {
-    ForgetLowBatteryPage(this);
-}
+CDialogConfigTab1::~CDialogConfigTab1() = default;
 
 void CDialogConfigTab1::DoDataExchange(CDataExchange* pDX) {
     CDevicePage::DoDataExchange(pDX);
@@ -82,14 +80,14 @@ BOOL CDialogConfigTab1::OnInitDialog() {
     m_editLowBattery.SetWindowText("Low battery");
     m_editLowBattery.ShowWindow(SW_HIDE);
 
-    RegisterLowBatteryPage(this);
+    m_lowBattery = std::make_unique<LowBatteryRelay>(m_hWnd, [this] { ShowLowBatteryNotice(); });
     return TRUE;
 }
 
 // While the low-battery notice shows, the battery status is not asked for:
 // the notice stays until the user clears it.
 void CDialogConfigTab1::Read(ReadRoutine routine) {
-    if (routine == ReadBackupBatteryStatus && g_nLowBattery.load() == 1) {
+    if (routine == ReadBackupBatteryStatus && m_lowBattery != nullptr && m_lowBattery->Raised()) {
         return;
     }
     ShowValueRead(*this, Config1Read(routine));
@@ -169,7 +167,7 @@ void CDialogConfigTab1::OnBnClickedUpdate() {
 
 void CDialogConfigTab1::ShowLowBatteryNotice() {
     // "Clear" may have come between the callback and this hand-off.
-    if (g_nLowBattery.load() != 1) {
+    if (m_lowBattery == nullptr || !m_lowBattery->Raised()) {
         return;
     }
     m_editLowBattery.ShowWindow(SW_SHOW);
@@ -177,7 +175,9 @@ void CDialogConfigTab1::ShowLowBatteryNotice() {
 }
 
 void CDialogConfigTab1::OnBnClickedClearLowBattery() {
-    g_nLowBattery.store(0);
+    if (m_lowBattery != nullptr) {
+        m_lowBattery->Clear();
+    }
     m_editLowBattery.ShowWindow(SW_HIDE);
     m_editBatteryStatus.ShowWindow(SW_SHOW);
     Read(ReadBackupBatteryStatus);

@@ -2,41 +2,20 @@
 // status readings and the peripheral switches, with the low-battery notice.
 //
 // Sources: DialogConfigTab1.cpp (the page), config1_layout.cpp (dialog
-// 129), config1_reads.h/.cpp (the read routines as a table),
-// config1_low_battery.h/.cpp (the low-battery callback and its flag).
+// 129), config1_reads.h/.cpp (the read routines: their names and their table),
+// config1_low_battery.h/.cpp (the low-battery callback's relay and flag).
 #pragma once
 
 #include "config1_low_battery.h"
+#include "config1_reads.h"
 #include "device_page.h"
 #include "page_resource.h"
 
-class CDialogConfigTab1 : public CDevicePage, public Config1Resource {
+#include <memory>
+
+class CDialogConfigTab1 : public CDevicePage, public Config1Resource, public Config1Reads {
     DECLARE_DYNAMIC(CDialogConfigTab1)
 public:
-    // The read routines, in the order of the refresh cycle's steps: each
-    // fills its boxes from one library call, or shows the failure text there
-    // (config1_reads.cpp).
-    enum ReadRoutine {
-        ReadMCUVersion,
-        ReadIgnitionStatus,
-        ReadSupplyVoltage,
-        ReadInputFrequency,
-        ReadInputVoltage,
-        ReadWWANStatus,
-        ReadWiFiStatus,
-        ReadGPSStatus,
-        ReadWatchdogConfig,
-        ReadMDOStatus,
-        ReadMDIStatus,
-        ReadNVRStatus,
-        ReadSIMCardStatus,
-        ReadBackupBatteryVoltage,
-        ReadBackupBatteryTemperature,
-        ReadPOEPowerStatus,
-        ReadBackupBatteryStatus,
-        kReadRoutineCount
-    };
-
     // The refresh cycle reads every box once, one read per timer tick 100 ms
     // apart, the first at once; only its first start has an effect.
     explicit CDialogConfigTab1(PageHost& host);
@@ -45,7 +24,7 @@ public:
     void Read(ReadRoutine routine);
 
     // Puts the low-battery notice in place of the battery status box while
-    // the low-battery flag is set (window thread; the callback hands it here).
+    // the low-battery flag is raised (window thread; the relay hands it here).
     void ShowLowBatteryNotice();
 
 protected:
@@ -72,4 +51,6 @@ private:
     // The battery status box and the low-battery notice over it.
     CEdit m_editBatteryStatus;
     CEdit m_editLowBattery;
+    // The library's low-battery reports, from OnInitDialog on.
+    std::unique_ptr<LowBatteryRelay> m_lowBattery;
 };

@@ -7,13 +7,6 @@
 #include "config2_reads.h"
 #include "page_support.h"
 
-const char* const kVoltageLevelTexts[4] = {
-    "11.5V  10.5V    23.0V   21.0V",
-    "12.0V  11.0V    24.0V   22.0V",
-    "12.5V  11.0V    25.0V   22.0V",
-    "12.5V  11.5V    25.0V   23.0V",
-};
-
 IMPLEMENT_DYNAMIC(CDialogConfigTab2, CDevicePage)
 
 BEGIN_MESSAGE_MAP(CDialogConfigTab2, CDevicePage)

@@ -3,28 +3,16 @@
 // wake-up and the low-voltage status.
 //
 // Sources: DialogConfigTab2.cpp (the page), config2_layout.cpp (dialog
-// 130), config2_reads.h/.cpp (the read routines as a table).
+// 130), config2_reads.h/.cpp (the read routines: their names and their table).
 #pragma once
 
+#include "config2_reads.h"
 #include "device_page.h"
 #include "page_resource.h"
 
-class CDialogConfigTab2 : public CDevicePage, public Config2Resource {
+class CDialogConfigTab2 : public CDevicePage, public Config2Resource, public Config2Reads {
     DECLARE_DYNAMIC(CDialogConfigTab2)
 public:
-    // The read routines, in the order of the refresh cycle's steps: each
-    // fills its boxes from one library call, or shows "?" there when the
-    // call fails (config2_reads.cpp).
-    enum ReadRoutine {
-        ReadStartupShutdownOption,
-        ReadPowerType,
-        ReadDelayTimeOption,
-        ReadAlarmTimer,
-        ReadRTCStatus,
-        ReadLowVoltageStatus,
-        kReadRoutineCount
-    };
-
     // The refresh cycle reads every box once, one read per timer tick 100 ms
     // apart, the first at once; only its first start has an effect.
     explicit CDialogConfigTab2(PageHost& host);
@@ -45,8 +33,3 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
-
-// The voltage protection thresholds by index: start-up and shutdown voltage
-// for a 12 V supply, then for a 24 V supply. Both the combo box's items and
-// the texts shown for what the device reports.
-extern const char* const kVoltageLevelTexts[4];

@@ -2,15 +2,15 @@
 // the register list.
 #include "DialogConfigTab3.h"
 
-#include <cstdint>
-#include <cstring>
-#include <iterator>
-#include <vector>
-
 #include "TQR7300.h"
 #include "gsensor_registers.h"
 #include "hex_text.h"
 #include "page_support.h"
+
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace {
 

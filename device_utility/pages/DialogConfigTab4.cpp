@@ -2,11 +2,11 @@
 // stored, and the key list.
 #include "DialogConfigTab4.h"
 
-#include <cstdint>
-
 #include "TQR7300.h"
 #include "ibutton_key_texts.h"
 #include "page_support.h"
+
+#include <cstdint>
 
 namespace {
 

@@ -18,9 +18,8 @@ public:
     void ShowSelectedKey();                           // "Get iButton Key"
     void RefreshKeyList();                            // "Refresh"
 
-    // The other two buttons.
-    void StoreSelectedKey();                              // "Set iButton Key"
-    void ApplyiButtonControl() { ApplyReaderControl(); }  // "Set"
+    // The other button ("Set" is the reader page's ApplyReaderControl).
+    void StoreSelectedKey();  // "Set iButton Key"
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -2,11 +2,11 @@
 // and the card list.
 #include "DialogConfigTab5.h"
 
-#include <cstdint>
-
 #include "TQR7300.h"
 #include "page_support.h"
 #include "rfid_card_records.h"
+
+#include <cstdint>
 
 namespace {
 

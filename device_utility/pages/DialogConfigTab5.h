@@ -17,9 +17,8 @@ public:
     void ReadRFIDStatus() { ReadReaderStatus(); }  // the reader's state into its box
     void RefreshCardList();                        // "Refresh"
 
-    // The other two buttons.
-    void StoreCardNumber();                            // "Set RFID Card Number"
-    void ApplyRFIDControl() { ApplyReaderControl(); }  // "Set"
+    // The other button ("Set" is the reader page's ApplyReaderControl).
+    void StoreCardNumber();  // "Set RFID Card Number"
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -2,15 +2,15 @@
 // table, "Get", and the write routines with "Set".
 #include "DialogConfigTab6.h"
 
+#include "TQR7300.h"
+#include "page_support.h"
+#include "tracker_values.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "TQR7300.h"
-#include "page_support.h"
-#include "tracker_values.h"
 
 using namespace tracker;
 
@@ -40,31 +40,6 @@ const int kBoxesEmptiedByGet[kStepCount] = {
     Page::IDC_EDIT_TILT_ANGLE,   Page::IDC_EDIT_IMEI,
     Page::IDC_EDIT_SMS,          Page::IDC_EDIT_SMS_CODING_TYPE,
     Page::IDC_EDIT_SMS_CONTENT,
-};
-
-struct WriteStep {
-    bool (CDialogConfigTab6::*write)();
-    const char* setting;  // named in the failure text
-};
-// Steps 0 .. 15 of "Set".
-constexpr int kWriteStepCount = 16;
-const WriteStep kWriteSteps[kWriteStepCount] = {
-    {&CDialogConfigTab6::WriteAPN, "WWAN APN"},
-    {&CDialogConfigTab6::WriteDNS1, "WWAN DNS1"},
-    {&CDialogConfigTab6::WriteDNS2, "WWAN DNS2"},
-    {&CDialogConfigTab6::WriteServerIP, "Server IP"},
-    {&CDialogConfigTab6::WriteServerPort, "Server Port"},
-    {&CDialogConfigTab6::WriteMachineName, "Machine Name"},
-    {&CDialogConfigTab6::WritePhoneNumber, "Phone Number"},
-    {&CDialogConfigTab6::WriteTrackerControl, "Tracker"},
-    {&CDialogConfigTab6::WriteTrackerMode, "Tracker Mode"},
-    {&CDialogConfigTab6::WriteActivationTime, "Activation Time"},
-    {&CDialogConfigTab6::WriteSendPeriod, "Send Period"},
-    {&CDialogConfigTab6::WriteAccelerationForce, "Acceleration Force"},
-    {&CDialogConfigTab6::WriteTiltAngle, "Tilt Angle"},
-    {&CDialogConfigTab6::WriteSMSControl, "SMS"},
-    {&CDialogConfigTab6::WriteSMSCodingType, "SMS Coding Type"},
-    {&CDialogConfigTab6::WriteSMSContent, "SMS Content"},
 };
 
 // A text handed to the library: cut to fit a zero-filled buffer of N
@@ -219,8 +194,8 @@ void CDialogConfigTab6::ReadAll() {
 void CDialogConfigTab6::WriteAll() {
     std::string failed;
     auto write = [&](int step) {
-        const WriteStep& s = kWriteSteps[step];
-        if (!(this->*s.write)()) {
+        const WriteRow& s = kWriteRows[step];
+        if (!s.write(*this)) {
             if (!failed.empty()) failed += ", ";
             failed += s.setting;
         }
@@ -384,86 +359,75 @@ void CDialogConfigTab6::Read(ReadRoutine routine) {
 
 // ---- write routines -------------------------------------------------------------
 
-bool CDialogConfigTab6::WriteAPN() {
-    const ZeroFilledText<64> text(ItemText(*this, IDC_EDIT_NEW_APN));
-    return Set3GAPN(text.chars, text.length) == 1;
-}
-
-bool CDialogConfigTab6::WriteDNS1() {
-    const AddressText text(m_dns1Address);
-    return Set3GDNS(0, text.chars, text.length) == 1;
-}
-
-bool CDialogConfigTab6::WriteDNS2() {
-    const AddressText text(m_dns2Address);
-    return Set3GDNS(1, text.chars, text.length) == 1;
-}
-
-bool CDialogConfigTab6::WriteServerIP() {
-    const AddressText text(m_serverIpAddress);
-    return SetServerIP(text.chars, text.length) == 1;
-}
-
-bool CDialogConfigTab6::WriteServerPort() {
-    const ZeroFilledText<16> text(ItemText(*this, IDC_EDIT_NEW_SERVER_PORT));
-    return SetServerPort(PortFromText(text.chars)) == 1;
-}
-
-bool CDialogConfigTab6::WriteMachineName() {
-    const ZeroFilledText<16> text(ItemText(*this, IDC_EDIT_NEW_MACHINE_NAME));
-    return SetMachineName(text.chars, text.length) == 1;
-}
-
-bool CDialogConfigTab6::WritePhoneNumber() {
-    const ZeroFilledText<TQR7300_PHONE_RECORD_SIZE> record(ItemText(*this, IDC_EDIT_NEW_PHONE_NUMBER));
-    return SetPhoneNumber(Combo(IDC_COMBO_PHONE_INDEX).GetCurSel(), record.chars, 1) == 1;
-}
-
-bool CDialogConfigTab6::WriteTrackerControl() {
-    return SetTrackerControl(Combo(IDC_COMBO_TRACKER).GetCurSel()) == 1;
-}
-
-bool CDialogConfigTab6::WriteTrackerMode() {
-    return SetTrackerMode(Combo(IDC_COMBO_TRACKER_MODE).GetCurSel()) == 1;
-}
-
-bool CDialogConfigTab6::WriteActivationTime() {
-    return SetTrackerDelayTime(ActivationTimeSeconds(Combo(IDC_COMBO_ACTIVATION_TIME).GetCurSel())) == 1;
-}
-
-bool CDialogConfigTab6::WriteSendPeriod() {
-    return SetTrackerResponseTime(SendPeriodSeconds(Combo(IDC_COMBO_SEND_PERIOD).GetCurSel())) == 1;
-}
-
-bool CDialogConfigTab6::WriteAccelerationForce() {
-    return SetTrackerThreshtap(AccelerationForceCode(Combo(IDC_COMBO_ACCELERATION_FORCE).GetCurSel())) == 1;
-}
-
-bool CDialogConfigTab6::WriteTiltAngle() {
-    return SetTrackerAngle(TiltAngleCode(Combo(IDC_COMBO_TILT_ANGLE).GetCurSel())) == 1;
-}
-
-bool CDialogConfigTab6::WriteSMSControl() {
-    return SetSMSControl(Combo(IDC_COMBO_SMS).GetCurSel()) == 1;
-}
-
-bool CDialogConfigTab6::WriteSMSCodingType() {
-    return SetSMSCodingType(Combo(IDC_COMBO_SMS_CODING_TYPE).GetCurSel()) == 1;
-}
-
-bool CDialogConfigTab6::WriteSMSContent() {
-    // Sent as the coding chosen now, not as the one last read.
-    const int coding = Combo(IDC_COMBO_SMS_CODING_TYPE).GetCurSel();
-    if (coding == 0) {
-        const ZeroFilledText<128> text(ItemText(*this, IDC_EDIT_NEW_SMS_CONTENT));
-        return SetSMSContent_ASCII(text.chars, text.length) == 1;
-    }
-    if (coding == 1) {
-        const ZeroFilledUtf16Text<64> text(CString(ItemText(*this, IDC_EDIT_NEW_SMS_CONTENT)).ToUtf16());
-        return SetSMSContent_Unicode(text.units, text.length) == 1;
-    }
-    return true;  // no coding chosen: nothing to send
-}
+const Page::WriteRow Page::kWriteRows[kWriteStepCount] = {
+    {"WWAN APN",
+     [](Page& p) {
+         const ZeroFilledText<64> text(ItemText(p, IDC_EDIT_NEW_APN));
+         return Set3GAPN(text.chars, text.length) == 1;
+     }},
+    {"WWAN DNS1",
+     [](Page& p) {
+         const AddressText text(p.m_dns1Address);
+         return Set3GDNS(0, text.chars, text.length) == 1;
+     }},
+    {"WWAN DNS2",
+     [](Page& p) {
+         const AddressText text(p.m_dns2Address);
+         return Set3GDNS(1, text.chars, text.length) == 1;
+     }},
+    {"Server IP",
+     [](Page& p) {
+         const AddressText text(p.m_serverIpAddress);
+         return SetServerIP(text.chars, text.length) == 1;
+     }},
+    {"Server Port",
+     [](Page& p) {
+         const ZeroFilledText<16> text(ItemText(p, IDC_EDIT_NEW_SERVER_PORT));
+         return SetServerPort(PortFromText(text.chars)) == 1;
+     }},
+    {"Machine Name",
+     [](Page& p) {
+         const ZeroFilledText<16> text(ItemText(p, IDC_EDIT_NEW_MACHINE_NAME));
+         return SetMachineName(text.chars, text.length) == 1;
+     }},
+    {"Phone Number",
+     [](Page& p) {
+         const ZeroFilledText<TQR7300_PHONE_RECORD_SIZE> record(ItemText(p, IDC_EDIT_NEW_PHONE_NUMBER));
+         return SetPhoneNumber(p.Combo(IDC_COMBO_PHONE_INDEX).GetCurSel(), record.chars, 1) == 1;
+     }},
+    {"Tracker", [](Page& p) { return SetTrackerControl(p.Combo(IDC_COMBO_TRACKER).GetCurSel()) == 1; }},
+    {"Tracker Mode", [](Page& p) { return SetTrackerMode(p.Combo(IDC_COMBO_TRACKER_MODE).GetCurSel()) == 1; }},
+    {"Activation Time",
+     [](Page& p) {
+         return SetTrackerDelayTime(ActivationTimeSeconds(p.Combo(IDC_COMBO_ACTIVATION_TIME).GetCurSel())) == 1;
+     }},
+    {"Send Period",
+     [](Page& p) {
+         return SetTrackerResponseTime(SendPeriodSeconds(p.Combo(IDC_COMBO_SEND_PERIOD).GetCurSel())) == 1;
+     }},
+    {"Acceleration Force",
+     [](Page& p) {
+         return SetTrackerThreshtap(AccelerationForceCode(p.Combo(IDC_COMBO_ACCELERATION_FORCE).GetCurSel())) == 1;
+     }},
+    {"Tilt Angle",
+     [](Page& p) { return SetTrackerAngle(TiltAngleCode(p.Combo(IDC_COMBO_TILT_ANGLE).GetCurSel())) == 1; }},
+    {"SMS", [](Page& p) { return SetSMSControl(p.Combo(IDC_COMBO_SMS).GetCurSel()) == 1; }},
+    {"SMS Coding Type", [](Page& p) { return SetSMSCodingType(p.Combo(IDC_COMBO_SMS_CODING_TYPE).GetCurSel()) == 1; }},
+    {"SMS Content",
+     [](Page& p) {
+         // Sent as the coding chosen now, not as the one last read.
+         const int coding = p.Combo(IDC_COMBO_SMS_CODING_TYPE).GetCurSel();
+         if (coding == 0) {
+             const ZeroFilledText<128> text(ItemText(p, IDC_EDIT_NEW_SMS_CONTENT));
+             return SetSMSContent_ASCII(text.chars, text.length) == 1;
+         }
+         if (coding == 1) {
+             const ZeroFilledUtf16Text<64> text(CString(ItemText(p, IDC_EDIT_NEW_SMS_CONTENT)).ToUtf16());
+             return SetSMSContent_Unicode(text.units, text.length) == 1;
+         }
+         return true;  // no coding chosen: nothing to send
+     }},
+};
 
 BEGIN_MESSAGE_MAP(CDialogConfigTab6, CDevicePage)
 ON_BN_CLICKED(IDC_BUTTON_GET, &CDialogConfigTab6::ReadAll)

@@ -6,10 +6,10 @@
 // texts into the editable controls.
 #pragma once
 
-#include <cstdint>
-
 #include "device_page.h"
 #include "page_resource.h"
+
+#include <cstdint>
 
 class CDialogConfigTab6 : public CDevicePage, public TrackerResource {
     DECLARE_DYNAMIC(CDialogConfigTab6)
@@ -53,25 +53,6 @@ public:
 
     void Read(ReadRoutine routine);
 
-    // Write routines, steps 0 .. 15 of "Set". Each gives false when the
-    // device refused the value (true also when there was nothing to send).
-    bool WriteAPN();
-    bool WriteDNS1();
-    bool WriteDNS2();
-    bool WriteServerIP();
-    bool WriteServerPort();
-    bool WriteMachineName();
-    bool WritePhoneNumber();
-    bool WriteTrackerControl();
-    bool WriteTrackerMode();
-    bool WriteActivationTime();
-    bool WriteSendPeriod();
-    bool WriteAccelerationForce();
-    bool WriteTiltAngle();
-    bool WriteSMSControl();
-    bool WriteSMSCodingType();
-    bool WriteSMSContent();
-
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -89,6 +70,16 @@ private:
         CIPAddressCtrl CDialogConfigTab6::*address;
     };
     static const ReadRow kReadRows[kReadRoutineCount];
+
+    // A write routine as data, steps 0 .. 15 of "Set": the setting it is
+    // named by in the failure text, and the write, false when the device
+    // refused the value (true also when there was nothing to send).
+    struct WriteRow {
+        const char* setting;
+        bool (*write)(CDialogConfigTab6& page);
+    };
+    static constexpr int kWriteStepCount = 16;
+    static const WriteRow kWriteRows[kWriteStepCount];
 
     // The coding type last delivered by GetSMSCodingType (0 ASCII,
     // 1 Unicode); -1 before any, so that no content is read before the

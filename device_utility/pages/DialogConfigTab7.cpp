@@ -2,11 +2,11 @@
 // output and input lines.
 #include "DialogConfigTab7.h"
 
-#include <cstdint>
-
 #include "TQR7300.h"
 #include "gpio_lines.h"
 #include "page_support.h"
+
+#include <cstdint>
 
 namespace {
 

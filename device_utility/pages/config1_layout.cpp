@@ -1,13 +1,13 @@
 // Dialog 129, the "Config 1" page, in dialog units. Combo items and
 // selections are filled in by OnInitDialog.
-#include "DialogConfigTab1.h"
+#include "page_resource.h"
 #include "page_support.h"
 
 namespace {
 
 using dlgkit::ControlKind;
 using dlgkit::Style;
-using Page = CDialogConfigTab1;
+using Page = Config1Resource;
 
 constexpr Style kButtonStyle = Style::TabStop;
 

@@ -1,46 +1,60 @@
-// The low-battery callback and the page it reaches; see config1_low_battery.h.
+// The low-battery relay; see config1_low_battery.h.
 #include "config1_low_battery.h"
 
-#include "DialogConfigTab1.h"
 #include "TQR7300.h"
 
-std::atomic<std::int32_t> g_nLowBattery{0};
-CDialogConfigTab1* g_pConfigTab1 = nullptr;
+#include <atomic>
+#include <cstdint>
+
+struct LowBatteryRelay::State {
+    // 1 while the notice shows: one 32-bit word, written whole from any thread.
+    std::atomic<std::int32_t> raised{0};
+    HWND window = nullptr;
+    std::function<void()> show;  // window thread only; empty once detached
+};
 
 namespace {
 
-// The page's window, for the callback, which may run on a thread of the
-// library's own. Handles are never reused, so a stale one is harmless.
-std::atomic<HWND> g_hConfigTab1Window{nullptr};
+// The attached relay's state, for the callback on whatever thread it runs.
+std::shared_ptr<LowBatteryRelay::State> g_attached;
 
 }  // namespace
 
-void RegisterLowBatteryPage(CDialogConfigTab1* page) {
-    g_nLowBattery.store(0);
-    g_pConfigTab1 = page;
-    g_hConfigTab1Window.store(page->m_hWnd);
+void LowBatteryCallback() {
+    const std::shared_ptr<LowBatteryRelay::State> state = std::atomic_load(&g_attached);
+    if (state == nullptr) {
+        return;
+    }
+    state->raised.store(1);
+    // "Clear" may come between this report and the hand-off: the flag decides.
+    dlgkit::PostToWindowThread(state->window, [state] {
+        if (state->show && state->raised.load() == 1) {
+            state->show();
+        }
+    });
+}
+
+LowBatteryRelay::LowBatteryRelay(HWND window, std::function<void()> show) : state_(std::make_shared<State>()) {
+    state_->window = window;
+    state_->show = std::move(show);
+    std::atomic_store(&g_attached, state_);
     RegisterCallBackFunction(&LowBatteryCallback);
 }
 
-void ForgetLowBatteryPage(CDialogConfigTab1* page) {
-    if (g_pConfigTab1 == page) {
-        g_pConfigTab1 = nullptr;
-        g_hConfigTab1Window.store(nullptr);
-    }
+LowBatteryRelay::~LowBatteryRelay() {
+    state_->show = nullptr;
+    std::shared_ptr<State> expected = state_;
+    std::atomic_compare_exchange_strong(&g_attached, &expected, std::shared_ptr<State>());
 }
 
-// The library may call this on any thread, also while the window thread is
-// itself inside a library call: so it only sets the flag and queues the
-// showing for the window thread, never waiting for it.
-void LowBatteryCallback() {
-    g_nLowBattery.store(1);
-    const HWND page = g_hConfigTab1Window.load();
-    if (page == nullptr) {
-        return;
-    }
-    dlgkit::PostToWindowThread(page, [page] {
-        if (g_pConfigTab1 != nullptr && g_pConfigTab1->m_hWnd == page) {
-            g_pConfigTab1->ShowLowBatteryNotice();
-        }
-    });
+bool LowBatteryRelay::Raised() const {
+    return state_->raised.load() == 1;
+}
+
+void LowBatteryRelay::Clear() {
+    state_->raised.store(0);
+}
+
+bool LowBatteryRelay::Attached() {
+    return std::atomic_load(&g_attached) != nullptr;
 }

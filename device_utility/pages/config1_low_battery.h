@@ -1,23 +1,42 @@
-// The low-battery notice of the "Config 1" page: the program-wide flag, the
-// callback registered with the device control library, and which page it
-// reaches.
+// The low-battery notice's way from the device control library to the
+// "Config 1" page. The library's callback is a plain function without
+// arguments that may run on a thread of the library's own, so it reaches the
+// page as an event: it raises the notice's flag and posts the showing to the
+// page's window, never waiting for it. The page owns the relay; the callback
+// finds it through the one attachment this file keeps, since the library
+// hands the callback nothing to find it by.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
+#include "dialog_kit/dialog_kit.h"
 
-class CDialogConfigTab1;
+#include <functional>
+#include <memory>
 
-// 1 while the notice is showing; the library's callback sets it, possibly
-// on a thread of its own, "Clear" clears it.
-extern std::atomic<std::int32_t> g_nLowBattery;
-// The one Config 1 page (window thread only); null when there is none.
-extern CDialogConfigTab1* g_pConfigTab1;
+class LowBatteryRelay {
+public:
+    // Attaches the page's window and registers the callback with the library
+    // (window thread). The notice starts cleared. `show` runs on the window
+    // thread for each report that arrives while the relay is attached and its
+    // flag is still raised.
+    LowBatteryRelay(HWND window, std::function<void()> show);
+    // Detaches: a later report reaches no page.
+    ~LowBatteryRelay();
+    LowBatteryRelay(const LowBatteryRelay&) = delete;
+    LowBatteryRelay& operator=(const LowBatteryRelay&) = delete;
 
-// Makes `page` the page the callback reaches (window thread) and registers
-// the callback with the library. A new page starts without a notice showing.
-void RegisterLowBatteryPage(CDialogConfigTab1* page);
-// The page is going: the callback no longer reaches it (window thread).
-void ForgetLowBatteryPage(CDialogConfigTab1* page);
-// The low-battery callback registered with the device control library.
+    // The flag: raised by a report (any thread), cleared by "Clear".
+    bool Raised() const;
+    void Clear();
+
+    // Whether a page is attached (none once the window has closed).
+    static bool Attached();
+
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+// The callback registered with the library: one report of a low backup
+// battery. Any thread; it never waits for the window thread.
 void LowBatteryCallback();

@@ -3,10 +3,12 @@
 #include "config1_reads.h"
 
 #include "TQR7300.h"
+#include "page_resource.h"
 
 namespace {
 
-using Page = CDialogConfigTab1;
+// The page's control IDs and read routines.
+struct Page : Config1Resource, Config1Reads {};
 
 CString LevelText(std::int32_t value) {
     return CodeText(value, {"Low", "High"});
@@ -51,7 +53,7 @@ CString TemperatureText(std::int32_t celsius) {
     return text;
 }
 
-// Indexed by CDialogConfigTab1::ReadRoutine.
+// Indexed by Config1Reads::ReadRoutine.
 const ValueRead kReads[Page::kReadRoutineCount] = {
     {[](std::int32_t* v) { return GetMCUVersion(v); }, {{Page::IDC_EDIT_MCU_VERSION, 0, McuVersionText}}},
     {[](std::int32_t* v) { return GetIgnitionStatus(v); },
@@ -97,6 +99,6 @@ const ValueRead kReads[Page::kReadRoutineCount] = {
 
 }  // namespace
 
-const ValueRead& Config1Read(CDialogConfigTab1::ReadRoutine routine) {
+const ValueRead& Config1Read(Config1Reads::ReadRoutine routine) {
     return kReads[routine];
 }

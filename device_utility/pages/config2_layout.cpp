@@ -1,13 +1,13 @@
 // Dialog 130, the "Config 2" page, in dialog units. Combo items and
 // selections are filled in by OnInitDialog.
-#include "DialogConfigTab2.h"
+#include "page_resource.h"
 #include "page_support.h"
 
 namespace {
 
 using dlgkit::ControlKind;
 using dlgkit::Style;
-using Page = CDialogConfigTab2;
+using Page = Config2Resource;
 
 constexpr Style kButtonStyle = Style::TabStop;
 

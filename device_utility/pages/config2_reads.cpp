@@ -5,10 +5,19 @@
 #include "config2_reads.h"
 
 #include "TQR7300.h"
+#include "page_resource.h"
+
+const char* const kVoltageLevelTexts[4] = {
+    "11.5V  10.5V    23.0V   21.0V",
+    "12.0V  11.0V    24.0V   22.0V",
+    "12.5V  11.0V    25.0V   22.0V",
+    "12.5V  11.5V    25.0V   23.0V",
+};
 
 namespace {
 
-using Page = CDialogConfigTab2;
+// The page's control IDs and read routines.
+struct Page : Config2Resource, Config2Reads {};
 
 CString NumberText(std::int32_t value) {
     CString text;
@@ -45,7 +54,7 @@ CString LowVoltageStatusText(std::int32_t status) {
     return CodeText(status, {"Never Enter Low Voltage Mode.", "Once Enter Low Voltage Mode."});
 }
 
-// Indexed by CDialogConfigTab2::ReadRoutine.
+// Indexed by Config2Reads::ReadRoutine.
 const ValueRead kReads[Page::kReadRoutineCount] = {
     {[](std::int32_t* v) { return GetStartupShutdownOption(v); },
      {{Page::IDC_EDIT_VOLTAGE_LEVEL, 0, VoltageLevelText}}},
@@ -68,6 +77,6 @@ const ValueRead kReads[Page::kReadRoutineCount] = {
 
 }  // namespace
 
-const ValueRead& Config2Read(CDialogConfigTab2::ReadRoutine routine) {
+const ValueRead& Config2Read(Config2Reads::ReadRoutine routine) {
     return kReads[routine];
 }

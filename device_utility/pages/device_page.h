@@ -1,18 +1,18 @@
-// The base of the seven device pages: a child dialog on the main window's
+// The base of the device pages: a child dialog on the main window's
 // tab control that reaches the status box and the settle pause through its
 // host, reads the device by its refresh cycle and has one entry for the
 // selection of its tab.
 #pragma once
+
+#include "dialog_kit/dialog_kit.h"
+#include "page_host.h"
+#include "refresh_cycle.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <vector>
-
-#include "dialog_kit/dialog_kit.h"
-#include "page_host.h"
-#include "refresh_cycle.h"
 
 class CDevicePage : public CDialog {
     DECLARE_DYNAMIC(CDevicePage)

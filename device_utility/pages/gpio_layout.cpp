@@ -1,14 +1,14 @@
 // Dialog 135, the "GPIO" page, in dialog units: the output choices with
 // "Set GPO", then the outputs' and the inputs' levels. The combo items are
 // filled in by OnInitDialog.
-#include "DialogConfigTab7.h"
+#include "page_resource.h"
 #include "page_support.h"
 
 namespace {
 
 using dlgkit::ControlKind;
 using dlgkit::Style;
-using Page = CDialogConfigTab7;
+using Page = GpioResource;
 
 const dlgkit::DialogResource kPageTemplate(PageTemplate(
     Page::IDD,

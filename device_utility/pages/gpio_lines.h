@@ -2,9 +2,9 @@
 // and shows them: one 8-bit mask, bit n-1 for line n, a set bit meaning high.
 #pragma once
 
-#include <cstdint>
-
 #include "dialog_kit/dialog_kit.h"
+
+#include <cstdint>
 
 constexpr int kGpioLineCount = 4;
 

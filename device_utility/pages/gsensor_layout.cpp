@@ -1,13 +1,13 @@
 // Dialog 131, the "G-Sensor" page, in dialog units. The register combo and
 // the list's columns are filled in by OnInitDialog.
-#include "DialogConfigTab3.h"
+#include "page_resource.h"
 #include "page_support.h"
 
 namespace {
 
 using dlgkit::ControlKind;
 using dlgkit::Style;
-using Page = CDialogConfigTab3;
+using Page = GSensorResource;
 
 const dlgkit::DialogResource kPageTemplate(PageTemplate(
     Page::IDD,

@@ -3,9 +3,9 @@
 // CRC, each as two upper-case hexadecimal digits.
 #pragma once
 
-#include <cstdint>
-
 #include "dialog_kit/dialog_kit.h"
+
+#include <cstdint>
 
 constexpr int kIButtonKeySize = 8;
 constexpr int kIButtonFamilyByte = 0;

@@ -1,14 +1,14 @@
 // Dialog 132, the "iButton" page, in dialog units: the reader's switch, the
 // key read (upper row, read-only) and the key to store (lower row), and the
 // key list. Combo items and list columns are filled in by OnInitDialog.
-#include "DialogConfigTab4.h"
+#include "page_resource.h"
 #include "page_support.h"
 
 namespace {
 
 using dlgkit::ControlKind;
 using dlgkit::Style;
-using Page = CDialogConfigTab4;
+using Page = IButtonResource;
 
 // The upper row shows what was read.
 constexpr Style kShownStyle = kEditBoxStyle | Style::ReadOnly;

@@ -1,14 +1,14 @@
-// What the seven pages share: the texts shown for reported codes, combo box
+// What the pages share: the texts shown for reported codes, combo box
 // filling, list view columns and the frame and control styles of a page's
 // layout.
 #pragma once
+
+#include "dialog_kit/dialog_kit.h"
 
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
 #include <vector>
-
-#include "dialog_kit/dialog_kit.h"
 
 // ---- texts of reported values ----------------------------------------------
 

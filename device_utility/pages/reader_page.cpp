@@ -1,10 +1,10 @@
 // The reader pages' shared part; see reader_page.h.
 #include "reader_page.h"
 
-#include <utility>
-
 #include "page_resource.h"
 #include "page_support.h"
+
+#include <utility>
 
 namespace {
 

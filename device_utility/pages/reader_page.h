@@ -4,10 +4,10 @@
 // the page lists.
 #pragma once
 
-#include <cstdint>
-
 #include "device_page.h"
 #include "value_read.h"
+
+#include <cstdint>
 
 class CReaderPage : public CDevicePage {
     DECLARE_DYNAMIC(CReaderPage)

@@ -2,11 +2,11 @@
 // page's boxes, how they are paced and when the cycle may run again.
 #pragma once
 
+#include "dialog_kit/dialog_kit.h"
+
 #include <functional>
 #include <utility>
 #include <vector>
-
-#include "dialog_kit/dialog_kit.h"
 
 class PageHost;
 

@@ -1,13 +1,13 @@
 // Dialog 133, the "RFID" page, in dialog units. Combo items and list
 // columns are filled in by OnInitDialog.
-#include "DialogConfigTab5.h"
+#include "page_resource.h"
 #include "page_support.h"
 
 namespace {
 
 using dlgkit::ControlKind;
 using dlgkit::Style;
-using Page = CDialogConfigTab5;
+using Page = RfidResource;
 
 const dlgkit::DialogResource kPageTemplate(PageTemplate(
     Page::IDD,

@@ -1,6 +1,6 @@
 // Dialog 134, the "Tracker" page, in dialog units. The combo boxes
 // are filled by the page itself (OnInitDialog), so none lists items here.
-#include "DialogConfigTab6.h"
+#include "page_resource.h"
 #include "page_support.h"
 
 #include <utility>
@@ -12,7 +12,7 @@ using dlgkit::ControlKind;
 using dlgkit::ControlTemplate;
 using dlgkit::DluRect;
 using dlgkit::Style;
-using Page = CDialogConfigTab6;
+using Page = TrackerResource;
 
 // A label just left of its controls, reaching up to them (some texts need all
 // of that room); it names the controls `named`.

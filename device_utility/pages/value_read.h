@@ -5,11 +5,11 @@
 // them with ShowValueRead.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "dialog_kit/dialog_kit.h"
 #include "page_support.h"
+
+#include <cstdint>
+#include <vector>
 
 // Most library getters deliver one to four out values.
 constexpr int kMaxReadValues = 4;

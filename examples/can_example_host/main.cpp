@@ -6,14 +6,14 @@
 //
 // On Linux the library opens the device named by TQR7300_CAN_PORT (for
 // example the adapter emulator's link); on Windows it opens COM3.
+#include "can_library.h"
+
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "can_library.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // map onto the banks' registers.
 #pragma once
 
+#include "bus_message.h"
+#include "protocol.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-#include "bus_message.h"
-#include "protocol.h"
 
 namespace tqr7300::can_adapter {
 

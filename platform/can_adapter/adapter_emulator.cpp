@@ -1,12 +1,12 @@
 #include "adapter_emulator.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace tqr7300::can_adapter {
 namespace {
@@ -119,11 +119,6 @@ std::string AdapterEmulator::DevicePath() const {
 bool AdapterEmulator::IsUp() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return endpoint_.IsOpen();
-}
-
-uint32_t AdapterEmulator::Generation() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return generation_;
 }
 
 bool AdapterEmulator::WaitForGeneration(uint32_t generation, uint32_t timeoutMs) const {

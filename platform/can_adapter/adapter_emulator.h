@@ -4,6 +4,9 @@
 // program is a thin shell around it.
 #pragma once
 
+#include "adapter_model.h"
+#include "serial_endpoint.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,9 +14,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-
-#include "adapter_model.h"
-#include "serial_endpoint.h"
 
 namespace tqr7300::can_adapter {
 
@@ -43,11 +43,9 @@ public:
 
     // The device path clients open (changes when the line comes back after a hang-up).
     std::string DevicePath() const;
-    const std::string& LinkPath() const { return options_.linkPath; }
     bool IsUp() const;
-    // How many times the line has been opened: 1 after Start, +1 per return.
-    uint32_t Generation() const;
-    // Waits until the line is up with at least `generation`; false on time-out.
+    // Waits until the line is up and has been opened at least `generation`
+    // times (1 after Start, +1 per return after a hang-up); false on time-out.
     bool WaitForGeneration(uint32_t generation, uint32_t timeoutMs) const;
 
     // Controls; safe from any thread while running.

@@ -2,11 +2,11 @@
 // CAN messages, including the deliberately broken variants of the fault modes.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "bus_message.h"
 #include "fault_mode.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace tqr7300::can_adapter {
 

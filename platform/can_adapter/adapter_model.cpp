@@ -1,8 +1,8 @@
 #include "adapter_model.h"
 
-#include <algorithm>
-
 #include "protocol.h"
+
+#include <algorithm>
 
 namespace tqr7300::can_adapter {
 

@@ -9,12 +9,6 @@
 // host's own transmissions, the vehicle's control units, a flood source).
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <deque>
-#include <optional>
-#include <vector>
-
 #include "acceptance_filter.h"
 #include "adapter_frames.h"
 #include "bus_message.h"
@@ -22,6 +16,12 @@
 #include "fault_mode.h"
 #include "frame_codec.h"
 #include "vehicle_traffic.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
 
 namespace tqr7300::can_adapter {
 

@@ -2,11 +2,11 @@
 // frame appear faster than these two media could carry it.
 #pragma once
 
+#include "bus_message.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-
-#include "bus_message.h"
 
 namespace tqr7300::can_adapter {
 

@@ -2,12 +2,12 @@
 // control FIFO, parsed apart from the program so tests can check them.
 #pragma once
 
+#include "adapter_emulator.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "adapter_emulator.h"
 
 namespace tqr7300::can_adapter {
 

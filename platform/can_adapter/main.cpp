@@ -1,19 +1,19 @@
 // tqr7300_can_adapter_emulator: the emulated CAN adapter as a program, for
 // scripts, manual runs of the utility and the Windows build under Wine.
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
+#include "adapter_emulator.h"
+#include "emulator_options.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
-
-#include "adapter_emulator.h"
-#include "emulator_options.h"
 
 using namespace tqr7300::can_adapter;
 

@@ -2,8 +2,9 @@
 // real serial device it opens (for a null-modem cable to another computer).
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 namespace tqr7300::can_adapter {
 

@@ -2,13 +2,13 @@
 // periodic messages with plausibly varying values from a simple drive cycle.
 #pragma once
 
+#include "bus_message.h"
+#include "bus_timing.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
-
-#include "bus_message.h"
-#include "bus_timing.h"
 
 namespace tqr7300::can_adapter {
 

@@ -2,12 +2,12 @@
 // was asked, when (simulation time) and what was answered.
 #pragma once
 
+#include "tqr7300_test_control.h"
+
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
-
-#include "tqr7300_test_control.h"
 
 namespace tqr7300::devsim {
 

@@ -1,9 +1,9 @@
 #include "call_runner.h"
 
+#include "forcing.h"
+
 #include <algorithm>
 #include <cstring>
-
-#include "forcing.h"
 
 namespace tqr7300::devsim {
 

@@ -7,13 +7,13 @@
 //   return Call("SetWWANControl").Arg(wwan).Arg(wakeup).Run([&](SimulatedDevice& d) { ...; return 1; });
 #pragma once
 
+#include "call_log.h"
+#include "simulated_device.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-#include "call_log.h"
-#include "simulated_device.h"
 
 namespace tqr7300::devsim {
 

@@ -3,11 +3,11 @@
 // unchanged; texts and tables keep the sizes of their fields.
 #pragma once
 
+#include "TQR7300.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include "TQR7300.h"
 
 namespace tqr7300::devsim {
 

@@ -1,13 +1,13 @@
 // G-sensor registers, iButton keys and RFID cards (the "G-Sensor",
 // "iButton" and "RFID" pages).
-#include <algorithm>
-#include <cstddef>
-#include <string>
-
 #include "TQR7300.h"
 #include "gsensor_model.h"
 #include "setting_access.h"
 #include "text_fields.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
 
 using namespace tqr7300::devsim;
 

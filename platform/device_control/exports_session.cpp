@@ -1,10 +1,10 @@
 // Session functions: version, connection, flash and the low-battery callback.
-#include <cstdlib>
-#include <string>
-
 #include "TQR7300.h"
 #include "call_runner.h"
 #include "device_identity.h"
+
+#include <cstdlib>
+#include <string>
 
 using namespace tqr7300::devsim;
 

@@ -1,12 +1,12 @@
 // Tracker, WWAN, server and SMS settings (the "Tracker" page).
-#include <algorithm>
-#include <cstddef>
-#include <string>
-
 #include "TQR7300.h"
 #include "device_identity.h"
 #include "setting_access.h"
 #include "text_fields.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
 
 using namespace tqr7300::devsim;
 

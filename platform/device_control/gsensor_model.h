@@ -5,10 +5,10 @@
 // the sensor itself acknowledges them on its bus.
 #pragma once
 
+#include "TQR7300.h"
+
 #include <array>
 #include <cstdint>
-
-#include "TQR7300.h"
 
 namespace tqr7300::devsim {
 

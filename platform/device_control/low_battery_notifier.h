@@ -4,6 +4,8 @@
 // when there is a notice to deliver and ends when there is nothing left.
 #pragma once
 
+#include "TQR7300.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -11,8 +13,6 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-
-#include "TQR7300.h"
 
 namespace tqr7300::devsim {
 

@@ -4,9 +4,9 @@
 // deterministic noise; inputs change level every few seconds.
 #pragma once
 
-#include <cstdint>
-
 #include "gsensor_model.h"
+
+#include <cstdint>
 
 namespace tqr7300::devsim {
 

@@ -5,11 +5,11 @@
 // an unknown key or an out-of-range value is ignored as a whole.
 #pragma once
 
+#include "device_settings.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include "device_settings.h"
 
 namespace tqr7300::devsim {
 

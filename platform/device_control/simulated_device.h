@@ -3,16 +3,16 @@
 // only through RunCall (call_runner.h), the test control directly.
 #pragma once
 
-#include <filesystem>
-#include <mutex>
-#include <optional>
-
 #include "call_log.h"
 #include "device_settings.h"
 #include "forcing.h"
 #include "low_battery_notifier.h"
 #include "readings.h"
 #include "simulation_clock.h"
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
 
 namespace tqr7300::devsim {
 

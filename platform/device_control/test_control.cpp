@@ -1,10 +1,10 @@
 // The test-control exports (tqr7300_test_control.h).
-#include <cstring>
-#include <string>
-
 #include "function_names.h"
 #include "simulated_device.h"
 #include "tqr7300_test_control.h"
+
+#include <cstring>
+#include <string>
 
 using namespace tqr7300::devsim;
 

@@ -2,13 +2,13 @@
 // or a terminator, never write past a capacity.
 #pragma once
 
+#include "TQR7300.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "TQR7300.h"
 
 namespace tqr7300::devsim {
 

@@ -6,9 +6,9 @@
  * to call from any thread and at any time, connected or not. */
 #pragma once
 
-#include <stdint.h>
-
 #include "TQR7300.h"
+
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {

@@ -11,7 +11,7 @@ TABS = list(PAGES)
 LIST_PAGES = ("G-Sensor", "iButton", "RFID")
 
 # Every way of switching tabs from the keyboard, from "Config 1" through all
-# seven pages and round again: arrows on the tab list, Ctrl+Page Down/Up and
+# pages and round again: arrows on the tab list, Ctrl+Page Down/Up and
 # Ctrl+(Shift+)Tab anywhere.
 KEY_TOUR = [
     ("Right", "Config 2"),

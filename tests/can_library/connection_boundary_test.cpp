@@ -1,16 +1,16 @@
 // What belongs to one connection stays with it: a Connect that follows a
 // Disconnect at once ends every receive waiting on the old connection, and
 // nothing stored before it reaches a receive after it.
-#include <gtest/gtest.h>
-
-#include <future>
-#include <vector>
-
 #include "library_fixture.h"
 #include "library_state.h"
 #include "receive_functions.h"
 #include "store_operations.h"
 #include "virtual_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <vector>
 
 namespace tqr7300::test {
 namespace {

@@ -1,12 +1,12 @@
 // Connect and Disconnect: the port names tried, the port set-up, the trace
 // lines, one receiver thread per connection, and the version query.
+#include "library_fixture.h"
+#include "library_state.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <thread>
-
-#include "library_fixture.h"
-#include "library_state.h"
 
 namespace tqr7300::test {
 namespace {

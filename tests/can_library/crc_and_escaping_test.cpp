@@ -1,13 +1,12 @@
 // The checksum and the byte stuffing of the frame format.
-#include <gtest/gtest.h>
-
-#include <ostream>
-
-#include <cstring>
-#include <random>
-
 #include "fake_serial_port.h"
 #include "frame_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <random>
 
 namespace tqr7300::test {
 namespace {

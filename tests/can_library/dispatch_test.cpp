@@ -1,13 +1,12 @@
 // The receiver thread's routing: replies into their slots, reports into the
 // store, everything else ignored.
-#include <gtest/gtest.h>
-
-#include <ostream>
-
-#include <cstring>
-
 #include "library_fixture.h"
 #include "library_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
 
 namespace tqr7300::test {
 namespace {

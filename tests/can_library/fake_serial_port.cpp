@@ -1,9 +1,9 @@
 #include "fake_serial_port.h"
 
+#include "frame_codec.h"
+
 #include <chrono>
 #include <utility>
-
-#include "frame_codec.h"
 
 namespace tqr7300::test {
 namespace {

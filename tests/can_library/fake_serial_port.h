@@ -5,20 +5,20 @@
 // real device cannot produce on demand are switches.
 #pragma once
 
+#include "port/port.h"
+
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
-#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "port/port.h"
 
 namespace tqr7300::test {
 

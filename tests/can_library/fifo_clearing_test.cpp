@@ -1,13 +1,13 @@
 // Clearing the receive FIFO empties the port's input and the store once the
 // adapter has answered, whatever it answered, and only then.
+#include "library_fixture.h"
+#include "request_cycle.h"
+#include "virtual_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
-
-#include "library_fixture.h"
-#include "request_cycle.h"
-#include "virtual_clock.h"
 
 namespace tqr7300::test {
 namespace {

@@ -1,16 +1,16 @@
 // The frame reader on a scripted port: resynchronisation, malformed frames,
 // checksum mismatches, oversize bodies, and its trace lines.
-#include <gtest/gtest.h>
+#include "frame_reader.h"
 
-#include <ostream>
+#include "fake_serial_port.h"
+#include "library_fixture.h"
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <ostream>
 #include <thread>
-
-#include "fake_serial_port.h"
-#include "frame_reader.h"
-#include "library_fixture.h"
 
 namespace tqr7300::test {
 namespace {

@@ -1,11 +1,11 @@
 #include "library_fixture.h"
 
-#include <mutex>
-#include <thread>
-
 #include "library_state.h"
 #include "port/port.h"
 #include "trace.h"
+
+#include <mutex>
+#include <thread>
 
 namespace tqr7300::test {
 namespace {

@@ -2,14 +2,14 @@
 // the platform's, the trace captured, and the library disconnected at the end.
 #pragma once
 
+#include "can_library.h"
+#include "fake_serial_port.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <string>
-
-#include "can_library.h"
-#include "fake_serial_port.h"
 
 namespace tqr7300::test {
 

@@ -2,15 +2,15 @@
 // defines for that failure, returns without hanging (on a virtual clock that
 // moves only when the test moves it), does not retry in a tight loop, and
 // works again once the fault is gone.
+#include "library_fixture.h"
+#include "request_cycle.h"
+#include "virtual_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
 #include <string>
-
-#include "library_fixture.h"
-#include "request_cycle.h"
-#include "virtual_clock.h"
 
 namespace tqr7300::test {
 namespace {

@@ -1,21 +1,20 @@
 // The POSIX port's descriptors and the settings it gives back, on a real
 // pseudo-terminal. Its waits, their interruption and a hung-up line are
 // checked by the serial port contract (serial_port_contract.cpp).
-#include <gtest/gtest.h>
+#include "port/platform_serial_port.h"
+#include "port/port.h"
+#include "port/posix_device_name.h"
+#include "pty_far_end.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <string>
 #include <thread>
-
-#include "port/platform_serial_port.h"
-#include "port/port.h"
-#include "port/posix_device_name.h"
-#include "pty_far_end.h"
 
 namespace tqr7300::test {
 namespace {

@@ -2,21 +2,6 @@
 // settings, the device name mapping, handles of closed lines, what is not a
 // terminal, and an adapter that hangs up. What every port does is checked by
 // the serial port contract (serial_port_contract.cpp).
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <stdlib.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <sys/stat.h>
-
-#include <atomic>
-#include <cstdio>
-#include <chrono>
-#include <string>
-#include <thread>
-
 #include "adapter_line.h"
 #include "can_library.h"
 #include "fake_serial_port.h"
@@ -25,6 +10,19 @@
 #include "port/port.h"
 #include "port/posix_device_name.h"
 #include "pty_far_end.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
 
 namespace tqr7300::test {
 namespace {

@@ -2,9 +2,13 @@
 // pseudo-terminal: each fault (EINTR, EAGAIN, a short write, EIO, a failure
 // while opening) gives its defined result, and a failed line rests instead of
 // calling the system again and again.
-#include <gtest/gtest.h>
+#include "port/platform_serial_port.h"
+#include "port/port.h"
+#include "port/posix_system_calls.h"
+#include "pty_far_end.h"
 
 #include <errno.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -12,11 +16,6 @@
 #include <atomic>
 #include <chrono>
 #include <string>
-
-#include "port/platform_serial_port.h"
-#include "port/port.h"
-#include "port/posix_system_calls.h"
-#include "pty_far_end.h"
 
 namespace tqr7300::test {
 namespace {

@@ -2,6 +2,8 @@
 // reader trusts byte for byte, so they are read from the header itself and
 // run through the real codec: each payload must encode to the frame shown,
 // and each frame must decode back to the payload with a matching checksum.
+#include "frame_codec.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -12,8 +14,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "frame_codec.h"
 
 namespace tqr7300::can {
 namespace {

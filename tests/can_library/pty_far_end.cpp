@@ -1,5 +1,8 @@
 #include "pty_far_end.h"
 
+#include "port/platform_serial_port.h"
+#include "port/posix_device_name.h"
+
 #include <poll.h>
 #include <pty.h>
 #include <stdlib.h>
@@ -7,9 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-
-#include "port/platform_serial_port.h"
-#include "port/posix_device_name.h"
 
 namespace serial_port_contract {
 

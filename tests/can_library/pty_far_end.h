@@ -2,10 +2,10 @@
 // opens the slave by name, the test plays the adapter on the master.
 #pragma once
 
-#include <string>
-
 #include "port/port.h"
 #include "serial_port_contract.h"
+
+#include <string>
 
 namespace serial_port_contract {
 

@@ -1,12 +1,12 @@
 // A port whose reads keep failing (an adapter pulled out in the middle of a
 // frame) must not make the time-critical receiver spin.
+#include "library_fixture.h"
+#include "library_state.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
-
-#include "library_fixture.h"
-#include "library_state.h"
 
 namespace tqr7300::test {
 namespace {

@@ -1,5 +1,10 @@
 // Taking received messages: order, capacity, time-outs, and release of the
 // waiting forms by Disconnect.
+#include "library_fixture.h"
+#include "port/port.h"
+#include "store_operations.h"
+#include "virtual_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,11 +14,6 @@
 #include <regex>
 #include <set>
 #include <thread>
-
-#include "library_fixture.h"
-#include "port/port.h"
-#include "store_operations.h"
-#include "virtual_clock.h"
 
 namespace tqr7300::test {
 namespace {

@@ -1,8 +1,8 @@
 // The receive store on its own: first in first out across the ring's wrap
 // and its growth, and a capacity that only grows.
-#include <gtest/gtest.h>
-
 #include "receive_store.h"
+
+#include <gtest/gtest.h>
 
 namespace tqr7300::test {
 namespace {

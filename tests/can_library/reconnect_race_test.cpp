@@ -1,16 +1,16 @@
 // A host thread that reconnects while another one is in the middle of a
 // request: the request must end with a failure and never reach the line
 // opened by the reconnect, whatever arrives on it.
+#include "library_fixture.h"
+#include "library_state.h"
+#include "port/port.h"
+#include "virtual_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
 #include <thread>
-
-#include "library_fixture.h"
-#include "library_state.h"
-#include "port/port.h"
-#include "virtual_clock.h"
 
 namespace tqr7300::test {
 namespace {

@@ -1,13 +1,13 @@
 // Request payloads that would not fit the request buffer are refused, never
 // sent cut short; a received message lost because memory ran out is traced.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "frame_codec.h"
 #include "library_fixture.h"
 #include "library_state.h"
 #include "request_cycle.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace tqr7300::test {
 namespace {

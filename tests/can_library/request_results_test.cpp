@@ -1,15 +1,14 @@
 // What each request returns for the adapter's possible replies, and the
 // argument tests that keep a request from being sent.
-#include <gtest/gtest.h>
+#include "case_names.h"
+#include "library_fixture.h"
 
-#include <ostream>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
+#include <ostream>
 #include <thread>
-
-#include "library_fixture.h"
-#include "case_names.h"
 
 namespace tqr7300::test {
 namespace {

@@ -1,13 +1,13 @@
 // Requests whose reply never comes: each waits its full 1000 ms, on a
 // virtual clock that the test moves.
+#include "library_fixture.h"
+#include "library_state.h"
+#include "virtual_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
-
-#include "library_fixture.h"
-#include "library_state.h"
-#include "virtual_clock.h"
 
 namespace tqr7300::test {
 namespace {

@@ -1,12 +1,12 @@
 #include "serial_port_contract.h"
 
+#include "adapter_line.h"
+
 #include <algorithm>
 #include <chrono>
 #include <future>
 #include <thread>
 #include <utility>
-
-#include "adapter_line.h"
 
 namespace serial_port_contract {
 

@@ -13,6 +13,8 @@
 // cases build for every platform.
 #pragma once
 
+#include "port/port.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,8 +25,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "port/port.h"
 
 namespace serial_port_contract {
 

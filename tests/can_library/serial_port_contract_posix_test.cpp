@@ -1,13 +1,13 @@
 // The serial port contract on the POSIX port, over a pseudo-terminal whose
 // master side the test plays as the far end.
-#include <stdlib.h>
-
-#include <memory>
-
 #include "port/platform_serial_port.h"
 #include "port/posix_device_name.h"
 #include "pty_far_end.h"
 #include "serial_port_contract.h"
+
+#include <stdlib.h>
+
+#include <memory>
 
 namespace serial_port_contract {
 namespace {

@@ -1,7 +1,9 @@
 // Where the trace goes: TQR7300_CAN_TRACE, read at each Connect.
-#include <gtest/gtest.h>
+#include "library_fixture.h"
+#include "trace.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,9 +14,6 @@
 #include <future>
 #include <sstream>
 #include <string>
-
-#include "library_fixture.h"
-#include "trace.h"
 
 namespace tqr7300::test {
 namespace {

@@ -3,11 +3,11 @@
 // path then runs on exactly the time it is given, without real waiting.
 #pragma once
 
+#include "port/port.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
-
-#include "port/port.h"
 
 namespace tqr7300::test {
 

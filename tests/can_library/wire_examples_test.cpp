@@ -1,12 +1,11 @@
 // Every request on the wire, byte for byte, as the exports send it.
-#include <gtest/gtest.h>
-
-#include <ostream>
-
-#include <functional>
-
 #include "frame_codec.h"
 #include "library_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
 
 namespace tqr7300::test {
 namespace {

@@ -1,7 +1,8 @@
 // What a screen reader calls each control of the main window, as the layout
 // description says (every backend names its controls from it).
-#include "accessible_names_by_id.h"
 #include "dialog_kit/accessible_names.h"
+
+#include "accessible_names_by_id.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The lost-adapter rule of the receive worker, on a virtual clock with a
 // scripted probe.
 #include "adapter_watch.h"
+
 #include "can_library.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 // The bus configuration buttons: what reaches the adapter, and the status
 // text of each outcome.
 #include "program_fixture.h"
-
 #include "status_texts.h"
 
 namespace can_utility_test {

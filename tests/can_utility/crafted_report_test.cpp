@@ -4,9 +4,8 @@
 #include "frame_codec.h"
 #include "program_fixture.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 

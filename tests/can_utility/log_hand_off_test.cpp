@@ -3,6 +3,7 @@
 // waiting, nothing after closing, and no line lost or repeated between a
 // worker and a window taking batches at the same time.
 #include "log_hand_off.h"
+
 #include "log_lines.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,6 @@
 #include "resource.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>

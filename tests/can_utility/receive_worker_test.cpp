@@ -2,6 +2,8 @@
 // with a stand-in library (stand_in_library.h): bursts keep exactly the
 // newest 15 lines in order, batches neither lose nor repeat a line, and a
 // line handed off once the window is closing changes nothing.
+#include "receive_worker.h"
+
 #include "can_utility_app.h"
 #include "dialog_kit/headless/harness.h"
 #include "dialog_kit/test_hooks.h"
@@ -9,7 +11,6 @@
 #include "log_on_ui_thread.h"
 #include "main_dialog.h"
 #include "program_state.h"
-#include "receive_worker.h"
 #include "resource.h"
 #include "stand_in_library.h"
 

@@ -10,8 +10,8 @@
 
 #include <climits>
 #include <cstdlib>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace {
 

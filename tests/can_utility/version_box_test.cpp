@@ -2,10 +2,10 @@
 // TQR7300_CAN_Get_DLL_Version, which the linker takes instead of the
 // library's (always 1.8), so a test can stand in any version; every other
 // call goes to the real library and the emulator.
-#include <ostream>
-
 #include "can_library.h"
 #include "program_fixture.h"
+
+#include <ostream>
 
 namespace {
 std::int32_t g_reportedMajor = 1;

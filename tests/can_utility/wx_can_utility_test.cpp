@@ -7,7 +7,6 @@
 #include "wx_driver.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>

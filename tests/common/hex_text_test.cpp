@@ -1,4 +1,5 @@
 #include "hex_text.h"
+
 #include "case_names.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,13 @@
-// What a screen reader calls each control of the main window and its seven
+// What a screen reader calls each control of the main window and its
 // pages, as the layout descriptions say (every backend names its controls
 // from them): every control named, no name twice on what is shown at once
 // (the main window and one page), the read-only box and the control that
 // takes the value to set told apart.
+#include "dialog_kit/accessible_names.h"
+
 #include "DialogConfigTab6.h"
 #include "accessible_names_by_id.h"
-#include "dialog_kit/accessible_names.h"
+#include "page_list.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +18,14 @@
 
 namespace {
 
-constexpr int kPageTemplates[7] = {129, 130, 131, 132, 133, 134, 135};
-
 using tqr_test::NamesById;
 
 TEST(DeviceUtilityAccessibleNames, EveryControlOfEveryPageHasANameOfItsOwn) {
     const auto main = NamesById(IDD_TQR7300_UTILITY_DIALOG);
     EXPECT_EQ(main.at(IDC_TAB_PAGES), "Pages");
     EXPECT_EQ(main.at(IDC_EDIT_STATUS), "Status");
-    for (int page : kPageTemplates) {
+    for (const PageListEntry& entry : PageList()) {
+        const int page = static_cast<int>(entry.templateId);
         std::map<std::string, int> uses;
         for (const auto& names : {main, NamesById(page)}) {
             for (const auto& [id, name] : names) {

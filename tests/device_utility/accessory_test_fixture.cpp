@@ -20,7 +20,7 @@ dlgkit::headless::DialogView AccessoryPageTest::OpenPage(int tabIndex) {
     StartApp();
     FinishStartupAndClearLog();
     SelectTab(tabIndex);
-    return Page(kPageIds[tabIndex]);
+    return Page(PageIdAt(tabIndex));
 }
 
 void AccessoryPageTest::ForceBytes(const char* function, const std::vector<std::uint8_t>& bytes, std::int32_t calls) {

@@ -3,11 +3,11 @@
 // the device hands back, and check a page's layout against its dialog units.
 #pragma once
 
+#include "device_test_fixture.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "device_test_fixture.h"
 
 namespace device_test {
 

@@ -152,7 +152,7 @@ TEST_F(Config1LowBatteryTest, CallbackAfterTheWindowHasClosedIsHarmless) {
     CloseApp();
     ASSERT_EQ(TQR7300Test_FireLowBattery(), 1);
     EXPECT_EQ(TQR7300Test_WaitLowBatteryDelivered(3000), 1);
-    EXPECT_EQ(g_pConfigTab1, nullptr);
+    EXPECT_FALSE(LowBatteryRelay::Attached());
 }
 
 }  // namespace

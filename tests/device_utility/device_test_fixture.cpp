@@ -1,8 +1,8 @@
 #include "device_test_fixture.h"
 
-#include <stdlib.h>
-
 #include "dialog_kit/dialog_template.h"
+
+#include <stdlib.h>
 
 namespace device_test {
 

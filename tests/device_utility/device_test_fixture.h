@@ -1,5 +1,5 @@
 // Fixture of the device utility tests: the real program (application object,
-// main window, seven pages) on the headless dialog backend, against a fresh
+// main window, its pages) on the headless dialog backend, against a fresh
 // simulated device with a state directory of its own and a frozen clock.
 //
 //   TEST_F(DeviceUtilityTest, Something) {
@@ -15,6 +15,13 @@
 // closes it itself with CloseApp().
 #pragma once
 
+#include "TQR7300.h"
+#include "dialog_kit/headless/harness.h"
+#include "main_dialog.h"
+#include "page_list.h"
+#include "tqr7300_test_control.h"
+#include "utility_app.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,15 +32,9 @@
 #include <string>
 #include <vector>
 
-#include "TQR7300.h"
-#include "dialog_kit/headless/harness.h"
-#include "main_dialog.h"
-#include "tqr7300_test_control.h"
-#include "utility_app.h"
-
 namespace device_test {
 
-// Template IDs of the main window and the pages, and the tab indexes.
+// Template IDs of the main window and the pages.
 constexpr int kMainWindowId = 102;
 constexpr int kAboutBoxId = 100;
 constexpr int kTabControlId = 1000;
@@ -46,9 +47,29 @@ constexpr int kIButtonPageId = 132;
 constexpr int kRfidPageId = 133;
 constexpr int kTrackerPageId = 134;
 constexpr int kGpioPageId = 135;
-constexpr int kPageIds[7] = {kConfig1PageId, kConfig2PageId, kGSensorPageId, kIButtonPageId,
-                             kRfidPageId,    kTrackerPageId, kGpioPageId};
-enum TabIndex { kTabConfig1, kTabConfig2, kTabGSensor, kTabIButton, kTabRfid, kTabTracker, kTabGpio };
+// The pages in tab order come from the program's page list.
+inline int PageCount() {
+    return static_cast<int>(PageList().size());
+}
+inline int PageIdAt(int tab) {
+    return static_cast<int>(PageList().at(static_cast<std::size_t>(tab)).templateId);
+}
+// The tab of a page; -1 when the list has no such page.
+inline int TabOf(int pageId) {
+    for (int tab = 0; tab < PageCount(); ++tab) {
+        if (PageIdAt(tab) == pageId) {
+            return tab;
+        }
+    }
+    return -1;
+}
+inline const int kTabConfig1 = TabOf(kConfig1PageId);
+inline const int kTabConfig2 = TabOf(kConfig2PageId);
+inline const int kTabGSensor = TabOf(kGSensorPageId);
+inline const int kTabIButton = TabOf(kIButtonPageId);
+inline const int kTabRfid = TabOf(kRfidPageId);
+inline const int kTabTracker = TabOf(kTrackerPageId);
+inline const int kTabGpio = TabOf(kGpioPageId);
 
 // The program's name: the caption of its message boxes.
 constexpr const char* kProgramName = "TQR7300_Utility";

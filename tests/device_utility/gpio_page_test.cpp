@@ -1,13 +1,13 @@
 // The "GPIO" page: the output mask from the four combos, "Set GPO", "Get GPO",
 // "Get GPI" and the two-step refresh cycle of the first selection, inside the
 // real main window against the simulated device.
+#include "accessory_test_fixture.h"
+#include "case_names.h"
+
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "accessory_test_fixture.h"
-#include "case_names.h"
 
 namespace device_test {
 namespace {

@@ -1,12 +1,12 @@
 // The "G-Sensor" page: register table, first showing, read, write and the
 // register list, inside the real main window against the simulated device.
+#include "accessory_test_fixture.h"
+#include "case_names.h"
+
 #include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "accessory_test_fixture.h"
-#include "case_names.h"
 
 namespace device_test {
 namespace {

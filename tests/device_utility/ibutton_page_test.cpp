@@ -1,13 +1,13 @@
 // The "iButton" page: one key shown and stored, the 50-key list and the
 // layout, inside the real main window against the simulated device. What it
 // shares with the "RFID" page is in reader_page_test.cpp.
+#include "accessory_test_fixture.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "accessory_test_fixture.h"
 
 namespace device_test {
 namespace {

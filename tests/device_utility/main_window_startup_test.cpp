@@ -63,8 +63,8 @@ TEST_F(DeviceUtilityTest, MainWindowHasItsCaptionTabsStatusBoxAndSaveButton) {
 TEST_F(DeviceUtilityTest, OnlyConfig1IsShownAfterStart) {
     StartApp();
     EXPECT_TRUE(Page(kConfig1PageId).IsShown());
-    for (int i = 1; i < 7; ++i) {
-        EXPECT_FALSE(Page(kPageIds[i]).IsShown()) << "page " << kPageIds[i];
+    for (int i = 1; i < PageCount(); ++i) {
+        EXPECT_FALSE(Page(PageIdAt(i)).IsShown()) << "page " << PageIdAt(i);
     }
 }
 

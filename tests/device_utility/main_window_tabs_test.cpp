@@ -1,12 +1,11 @@
 // Tab selection (each page's first-time action, exactly once), the About
 // box from the system menu, minimised painting, and "Save".
 #include "device_test_fixture.h"
+#include "dialog_kit/dialog_template.h"
+#include "dialog_kit/icon_resource.h"
 
 #include <algorithm>
 #include <cstdio>
-
-#include "dialog_kit/dialog_template.h"
-#include "dialog_kit/icon_resource.h"
 
 namespace device_test {
 namespace {
@@ -23,8 +22,8 @@ protected:
 TEST_F(TabSelectionTest, EachSelectionShowsOnlyItsOwnPage) {
     for (int tab : {kTabGpio, kTabConfig2, kTabTracker, kTabConfig1, kTabRfid}) {
         SelectTab(tab);
-        for (int i = 0; i < 7; ++i) {
-            EXPECT_EQ(Page(kPageIds[i]).IsShown(), i == tab) << "tab " << tab << ", page " << kPageIds[i];
+        for (int i = 0; i < PageCount(); ++i) {
+            EXPECT_EQ(Page(PageIdAt(i)).IsShown(), i == tab) << "tab " << tab << ", page " << PageIdAt(i);
         }
         EXPECT_EQ(MainWindow().Selection(kTabControlId), tab);
     }

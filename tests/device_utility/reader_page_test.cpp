@@ -3,15 +3,15 @@
 // first-time action when its tab is first selected. One table row a page;
 // the page-specific behaviour is in ibutton_page_test.cpp and
 // rfid_page_test.cpp.
+#include "DialogConfigTab4.h"
+#include "DialogConfigTab5.h"
+#include "accessory_test_fixture.h"
+
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include "DialogConfigTab4.h"
-#include "DialogConfigTab5.h"
-#include "accessory_test_fixture.h"
 
 namespace device_test {
 namespace {

@@ -1,11 +1,11 @@
 // The "RFID" page: storing a card number, the 10-card list and the layout,
 // inside the real main window against the simulated device. What it shares
 // with the "iButton" page is in reader_page_test.cpp.
+#include "accessory_test_fixture.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "accessory_test_fixture.h"
 
 namespace device_test {
 namespace {

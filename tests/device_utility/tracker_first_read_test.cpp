@@ -1,10 +1,10 @@
 // The Tracker page's first read: the refresh cycle that runs when the tab is
 // first selected, fills the read-only boxes and copies the texts into the
 // editable controls.
-#include <ostream>
-
-#include "tracker_test_fixture.h"
 #include "case_names.h"
+#include "tracker_test_fixture.h"
+
+#include <ostream>
 
 namespace device_test {
 namespace {

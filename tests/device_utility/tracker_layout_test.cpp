@@ -1,9 +1,9 @@
 // The Tracker page as created: template 134, its controls and their
 // starting contents before anything is read.
-#include <map>
-
 #include "dialog_kit/dialog_template.h"
 #include "tracker_test_fixture.h"
+
+#include <map>
 
 namespace device_test {
 namespace {

@@ -3,13 +3,13 @@
 // simulated device answers.
 #pragma once
 
+#include "DialogConfigTab6.h"
+#include "device_test_fixture.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "device_test_fixture.h"
-#include "DialogConfigTab6.h"
 
 namespace device_test {
 

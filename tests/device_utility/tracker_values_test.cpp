@@ -1,9 +1,9 @@
 // The Tracker page's text conversions where their edge cases are easier to
 // reach than through the page: address texts, port texts and cutting texts
 // to their buffers.
-#include <gtest/gtest.h>
-
 #include "tracker_values.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -6,13 +6,13 @@
 // on the line decodes (under a fault only the reply may be spoiled), reports
 // describe a CAN frame the bus could carry, line times never run backwards,
 // and no call hands out more than its burst limit.
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
-
 #include "adapter_model.h"
 #include "fuzz_input.h"
 #include "line_model.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 
 namespace tqr7300::fuzz {
 namespace {

@@ -10,14 +10,14 @@
 //     here independently: 1-8 hex digits, '#', then R, R0..R8, or at most
 //     eight hex byte pairs with single dots only between two of them;
 //   - the reader never holds a line over its limit, and ends.
+#include "frame_text.h"
+#include "log_reader.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "frame_text.h"
-#include "log_reader.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // read up to its terminating NUL; only its last eight characters can count;
 // each hexadecimal digit (either case) is a digit, every other character is
 // a digit worth nothing; the number wraps at 32 bits and is returned signed.
+#include "hex_text.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include "hex_text.h"
 
 namespace {
 

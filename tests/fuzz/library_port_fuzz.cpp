@@ -7,14 +7,6 @@
 // written independently of the library (line_model.h): each result must be
 // the one the protocol gives, the store must hold exactly the reports the
 // line carried, in order, and the trace must show each frame's lines.
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string_view>
-
-#include <atomic>
-
 #include "can_library.h"
 #include "fuzz_input.h"
 #include "library_state.h"
@@ -22,6 +14,13 @@
 #include "port/port.h"
 #include "scripted_port.h"
 #include "trace.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 namespace tqr7300::fuzz {
 namespace {

@@ -4,12 +4,12 @@
 // payload; replies to the six requests; reports of CAN messages.
 #pragma once
 
+#include "can_library.h"
+
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <vector>
-
-#include "can_library.h"
 
 namespace tqr7300::fuzz {
 

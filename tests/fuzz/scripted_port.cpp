@@ -1,8 +1,8 @@
 #include "scripted_port.h"
 
-#include <chrono>
-
 #include "library_state.h"
+
+#include <chrono>
 
 namespace tqr7300::fuzz {
 namespace {

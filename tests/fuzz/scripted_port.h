@@ -5,14 +5,14 @@
 // the port seam's interface.
 #pragma once
 
+#include "port/port.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <set>
 #include <vector>
-
-#include "port/port.h"
 
 namespace tqr7300::fuzz {
 

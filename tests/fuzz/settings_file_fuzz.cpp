@@ -3,15 +3,15 @@
 // way; settings it accepts fit the device's fields (texts within their
 // record sizes, so a getter copying them into the caller's buffer stays
 // inside it) and survive being saved and loaded again unchanged.
+#include "settings_file.h"
+
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
-
-#include "settings_file.h"
 
 namespace {
 

@@ -11,17 +11,17 @@
 //     capitals, which the kernel's 33 characters hold;
 //   - every answer is nothing (an empty line only), BEL alone, or ends in
 //     CR without LF; a frame reaches the adapter only while open.
+#include "can_ids.h"
+#include "slcan_answers.h"
+#include "slcan_line.h"
+#include "slcan_text.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "can_ids.h"
-#include "slcan_answers.h"
-#include "slcan_line.h"
-#include "slcan_text.h"
 
 namespace {
 

@@ -1,8 +1,10 @@
 // Several adapters in one process through the handle API, each on its own
 // emulator: every handle reaches its own adapter only, a device is opened
 // once whatever it is called, bad handles and names have defined results.
-#include <gtest/gtest.h>
+#include "adapter_emulator.h"
+#include "can_library.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,9 +17,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "adapter_emulator.h"
-#include "can_library.h"
 
 namespace tqr7300::integration {
 namespace {

@@ -5,8 +5,10 @@
 // the end every one sent on its current connection arrives. (The adapter
 // echoes a message once it has been on the bus, so an echo of one sent just
 // before a reopen may still come after it: the adapter sends it then.)
-#include <gtest/gtest.h>
+#include "adapter_emulator.h"
+#include "can_library.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <array>
@@ -15,9 +17,6 @@
 #include <memory>
 #include <random>
 #include <string>
-
-#include "adapter_emulator.h"
-#include "can_library.h"
 
 namespace tqr7300::integration {
 namespace {

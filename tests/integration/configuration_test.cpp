@@ -1,8 +1,8 @@
 // Speed, filter, error code, stop transmit and FIFO clearing through the
 // real library against the emulated adapter.
-#include <set>
-
 #include "emulated_adapter_fixture.h"
+
+#include <set>
 
 namespace tqr7300::integration {
 namespace {

@@ -2,9 +2,11 @@
 // quiet one delivers nothing of the flood; a device another program holds
 // is refused, also to root; handles opened, used and closed from several
 // threads at once keep every result defined (the sanitizer builds run this).
-#include <gtest/gtest.h>
+#include "adapter_emulator.h"
+#include "can_library.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -14,9 +16,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "adapter_emulator.h"
-#include "can_library.h"
 
 namespace tqr7300::integration {
 namespace {

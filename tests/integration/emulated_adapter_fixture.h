@@ -2,17 +2,16 @@
 // reached the way a host reaches it: TQR7300_CAN_PORT names a link to it.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "adapter_emulator.h"
+#include "can_library.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
-
-#include "adapter_emulator.h"
-#include "can_library.h"
 
 namespace tqr7300::integration {
 

@@ -1,7 +1,8 @@
 // A host that ends without Disconnect or Close still ends, at once: the
 // library's unload wakes and ends each receiver waiting on its line.
-#include <gtest/gtest.h>
+#include "adapter_emulator.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,8 +11,6 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
-
-#include "adapter_emulator.h"
 
 namespace tqr7300::integration {
 namespace {

@@ -1,7 +1,7 @@
 // What the library makes of each way the adapter can misbehave, and that it
 // is back in step at the next request.
-#include "emulated_adapter_fixture.h"
 #include "case_names.h"
+#include "emulated_adapter_fixture.h"
 
 namespace tqr7300::integration {
 namespace {

@@ -4,12 +4,12 @@
  *   open      TQR7300_CAN_Open on argv[2], then exit()
  *   waiter    Connect, leave a thread blocked in Receive_block, return
  * Exit status 0 once main is done; 3 when the library refused to connect. */
+#include "can_library.h"
+
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-#include "can_library.h"
 
 static void* WaitForever(void* unused) {
     CANMessage message;

@@ -2,9 +2,10 @@
 // that user's TQR7300_CAN_PORT and TQR7300_CAN_TRACE must not steer it (no
 // device of the user's choosing opened with the owner's rights, no file
 // written where only the owner may write).
-#include <gtest/gtest.h>
+#include "adapter_emulator.h"
 
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,8 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include "adapter_emulator.h"
 
 namespace tqr7300::integration {
 namespace {

@@ -2,13 +2,13 @@
 // reconnects while others send and receive: every call gets one of its
 // defined results, nothing crashes, and the link works afterwards. Built
 // with -fsanitize=thread or address, this is where a race would show.
+#include "emulated_adapter_fixture.h"
+
 #include <atomic>
 #include <chrono>
 #include <iostream>
 #include <set>
 #include <thread>
-
-#include "emulated_adapter_fixture.h"
 
 namespace tqr7300::integration {
 namespace {

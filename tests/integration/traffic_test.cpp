@@ -1,9 +1,9 @@
 // Messages from the bus arrive in order and none is lost, at the line's rate
 // and faster.
+#include "emulated_adapter_fixture.h"
+
 #include <map>
 #include <vector>
-
-#include "emulated_adapter_fixture.h"
 
 namespace tqr7300::integration {
 namespace {

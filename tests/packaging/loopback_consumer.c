@@ -7,7 +7,6 @@
  * Exit status 0 when everything came back as sent, 1 otherwise. */
 #include <stdio.h>
 #include <string.h>
-
 #include <tqr7300/can_library.h>
 
 #ifndef TQR7300_EXPECTED_MAJOR

@@ -6,6 +6,7 @@
  * taken while the program runs. Then the program is ended.
  * Exit status 0 when every program kept running, 1 otherwise. */
 #include <windows.h>
+
 #include <stdio.h>
 #include <string.h>
 

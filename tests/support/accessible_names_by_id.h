@@ -2,13 +2,13 @@
 // gives them, by control ID, for the programs' naming tests.
 #pragma once
 
+#include "dialog_kit/accessible_names.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <map>
 #include <string>
-
-#include "dialog_kit/accessible_names.h"
 
 namespace tqr_test {
 

@@ -1,9 +1,9 @@
+#include "bus_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
-
-#include "bus_settings.h"
 
 namespace tqr7300::tool {
 namespace {

@@ -1,11 +1,11 @@
+#include "capture_log.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include "capture_log.h"
 
 namespace tqr7300::tool {
 namespace {

@@ -1,14 +1,15 @@
+#include "command_line.h"
+
+#include "dump_command.h"
+#include "replay_command.h"
+#include "send_command.h"
+#include "subcommand_table.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "command_line.h"
-#include "dump_command.h"
-#include "replay_command.h"
-#include "send_command.h"
-#include "subcommand_table.h"
 
 namespace tqr7300::tool {
 namespace {

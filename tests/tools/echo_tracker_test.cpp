@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "echo_tracker.h"
+
 #include "frame_text.h"
+
+#include <gtest/gtest.h>
 
 namespace tqr7300::tool {
 namespace {

@@ -1,11 +1,12 @@
+#include "frame_text.h"
+
+#include "received_message.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "frame_text.h"
-#include "received_message.h"
 
 namespace tqr7300::tool {
 namespace {

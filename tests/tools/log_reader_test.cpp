@@ -1,13 +1,12 @@
+#include "log_reader.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
-
-#include "log_reader.h"
 
 namespace tqr7300::tool {
 namespace {

@@ -3,11 +3,11 @@
 // remote), the data bytes the report carried and zeros after them.
 #pragma once
 
+#include "can_library.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "can_library.h"
 
 namespace tqr7300::tool {
 

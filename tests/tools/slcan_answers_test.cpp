@@ -1,12 +1,13 @@
+#include "slcan_answers.h"
+
+#include "slcan_line.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "slcan_answers.h"
-#include "slcan_line.h"
 
 namespace tqr7300::tool {
 namespace {

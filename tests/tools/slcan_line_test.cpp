@@ -1,10 +1,10 @@
+#include "slcan_line.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "slcan_line.h"
 
 namespace tqr7300::tool {
 namespace {

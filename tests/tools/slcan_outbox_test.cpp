@@ -1,9 +1,10 @@
+#include "slcan_outbox.h"
+
+#include "slcan_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "slcan_outbox.h"
-#include "slcan_text.h"
 
 namespace tqr7300::tool {
 namespace {

@@ -1,13 +1,14 @@
+#include "slcan_text.h"
+
+#include "received_message.h"
+#include "slcan_line.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "received_message.h"
-#include "slcan_line.h"
-#include "slcan_text.h"
 
 namespace tqr7300::tool {
 namespace {

@@ -1,10 +1,10 @@
 #include "adapter_listeners.h"
 
-#include <chrono>
-
 #include "adapter_watch.h"
 #include "capture_log.h"
 #include "stop_signal.h"
+
+#include <chrono>
 
 namespace tqr7300::tool {
 namespace {

@@ -4,6 +4,8 @@
 // caller takes what arrived from all of them, in the order it arrived.
 #pragma once
 
+#include "can_library.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -12,8 +14,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include "can_library.h"
 
 namespace tqr7300::tool {
 

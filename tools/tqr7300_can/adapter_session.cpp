@@ -1,10 +1,10 @@
 #include "adapter_session.h"
 
-#include <cstdlib>
-
 #include "bus_settings.h"
 #include "port_checks.h"
 #include "result_words.h"
+
+#include <cstdlib>
 
 namespace tqr7300::tool {
 namespace {

@@ -4,13 +4,13 @@
 // it goes out of scope. Several sessions may be open at once, one per port.
 #pragma once
 
+#include "can_library.h"
+#include "subcommand.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "can_library.h"
-#include "subcommand.h"
 
 namespace tqr7300::tool {
 

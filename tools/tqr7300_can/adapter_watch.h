@@ -9,10 +9,10 @@
 // silent line costs one request a second.
 #pragma once
 
+#include "can_library.h"
+
 #include <chrono>
 #include <cstdint>
-
-#include "can_library.h"
 
 namespace tqr7300::tool {
 

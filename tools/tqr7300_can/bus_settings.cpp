@@ -1,9 +1,9 @@
 #include "bus_settings.h"
 
+#include "frame_text.h"
+
 #include <cctype>
 #include <cstdlib>
-
-#include "frame_text.h"
 
 namespace tqr7300::tool {
 namespace {

@@ -2,12 +2,12 @@
 // the library's speed and filter requests take.
 #pragma once
 
+#include "can_library.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "can_library.h"
 
 namespace tqr7300::tool {
 

@@ -14,11 +14,11 @@
 // reason.
 #pragma once
 
+#include "can_library.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
-
-#include "can_library.h"
 
 namespace tqr7300::tool {
 

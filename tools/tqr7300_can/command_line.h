@@ -3,12 +3,12 @@
 // checked before anything touches the adapter.
 #pragma once
 
+#include "subcommand.h"
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "subcommand.h"
 
 namespace tqr7300::tool {
 

@@ -1,9 +1,5 @@
 #include "dump_command.h"
 
-#include <cstdio>
-#include <limits>
-#include <memory>
-
 #include "adapter_listeners.h"
 #include "adapter_session.h"
 #include "bus_settings.h"
@@ -12,6 +8,10 @@
 #include "result_words.h"
 #include "shared_options.h"
 #include "stop_signal.h"
+
+#include <cstdio>
+#include <limits>
+#include <memory>
 
 namespace tqr7300::tool {
 std::optional<uint64_t> ParseCount(const std::string& text) {

@@ -2,13 +2,13 @@
 // count, or the adapter is lost.
 #pragma once
 
+#include "can_library.h"
+#include "subcommand.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "can_library.h"
-#include "subcommand.h"
 
 namespace tqr7300::tool {
 

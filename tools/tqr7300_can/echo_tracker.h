@@ -3,10 +3,10 @@
 // replay's recording ends when every echo is in, not after a fixed time.
 #pragma once
 
+#include "can_library.h"
+
 #include <cstddef>
 #include <deque>
-
-#include "can_library.h"
 
 namespace tqr7300::tool {
 

@@ -3,12 +3,12 @@
 // "(seconds.microseconds) interface frame".
 #pragma once
 
+#include "can_ids.h"
+#include "can_library.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "can_ids.h"
-#include "can_library.h"
 
 namespace tqr7300::tool {
 

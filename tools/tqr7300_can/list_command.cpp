@@ -1,12 +1,12 @@
 #include "list_command.h"
 
-#include <thread>
-
 #include "adapter_session.h"
 #include "can_library.h"
 #include "port_checks.h"
 #include "result_words.h"
 #include "serial_port_list.h"
+
+#include <thread>
 
 namespace tqr7300::tool {
 namespace {

@@ -2,10 +2,10 @@
 // and with --probe whether an adapter answers on each.
 #pragma once
 
+#include "subcommand.h"
+
 #include <string>
 #include <vector>
-
-#include "subcommand.h"
 
 namespace tqr7300::tool {
 

@@ -1,10 +1,10 @@
 #include "log_reader.h"
 
+#include "stoppable_read.h"
+
 #include <cerrno>
 #include <cstring>
 #include <utility>
-
-#include "stoppable_read.h"
 
 namespace tqr7300::tool {
 

@@ -7,12 +7,12 @@
 // a writer that has stalled.
 #pragma once
 
+#include "frame_text.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <string>
-
-#include "frame_text.h"
 
 namespace tqr7300::tool {
 

@@ -1,13 +1,13 @@
 // tqr7300-can: CAN frames from the command line through the TQR7300 CAN
 // adapter, in the text forms of the Linux CAN tools.
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include "can_library.h"
 #include "command_line.h"
 #include "port_checks.h"
 #include "stop_signal.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     using namespace tqr7300::tool;

@@ -2,12 +2,12 @@
 // spacing, reading the log as it goes.
 #pragma once
 
+#include "subcommand.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "subcommand.h"
 
 namespace tqr7300::tool {
 

@@ -2,13 +2,13 @@
 // adapter's status for each.
 #pragma once
 
+#include "can_library.h"
+#include "subcommand.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "can_library.h"
-#include "subcommand.h"
 
 namespace tqr7300::tool {
 

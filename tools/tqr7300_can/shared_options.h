@@ -2,11 +2,11 @@
 // subcommand's own setting.
 #pragma once
 
+#include "subcommand.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "subcommand.h"
 
 namespace tqr7300::tool {
 

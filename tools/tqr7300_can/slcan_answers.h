@@ -3,12 +3,12 @@
 // interface, so the whole answer table runs in unit tests against a fake.
 #pragma once
 
+#include "can_library.h"
+#include "slcan_line.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "can_library.h"
-#include "slcan_line.h"
 
 namespace tqr7300::tool {
 

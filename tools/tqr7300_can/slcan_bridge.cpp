@@ -1,5 +1,11 @@
 #include "slcan_bridge.h"
 
+#include "adapter_watch.h"
+#include "can_library.h"
+#include "slcan_answers.h"
+#include "slcan_text.h"
+#include "stop_signal.h"
+
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
@@ -8,12 +14,6 @@
 #include <cerrno>
 #include <chrono>
 #include <thread>
-
-#include "adapter_watch.h"
-#include "can_library.h"
-#include "slcan_answers.h"
-#include "slcan_text.h"
-#include "stop_signal.h"
 
 namespace tqr7300::tool {
 namespace {

@@ -12,6 +12,10 @@
 // line queue between the first and the third is guarded by the bridge's lock.
 #pragma once
 
+#include "can_library.h"
+#include "slcan_line.h"
+#include "slcan_outbox.h"
+
 #include <signal.h>
 
 #include <atomic>
@@ -19,10 +23,6 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-
-#include "can_library.h"
-#include "slcan_line.h"
-#include "slcan_outbox.h"
 
 namespace tqr7300::tool {
 

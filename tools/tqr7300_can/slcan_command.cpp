@@ -1,11 +1,11 @@
 #include "slcan_command.h"
 
-#include <cstdio>
-
 #include "adapter_session.h"
 #include "result_words.h"
 #include "slcan_bridge.h"
 #include "slcan_pty.h"
+
+#include <cstdio>
 
 namespace tqr7300::tool {
 

@@ -3,10 +3,10 @@
 // slcan to a tty, until Ctrl-C or SIGTERM, or the adapter is lost.
 #pragma once
 
+#include "subcommand.h"
+
 #include <string>
 #include <vector>
-
-#include "subcommand.h"
 
 namespace tqr7300::tool {
 

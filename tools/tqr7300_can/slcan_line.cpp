@@ -1,8 +1,8 @@
 #include "slcan_line.h"
 
-#include <optional>
-
 #include "can_ids.h"
+
+#include <optional>
 
 namespace tqr7300::tool {
 namespace {

@@ -3,13 +3,13 @@
 // comes out, and the unit tests and the fuzz target do the same.
 #pragma once
 
+#include "can_library.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "can_library.h"
 
 namespace tqr7300::tool {
 

@@ -8,6 +8,9 @@
 // Safe from any thread; no I/O of its own: Flush hands the bytes to a writer.
 #pragma once
 
+#include "can_library.h"
+#include "slcan_answers.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -15,9 +18,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-
-#include "can_library.h"
-#include "slcan_answers.h"
 
 namespace tqr7300::tool {
 

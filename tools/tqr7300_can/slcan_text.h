@@ -3,11 +3,11 @@
 // alone. No I/O.
 #pragma once
 
+#include "can_library.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "can_library.h"
 
 namespace tqr7300::tool {
 

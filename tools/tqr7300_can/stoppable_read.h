@@ -2,10 +2,10 @@
 // FIFO whose writer stalls must not keep Ctrl-C and SIGTERM waiting.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <functional>
-
-#include <sys/types.h>
 
 namespace tqr7300::tool {
 

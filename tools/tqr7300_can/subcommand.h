@@ -4,13 +4,13 @@
 // them only through that table.
 #pragma once
 
+#include "tool_output.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "tool_output.h"
 
 namespace tqr7300::tool {
 

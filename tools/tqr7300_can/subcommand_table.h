@@ -2,10 +2,10 @@
 // in a file of its own (see subcommand.h) and one row in this table.
 #pragma once
 
+#include "subcommand.h"
+
 #include <string>
 #include <vector>
-
-#include "subcommand.h"
 
 namespace tqr7300::tool {
 

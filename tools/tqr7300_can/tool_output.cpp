@@ -1,9 +1,9 @@
 #include "tool_output.h"
 
+#include "result_words.h"
+
 #include <cerrno>
 #include <cstring>
-
-#include "result_words.h"
 
 namespace tqr7300::tool {
 

@@ -1,5 +1,6 @@
 // The application object, message boxes, time, and the hand-off functions.
 #include "dialog_kit/app.h"
+
 #include "window_registry.h"
 
 #include <chrono>

@@ -1,5 +1,6 @@
-#include "dialog_kit/app.h"
 #include "dialog_kit/cmd_target.h"
+
+#include "dialog_kit/app.h"
 
 const CRuntimeClass CObject::classCObject = {"CObject", nullptr};
 const CRuntimeClass CCmdTarget::classCCmdTarget = {"CCmdTarget", &CObject::classCObject};

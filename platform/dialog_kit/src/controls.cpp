@@ -435,10 +435,6 @@ int CProgressCtrl::GetPos() const {
     return b ? b->ProgressPos(native_) : 0;
 }
 
-int CProgressCtrl::OffsetPos(int delta) {
-    return SetPos(GetPos() + delta);
-}
-
 int CProgressCtrl::SetStep(int step) {
     const int previous = step_;
     step_ = step;

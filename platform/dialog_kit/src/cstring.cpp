@@ -18,12 +18,6 @@ char CString::GetAt(int index) const {
     return (index >= 0 && index < GetLength()) ? text_[static_cast<std::size_t>(index)] : '\0';
 }
 
-void CString::SetAt(int index, char c) {
-    if (index >= 0 && index < GetLength()) {
-        text_[static_cast<std::size_t>(index)] = c;
-    }
-}
-
 void CString::FormatV(const char* format, va_list args) {
     if (format == nullptr) {
         text_.clear();
@@ -109,11 +103,6 @@ int CString::Find(const char* sub, int start) const {
     return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
-int CString::ReverseFind(char c) const {
-    const auto at = text_.rfind(c);
-    return at == std::string::npos ? -1 : static_cast<int>(at);
-}
-
 int CString::Replace(const char* oldText, const char* newText) {
     if (oldText == nullptr || *oldText == '\0') {
         return 0;
@@ -128,13 +117,6 @@ int CString::Replace(const char* oldText, const char* newText) {
         ++count;
     }
     return count;
-}
-
-CString& CString::MakeUpper() {
-    for (char& c : text_) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return *this;
 }
 
 CString& CString::MakeLower() {
@@ -162,10 +144,6 @@ CString& CString::TrimRight() {
 
 CString& CString::Trim() {
     return TrimRight().TrimLeft();
-}
-
-int CString::Compare(const char* other) const {
-    return std::strcmp(text_.c_str(), other ? other : "");
 }
 
 int CString::CompareNoCase(const char* other) const {

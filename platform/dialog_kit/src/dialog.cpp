@@ -1,5 +1,6 @@
-#include "dialog_kit/app.h"
 #include "dialog_kit/dialog.h"
+
+#include "dialog_kit/app.h"
 #include "window_registry.h"
 
 #include <cstdio>
@@ -25,17 +26,6 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
     }
     control.AttachNative(native, dialog);
     dialog->boundControls_[native] = &control;
-}
-
-void DDX_Text(CDataExchange* dx, int id, CString& value) {
-    if (dx == nullptr || dx->m_pDlgWnd == nullptr) {
-        return;
-    }
-    if (dx->m_bSaveAndValidate) {
-        dx->m_pDlgWnd->GetDlgItemText(id, value);
-    } else {
-        dx->m_pDlgWnd->SetDlgItemText(id, value);
-    }
 }
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)

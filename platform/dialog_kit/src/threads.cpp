@@ -5,8 +5,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
-#include <mutex>
 #include <map>
+#include <mutex>
 #include <system_error>
 #include <thread>
 

@@ -1,7 +1,8 @@
+#include "dialog_kit/wnd.h"
+
 #include "dialog_kit/app.h"
 #include "dialog_kit/controls.h"
 #include "dialog_kit/dialog.h"
-#include "dialog_kit/wnd.h"
 #include "window_registry.h"
 
 #include <algorithm>
@@ -40,12 +41,6 @@ COLORREF CDC::SetTextColor(COLORREF colour) {
     const COLORREF previous = textColour_;
     textColour_ = colour;
     hasTextColour_ = true;
-    return previous;
-}
-
-COLORREF CDC::SetBkColor(COLORREF colour) {
-    const COLORREF previous = backColour_;
-    backColour_ = colour;
     return previous;
 }
 

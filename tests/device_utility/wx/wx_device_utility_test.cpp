@@ -1,32 +1,38 @@
-// TQR7300_Utility as the Linux program: the real main window and its seven
+// TQR7300_Utility as the Linux program: the real main window and its
 // pages on the wx backend under Xvfb, against the simulated device library
 // (its call log read through the test-control interface), driven in-process
 // by control ID.
-#include "TQR7300.h"
-#include "resource.h"
-#include "tqr7300_test_control.h"
 #include "DialogConfigTab3.h"
 #include "DialogConfigTab4.h"
 #include "DialogConfigTab5.h"
 #include "DialogConfigTab6.h"
+#include "TQR7300.h"
+#include "page_list.h"
+#include "resource.h"
+#include "tqr7300_test_control.h"
 #include "utility_app.h"
 #include "wx_driver.h"
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-constexpr int kPageIds[7] = {129, 130, 131, 132, 133, 134, 135};
-constexpr const char* kTabTexts[7] = {"Config 1", "Config 2", "G-Sensor", "iButton", "RFID", "Tracker", "GPIO"};
+// The pages in tab order, from the program's page list.
+int PageIdAt(int tab) {
+    return static_cast<int>(PageList().at(static_cast<std::size_t>(tab)).templateId);
+}
+const char* TabTextAt(int tab) {
+    return PageList().at(static_cast<std::size_t>(tab)).tabText;
+}
 // The report list on each page (0: none); its first-time action fills it,
 // so the layout check measures every cell the user sees.
 constexpr int kPageLists[7] = {
@@ -101,7 +107,11 @@ TEST_F(WxDeviceUtilityTest, StartsConnectedOnConfig1) {
         EXPECT_EQ(main.Text(IDC_EDIT_STATUS), "DLL ver : " + std::to_string(major) + "." + std::to_string(minor));
         EXPECT_EQ(TQR7300Test_IsConnected(), 1);
         EXPECT_TRUE(session.MessageBoxes().empty());
-        EXPECT_EQ(main.TabTexts(IDC_TAB_PAGES), std::vector<std::string>(std::begin(kTabTexts), std::end(kTabTexts)));
+        std::vector<std::string> tabTexts;
+        for (const PageListEntry& entry : PageList()) {
+            tabTexts.emplace_back(entry.tabText);
+        }
+        EXPECT_EQ(main.TabTexts(IDC_TAB_PAGES), tabTexts);
         EXPECT_EQ(main.Selection(IDC_TAB_PAGES), 0);
         EXPECT_TRUE(StartupReadsDone()) << "Config 1 reads the device at start";
         EXPECT_EQ(main.AccessibleName(IDC_BUTTON_SAVE), "Save");
@@ -118,31 +128,34 @@ TEST_F(WxDeviceUtilityTest, EveryTabShowsItsPageWhole) {
         // selected ("" for any call; Config 1 read at start already).
         const char* firstCalls[7] = {nullptr,    "", "SetGsensorData", "GetiButtonStatus", "GetRFIDStatus",
                                      "Get3GAPN", ""};
-        for (int tab = 0; tab < 7; ++tab) {
+        ASSERT_EQ(PageList().size(), std::size(firstCalls));
+        ASSERT_EQ(PageList().size(), std::size(kPageLists));
+        const int pageCount = static_cast<int>(PageList().size());
+        for (int tab = 0; tab < pageCount; ++tab) {
             TQR7300Test_ClearLog();
-            ASSERT_TRUE(main.SelectTab(IDC_TAB_PAGES, tab)) << kTabTexts[tab];
+            ASSERT_TRUE(main.SelectTab(IDC_TAB_PAGES, tab)) << TabTextAt(tab);
             EXPECT_EQ(main.Selection(IDC_TAB_PAGES), tab);
-            for (int other = 0; other < 7; ++other) {
-                EXPECT_EQ(session.Dialog(kPageIds[other]).IsShown(), other == tab)
-                    << "tab " << kTabTexts[tab] << ", page " << kPageIds[other];
+            for (int other = 0; other < pageCount; ++other) {
+                EXPECT_EQ(session.Dialog(PageIdAt(other)).IsShown(), other == tab)
+                    << "tab " << TabTextAt(tab) << ", page " << PageIdAt(other);
             }
             if (firstCalls[tab] != nullptr) {
                 const std::string first = firstCalls[tab];
                 EXPECT_TRUE(session.WaitUntil([&] {
                     return first.empty() ? TQR7300Test_GetCallCount() > 0 : Called(first);
-                })) << kTabTexts[tab]
+                })) << TabTextAt(tab)
                     << " calls " << (first.empty() ? "the device" : first);
             }
-            auto page = session.Dialog(kPageIds[tab]);
+            auto page = session.Dialog(PageIdAt(tab));
             if (kPageLists[tab] != 0) {
                 const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
                 while (page.Rows(kPageLists[tab]).empty() && std::chrono::steady_clock::now() < giveUp) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 }
-                EXPECT_FALSE(page.Rows(kPageLists[tab]).empty()) << kTabTexts[tab] << " fills its list";
+                EXPECT_FALSE(page.Rows(kPageLists[tab]).empty()) << TabTextAt(tab) << " fills its list";
             }
             ExpectWholeLayout(page);
-            std::string name = kTabTexts[tab];
+            std::string name = TabTextAt(tab);
             std::replace(name.begin(), name.end(), ' ', '_');
             main.Screenshot("wx_device_utility_" + name);
         }

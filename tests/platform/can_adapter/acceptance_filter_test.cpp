@@ -1,8 +1,9 @@
 // The filter banks as a bxCAN-style controller applies them.
-#include <gtest/gtest.h>
-
 #include "acceptance_filter.h"
+
 #include "case_names.h"
+
+#include <gtest/gtest.h>
 
 namespace tqr7300::can_adapter {
 namespace {

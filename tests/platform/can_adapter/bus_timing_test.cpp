@@ -1,7 +1,7 @@
 // Frame lengths on the bus and on the serial line.
-#include <gtest/gtest.h>
-
 #include "bus_timing.h"
+
+#include <gtest/gtest.h>
 
 namespace tqr7300::can_adapter {
 namespace {

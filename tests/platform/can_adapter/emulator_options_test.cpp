@@ -1,7 +1,7 @@
 // The program's options and the control FIFO's commands.
-#include <gtest/gtest.h>
-
 #include "emulator_options.h"
+
+#include <gtest/gtest.h>
 
 namespace tqr7300::can_adapter {
 namespace {

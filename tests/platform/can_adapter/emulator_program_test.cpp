@@ -1,8 +1,9 @@
 // The command-line program: prints its device, places and removes its link,
 // takes control commands, floods after the first request, stops on SIGTERM.
-#include <gtest/gtest.h>
+#include "model_test_support.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,8 +15,6 @@
 #include <chrono>
 #include <string>
 #include <vector>
-
-#include "model_test_support.h"
 
 extern char** environ;
 

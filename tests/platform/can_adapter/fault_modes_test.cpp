@@ -1,8 +1,8 @@
 // What each fault mode puts on the line in place of a correct reply.
-#include <gtest/gtest.h>
-
-#include "model_test_support.h"
 #include "case_names.h"
+#include "model_test_support.h"
+
+#include <gtest/gtest.h>
 
 namespace tqr7300::can_adapter {
 namespace {

@@ -1,8 +1,8 @@
 // The adapter's reply to each request, byte for byte.
-#include <gtest/gtest.h>
-
-#include "model_test_support.h"
 #include "case_names.h"
+#include "model_test_support.h"
+
+#include <gtest/gtest.h>
 
 namespace tqr7300::can_adapter {
 namespace {

@@ -1,13 +1,13 @@
 // Helpers for driving the adapter model on a virtual clock.
 #pragma once
 
+#include "adapter_model.h"
+#include "frame_codec.h"
+
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "adapter_model.h"
-#include "frame_codec.h"
 
 namespace tqr7300::can_adapter::testing {
 

@@ -1,7 +1,7 @@
 // Reports never come faster than the bus and the 115200-baud line allow.
-#include <gtest/gtest.h>
-
 #include "model_test_support.h"
+
+#include <gtest/gtest.h>
 
 namespace tqr7300::can_adapter {
 namespace {

@@ -1,17 +1,16 @@
 // The in-process emulator on a real pseudo-terminal: a client opens the
 // device (or the link), exchanges bytes, and sees the line drop and return.
-#include <gtest/gtest.h>
+#include "adapter_emulator.h"
+#include "model_test_support.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-
-#include "adapter_emulator.h"
-#include "model_test_support.h"
 
 namespace tqr7300::can_adapter {
 namespace {

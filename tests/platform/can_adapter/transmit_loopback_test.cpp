@@ -1,10 +1,10 @@
 // The host's transmissions: onto the bus, back as reports in loopback mode,
 // stopped by the stop request; and the FIFO clearing.
+#include "model_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "model_test_support.h"
 
 namespace tqr7300::can_adapter {
 namespace {

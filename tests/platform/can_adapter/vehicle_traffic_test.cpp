@@ -1,10 +1,10 @@
 // The simulated control units: which messages, how often, plausible values,
 // and only what the filter banks accept.
+#include "model_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
-
-#include "model_test_support.h"
 
 namespace tqr7300::can_adapter {
 namespace {

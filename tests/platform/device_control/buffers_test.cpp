@@ -1,9 +1,9 @@
 // Buffer-based functions: keys, card and phone records, texts and UTF-16
 // texts stay inside the sizes the caller gives, and null pointers fail.
+#include "device_test_support.h"
+
 #include <array>
 #include <cstring>
-
-#include "device_test_support.h"
 
 namespace devctl_test {
 namespace {

@@ -1,12 +1,12 @@
 // Connection gating over all 90 functions, their exported names, and that
 // each one logs and can be forced under its own name.
+#include "device_test_support.h"
+
 #include <dlfcn.h>
 
 #include <array>
 #include <cstring>
 #include <set>
-
-#include "device_test_support.h"
 
 namespace devctl_test {
 namespace {

@@ -1,6 +1,9 @@
 // Fixture and helpers of the device control library tests.
 #pragma once
 
+#include "TQR7300.h"
+#include "tqr7300_test_control.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,9 +11,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "TQR7300.h"
-#include "tqr7300_test_control.h"
 
 namespace devctl_test {
 

@@ -1,7 +1,7 @@
 // Forced answers and the call log of the test-control interface.
-#include <cstring>
-
 #include "device_test_support.h"
+
+#include <cstring>
 
 namespace devctl_test {
 namespace {

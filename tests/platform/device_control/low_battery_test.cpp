@@ -1,12 +1,12 @@
 // The low-battery callback: kept by RegisterCallBackFunction, called on a
 // thread of the library's own.
+#include "device_test_support.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-
-#include "device_test_support.h"
 
 namespace devctl_test {
 namespace {

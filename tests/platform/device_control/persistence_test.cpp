@@ -1,12 +1,12 @@
 // "Save" (SetFlashUpdate) and Connect: saved settings survive a restart,
 // unsaved ones do not, and a damaged settings file is ignored as a whole.
+#include "device_test_support.h"
+
 #include <array>
 #include <cstdlib>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <sstream>
-
-#include "device_test_support.h"
 
 namespace devctl_test {
 namespace {

@@ -1,8 +1,8 @@
 // Readings vary with the simulation time, plausibly and deterministically.
+#include "device_test_support.h"
+
 #include <cstring>
 #include <set>
-
-#include "device_test_support.h"
 
 namespace devctl_test {
 namespace {

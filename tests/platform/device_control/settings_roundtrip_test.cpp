@@ -1,8 +1,8 @@
 // A value set is the value read back, listed or not, and a setter changes
 // its own setting only.
-#include <algorithm>
-
 #include "device_test_support.h"
+
+#include <algorithm>
 
 namespace devctl_test {
 namespace {

@@ -1,7 +1,6 @@
 // The backend contract on the headless backend, called from the test's own
 // thread (no program runs, so that thread is the UI thread).
 #include "backend_contract.h"
-
 #include "dialog_kit/headless/harness.h"
 
 namespace backend_contract {

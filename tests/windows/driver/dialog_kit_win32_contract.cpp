@@ -2,7 +2,6 @@
 // The tests run on the program's main thread, which creates every window,
 // so it is the backend's UI thread.
 #include "backend_contract.h"
-
 #include "dialog_kit/win32/win32_backend.h"
 
 namespace backend_contract {

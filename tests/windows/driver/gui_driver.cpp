@@ -68,6 +68,49 @@ std::string ReadRemoteText(const RemoteBuffer& buffer, std::size_t offset, std::
     return Narrow(text);
 }
 
+// Asks a common control for a text through a struct that points at a text
+// buffer (LVCOLUMNW, LVITEMW, TCITEMW): struct and buffer go into one block in
+// the program's process, and the message fills the buffer. With
+// `answerIsLength` the answer is the text's length (LVM_GETITEMTEXTW), else it
+// must be nonzero (LVM_GETCOLUMNW, TCM_GETITEMW).
+template <class Item>
+bool RemoteItemText(HWND control, RemoteBuffer& buffer, UINT message, WPARAM wParam, Item item, bool answerIsLength,
+                    std::string* text) {
+    item.pszText = reinterpret_cast<LPWSTR>(buffer.Address(sizeof(Item)));
+    item.cchTextMax = static_cast<int>(kTextUnits);
+    const wchar_t empty = L'\0';
+    LRESULT answer = 0;
+    if (!buffer.Write(0, &item, sizeof item) || !buffer.Write(sizeof(Item), &empty, sizeof empty) ||
+        !SendWithTimeout(control, message, wParam, buffer.Address(), &answer) || (!answerIsLength && !answer)) {
+        return false;
+    }
+    const std::size_t units =
+        answerIsLength ? std::min(kTextUnits, static_cast<std::size_t>(std::max<LRESULT>(0, answer)) + 1) : kTextUnits;
+    *text = ReadRemoteText(buffer, sizeof(Item), units);
+    return true;
+}
+
+// The text of item `index` of a combo or list box (`lengthMessage`:
+// CB_GETLBTEXTLEN or LB_GETTEXTLEN, `textMessage`: CB_GETLBTEXT or
+// LB_GETTEXT). The buffer has room for a longer text than the length said, in
+// case the program replaced the item in between (a scrolling log).
+bool ItemText(HWND control, UINT lengthMessage, UINT textMessage, int index, std::string* out) {
+    LRESULT length = 0;
+    if (!SendWithTimeout(control, lengthMessage, static_cast<WPARAM>(index), 0, &length) || length < 0) {
+        return false;
+    }
+    std::wstring text(static_cast<std::size_t>(std::max<LRESULT>(length, 1024)) + 1, L'\0');
+    LRESULT copied = 0;
+    if (!SendWithTimeout(control, textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&text[0]),
+                         &copied) ||
+        copied < 0) {
+        return false;
+    }
+    text.resize(std::min(static_cast<std::size_t>(copied), text.find(L'\0')));
+    *out = Narrow(text);
+    return true;
+}
+
 // Sends WM_NOTIFY with `code` from a common control to its parent, the
 // NMHDR inside the program's process.
 bool NotifyParent(HWND control, UINT code, LRESULT* result, int timeoutMs) {
@@ -439,20 +482,9 @@ int ComboSelection(HWND combo) {
 std::vector<std::string> ComboItems(HWND combo) {
     std::vector<std::string> items;
     const int count = ComboCount(combo);
-    for (int i = 0; i < count; ++i) {
-        LRESULT length = 0;
-        if (!SendWithTimeout(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0, &length) || length < 0) {
-            break;
-        }
-        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-        LRESULT copied = 0;
-        if (!SendWithTimeout(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&text[0]),
-                             &copied) ||
-            copied < 0) {
-            break;
-        }
-        text.resize(static_cast<std::size_t>(std::min(copied, length)));
-        items.push_back(Narrow(text));
+    std::string text;
+    for (int i = 0; i < count && ItemText(combo, CB_GETLBTEXTLEN, CB_GETLBTEXT, i, &text); ++i) {
+        items.push_back(text);
     }
     return items;
 }
@@ -480,19 +512,12 @@ bool ReadListBoxOnce(HWND list, std::vector<std::string>* lines) {
     if (!SendWithTimeout(list, LB_GETCOUNT, 0, 0, &count) || count < 0) {
         return false;
     }
+    std::string text;
     for (LRESULT i = 0; i < count; ++i) {
-        LRESULT length = 0;
-        if (!SendWithTimeout(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0, &length) || length < 0) {
+        if (!ItemText(list, LB_GETTEXTLEN, LB_GETTEXT, static_cast<int>(i), &text)) {
             return false;
         }
-        std::wstring text(static_cast<std::size_t>(std::max<LRESULT>(length, 1024)) + 1, L'\0');
-        LRESULT copied = 0;
-        if (!SendWithTimeout(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&text[0]), &copied) ||
-            copied < 0) {
-            return false;
-        }
-        text.resize(std::min(static_cast<std::size_t>(copied), text.find(L'\0')));
-        lines->push_back(Narrow(text));
+        lines->push_back(text);
     }
     return true;
 }
@@ -542,18 +567,13 @@ std::vector<std::string> ListViewColumns(HWND list) {
     if (!buffer.Valid()) {
         return headings;
     }
-    for (LRESULT i = 0; i < count; ++i) {
-        LVCOLUMNW column{};
-        column.mask = LVCF_TEXT;
-        column.pszText = reinterpret_cast<LPWSTR>(buffer.Address(sizeof(LVCOLUMNW)));
-        column.cchTextMax = static_cast<int>(kTextUnits);
-        const wchar_t empty = L'\0';
-        LRESULT ok = 0;
-        if (!buffer.Write(0, &column, sizeof column) || !buffer.Write(sizeof(LVCOLUMNW), &empty, sizeof empty) ||
-            !SendWithTimeout(list, LVM_GETCOLUMNW, static_cast<WPARAM>(i), buffer.Address(), &ok) || !ok) {
-            break;
-        }
-        headings.push_back(ReadRemoteText(buffer, sizeof(LVCOLUMNW), kTextUnits));
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT;
+    std::string heading;
+    for (LRESULT i = 0;
+         i < count && RemoteItemText(list, buffer, LVM_GETCOLUMNW, static_cast<WPARAM>(i), column, false, &heading);
+         ++i) {
+        headings.push_back(heading);
     }
     return headings;
 }
@@ -565,16 +585,9 @@ std::string ListViewText(HWND list, int row, int column) {
     }
     LVITEMW item{};
     item.iSubItem = column;
-    item.pszText = reinterpret_cast<LPWSTR>(buffer.Address(sizeof(LVITEMW)));
-    item.cchTextMax = static_cast<int>(kTextUnits);
-    const wchar_t empty = L'\0';
-    LRESULT length = 0;
-    if (!buffer.Write(0, &item, sizeof item) || !buffer.Write(sizeof(LVITEMW), &empty, sizeof empty) ||
-        !SendWithTimeout(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), buffer.Address(), &length)) {
-        return std::string();
-    }
-    return ReadRemoteText(buffer, sizeof(LVITEMW),
-                          std::min(kTextUnits, static_cast<std::size_t>(std::max<LRESULT>(0, length)) + 1));
+    std::string text;
+    return RemoteItemText(list, buffer, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), item, true, &text) ? text
+                                                                                                       : std::string();
 }
 
 std::vector<std::vector<std::string>> ListViewRows(HWND list) {
@@ -626,18 +639,12 @@ std::vector<std::string> TabTexts(HWND tab) {
     if (!buffer.Valid()) {
         return texts;
     }
-    for (int i = 0; i < count; ++i) {
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = reinterpret_cast<LPWSTR>(buffer.Address(sizeof(TCITEMW)));
-        item.cchTextMax = static_cast<int>(kTextUnits);
-        const wchar_t empty = L'\0';
-        LRESULT ok = 0;
-        if (!buffer.Write(0, &item, sizeof item) || !buffer.Write(sizeof(TCITEMW), &empty, sizeof empty) ||
-            !SendWithTimeout(tab, TCM_GETITEMW, static_cast<WPARAM>(i), buffer.Address(), &ok) || !ok) {
-            break;
-        }
-        texts.push_back(ReadRemoteText(buffer, sizeof(TCITEMW), kTextUnits));
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    std::string text;
+    for (int i = 0; i < count && RemoteItemText(tab, buffer, TCM_GETITEMW, static_cast<WPARAM>(i), item, false, &text);
+         ++i) {
+        texts.push_back(text);
     }
     return texts;
 }

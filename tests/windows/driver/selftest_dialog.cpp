@@ -2,10 +2,10 @@
 // dialog built from a template, two pages in a tab, an About box, timers,
 // workers that hand work to the UI thread, and a message box.
 #include "selftest_dialog.h"
-#include "selftest_native.h"
 
 #include "dialog_kit/dialog_kit.h"
 #include "dialog_kit/win32/win32_backend.h"
+#include "selftest_native.h"
 
 #include <cstdio>
 #include <string>

@@ -5,6 +5,7 @@
 // action shows, drives one action per page through the real controls, and
 // asks the runner for a screenshot of each page. Last line: "N passed, M failed".
 #include "check.h"
+#include "device_utility_run.h"
 #include "gui_driver.h"
 
 #include <cstdio>
@@ -16,7 +17,6 @@ namespace {
 
 using namespace guidriver;
 
-constexpr int kMainWindow = 102;
 constexpr int kTabControl = 1000;
 constexpr int kStatusBox = 1001;
 constexpr const char* kProgramName = "TQR7300_Utility";
@@ -171,22 +171,10 @@ void CheckGpioPage(const Program& program, HWND main) {
 }  // namespace
 
 int main() {
-    Program program;
-    if (!CHECK(program.Start(BesideThisProgram(L"TQR7300_Utility.exe")))) {
-        return wincheck::Finish();
-    }
-    HWND main = program.WaitForDialog(kMainWindow, 30000);
-    if (!CHECK(main != nullptr)) {
-        return wincheck::Finish();
-    }
-    CHECK(program.MessageBoxes().empty());  // connected to the simulated device
-
-    CheckGSensorPage(program, main);
-    CheckIButtonPage(program, main);
-    CheckRfidPage(program, main);
-    CheckGpioPage(program, main);
-
-    DWORD exitCode = 255;
-    CHECK(program.Close(main, 10000, &exitCode));
-    return wincheck::Finish();
+    return wincheck::RunDeviceUtility([](const Program& program, HWND main) {
+        CheckGSensorPage(program, main);
+        CheckIButtonPage(program, main);
+        CheckRfidPage(program, main);
+        CheckGpioPage(program, main);
+    });
 }

@@ -3,10 +3,10 @@
 // default port, COM3 opens once however it is written, a handle reaches its
 // adapter, a closed handle is refused. The program then ends with a handle
 // and the default adapter still connected: the run must end all the same.
-#include <stdlib.h>
-
 #include "can_library.h"
 #include "check.h"
+
+#include <stdlib.h>
 
 namespace {
 

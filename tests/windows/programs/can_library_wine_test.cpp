@@ -2,10 +2,10 @@
 // pseudo-terminal is COM3 in the Wine prefix. Exercises the real Win32 port
 // layer: CreateFileA, the line settings, time-outs, purges and the receiver
 // thread, through the exported functions only.
-#include <cstring>
-
 #include "can_library.h"
 #include "check.h"
+
+#include <cstring>
 
 namespace {
 

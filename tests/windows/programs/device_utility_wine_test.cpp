@@ -5,6 +5,7 @@
 // the real controls, saves, opens the About box from the system menu, and
 // asks the runner for a screenshot of each page. Last line: "N passed, M failed".
 #include "check.h"
+#include "device_utility_run.h"
 #include "gui_driver.h"
 
 #include <cstdio>
@@ -16,7 +17,6 @@ namespace {
 
 using namespace guidriver;
 
-constexpr int kMainWindow = 102;
 constexpr int kAboutBox = 100;
 constexpr int kTabControl = 1000;
 constexpr int kStatusBox = 1001;
@@ -136,24 +136,11 @@ void CheckAboutBox(const Program& program, HWND main) {
 }  // namespace
 
 int main() {
-    Program program;
-    if (!CHECK(program.Start(BesideThisProgram(L"TQR7300_Utility.exe")))) {
-        return wincheck::Finish();
-    }
-    HWND main = program.WaitForDialog(kMainWindow, 30000);
-    if (!CHECK(main != nullptr)) {
-        return wincheck::Finish();
-    }
-    CHECK(program.MessageBoxes().empty());  // connected to the simulated device
-
-    CheckMainWindow(main);
-    CheckConfig1Page(program, main);
-    CheckSave(main);
-    CheckConfig2Page(program, main);
-    CheckAboutBox(program, main);
-
-    DWORD exitCode = 255;
-    CHECK(program.Close(main, 10000, &exitCode));
-    CHECK_EQ(exitCode, 0u);
-    return wincheck::Finish();
+    return wincheck::RunDeviceUtility([](const Program& program, HWND main) {
+        CheckMainWindow(main);
+        CheckConfig1Page(program, main);
+        CheckSave(main);
+        CheckConfig2Page(program, main);
+        CheckAboutBox(program, main);
+    });
 }

@@ -1,13 +1,13 @@
 // The serial port contract on the Win32 port, run under Wine. The line is
 // COM3; tqr7300_null_modem joins it to COM4, where this program plays the
 // far end, and takes its commands (start clean, hang up COM3) on COM5.
+#include "port/platform_serial_port.h"
+#include "serial_port_contract.h"
+
 #include <windows.h>
 
 #include <memory>
 #include <string>
-
-#include "port/platform_serial_port.h"
-#include "serial_port_contract.h"
 
 namespace serial_port_contract {
 namespace {

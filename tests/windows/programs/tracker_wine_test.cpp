@@ -6,6 +6,7 @@
 // bar and the message boxes, and asks the runner for a screenshot.
 // Last line: "N passed, M failed".
 #include "check.h"
+#include "device_utility_run.h"
 #include "gui_driver.h"
 
 #include <cstdio>
@@ -17,7 +18,6 @@ namespace {
 
 using namespace guidriver;
 
-constexpr int kMainWindow = 102;
 constexpr int kTabControl = 1000;
 constexpr int kStatusBox = 1001;
 constexpr int kTrackerTab = 5;
@@ -123,19 +123,5 @@ void CheckTrackerPage(const Program& program, HWND main) {
 }  // namespace
 
 int main() {
-    Program program;
-    if (!CHECK(program.Start(BesideThisProgram(L"TQR7300_Utility.exe")))) {
-        return wincheck::Finish();
-    }
-    HWND main = program.WaitForDialog(kMainWindow, 30000);
-    if (!CHECK(main != nullptr)) {
-        return wincheck::Finish();
-    }
-    CHECK(program.MessageBoxes().empty());  // connected to the simulated device
-
-    CheckTrackerPage(program, main);
-
-    DWORD exitCode = 255;
-    CHECK(program.Close(main, 10000, &exitCode));
-    return wincheck::Finish();
+    return wincheck::RunDeviceUtility([](const Program& program, HWND main) { CheckTrackerPage(program, main); });
 }

@@ -183,8 +183,6 @@ protected:                                                  \
 #define ON_COMMAND(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
-#define ON_CBN_EDITCHANGE(id, memberFxn) ON_CONTROL(CBN_EDITCHANGE, id, memberFxn)
-#define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
 
 // Common control notifications (WM_NOTIFY): handler void f(NMHDR*, LRESULT*).
@@ -201,7 +199,6 @@ protected:                                                  \
     {::dlgkit::MapEntryKind::QueryDragIcon, 0, 0, \
      &::dlgkit::QueryDragIconThunk<ThisClass, &ThisClass::OnQueryDragIcon>},
 #define ON_WM_DESTROY() {::dlgkit::MapEntryKind::Destroy, 0, 0, &::dlgkit::VoidThunk<ThisClass, &ThisClass::OnDestroy>},
-#define ON_WM_CLOSE() {::dlgkit::MapEntryKind::Close, 0, 0, &::dlgkit::VoidThunk<ThisClass, &ThisClass::OnClose>},
 #define ON_WM_CTLCOLOR() \
     {::dlgkit::MapEntryKind::CtlColor, 0, 0, &::dlgkit::CtlColorThunk<ThisClass, &ThisClass::OnCtlColor>},
 

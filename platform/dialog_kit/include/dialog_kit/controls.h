@@ -27,7 +27,6 @@ public:
     CString GetLineText(int index) const;
     BOOL SetReadOnly(BOOL readOnly = TRUE);
     void SetLimitText(UINT maxChars);  // 0: no limit; applies to typing
-    void LimitText(int maxChars = 0) { SetLimitText(static_cast<UINT>(maxChars)); }
 };
 
 // Combo box; an editable drop-down shows its own text in the edit field, and
@@ -114,7 +113,6 @@ public:
     void GetRange(int& lower, int& upper) const;
     int SetPos(int pos);  // previous position
     int GetPos() const;
-    int OffsetPos(int delta);
     int SetStep(int step);
     int StepIt();
 

@@ -21,7 +21,6 @@ public:
     // UTF-16 and wide texts, converted to UTF-8.
     static CString FromUtf16(const char16_t* text) { return CString(dlgkit::Utf16ToUtf8(text)); }
     static CString FromUtf16(const std::u16string& text) { return CString(dlgkit::Utf16ToUtf8(text)); }
-    static CString FromWide(const wchar_t* text) { return CString(dlgkit::WideToUtf8(text)); }
     std::u16string ToUtf16() const { return dlgkit::Utf8ToUtf16(text_); }
 
     operator const char*() const { return text_.c_str(); }
@@ -32,7 +31,6 @@ public:
     bool IsEmpty() const { return text_.empty(); }
     void Empty() { text_.clear(); }
     char GetAt(int index) const;
-    void SetAt(int index, char c);
 
     // printf-style formatting; returns nothing, as MFC's does.
     void Format(const char* format, ...)
@@ -67,24 +65,17 @@ public:
     void Append(const char* text) {
         *this += text;
     }
-    void AppendChar(char c) {
-        text_ += c;
-    }
-
     CString Left(int count) const;
     CString Right(int count) const;
     CString Mid(int first) const;
     CString Mid(int first, int count) const;
     int Find(char c, int start = 0) const;
     int Find(const char* sub, int start = 0) const;
-    int ReverseFind(char c) const;
     int Replace(const char* oldText, const char* newText);
-    CString& MakeUpper();
     CString& MakeLower();
     CString& Trim();
     CString& TrimLeft();
     CString& TrimRight();
-    int Compare(const char* other) const;
     int CompareNoCase(const char* other) const;
 
     // Direct buffer access, as MFC: GetBuffer(n) gives room for n characters

@@ -16,8 +16,6 @@ public:
 // binding). A missing ID leaves the object detached and is reported on
 // standard error.
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);
-// Text of control `id` to or from `value`.
-void DDX_Text(CDataExchange* dx, int id, CString& value);
 
 class CDialog : public CWnd, private dlgkit::WindowSink {
     DECLARE_DYNAMIC(CDialog)

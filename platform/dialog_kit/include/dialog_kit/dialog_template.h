@@ -181,7 +181,6 @@ public:
     ~DialogResource();
     DialogResource(const DialogResource&) = delete;
     DialogResource& operator=(const DialogResource&) = delete;
-    const DialogTemplate& Template() const { return dialog_; }
 
 private:
     DialogTemplate dialog_;

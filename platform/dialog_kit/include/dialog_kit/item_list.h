@@ -21,8 +21,6 @@ class ItemList {
 public:
     explicit ItemList(bool sorted = false) : sorted_(sorted) {}
 
-    bool IsSorted() const { return sorted_; }
-
     // Where Add puts `text`: its sorted place, or the end.
     int AddPosition(const std::string& text) const;
     // Adds at AddPosition; returns the index.

@@ -30,7 +30,6 @@ public:
     COLORREF SetTextColor(COLORREF colour);
     COLORREF GetTextColor() const { return textColour_; }
     bool HasTextColor() const { return hasTextColour_; }
-    COLORREF SetBkColor(COLORREF colour);
     int SetBkMode(int mode);
     // Draws an icon; only inside a paint session (CPaintDC).
     BOOL DrawIcon(int x, int y, HICON icon);
@@ -42,7 +41,6 @@ protected:
 private:
     COLORREF textColour_ = 0;
     bool hasTextColour_ = false;
-    COLORREF backColour_ = RGB(255, 255, 255);
     int backMode_ = OPAQUE;
 };
 
@@ -76,7 +74,6 @@ public:
     ~CWnd() override;
 
     HWND m_hWnd = nullptr;
-    HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return m_hWnd; }
     dlgkit::NativeHandle GetNativeHandle() const { return native_; }
     // The object attached to this window handle, or null.

@@ -7,10 +7,10 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dataview.h>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
-#include <wx/dataview.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <memory>
 
 namespace dlgkit {
 namespace headless {
@@ -99,41 +101,49 @@ bool DialogView::IsMinimized() const {
     return minimized;
 }
 
+// Runs a user's action on the UI thread. The action calls `accept` when the
+// control takes it (a hidden or disabled one takes nothing), before it
+// delivers anything: a delivery may open a modal dialog, in whose loop the
+// driver's wait ends. The flag is shared, so an action that runs late never
+// writes into a call that has returned.
+using Accept = std::function<void()>;
+template <class Impl>
+bool UserAction(Impl& impl, std::function<void(const Accept&)> action) {
+    auto accepted = std::make_shared<bool>(false);
+    impl.Run([action = std::move(action), accepted] { action([&accepted] { *accepted = true; }); });
+    return *accepted;
+}
+
 bool DialogView::Click(int id) {
     Harness::Impl& impl = *harness_->impl_;
     Node* control = impl.Control(N(node_), id);
-    auto accepted = std::make_shared<bool>(false);
-    impl.Run([&impl, control, accepted] {
+    return UserAction(impl, [&impl, control](const Accept& accept) {
         if (control->kind != ControlKind::Button || !Reachable(control)) {
             return;
         }
-        *accepted = true;
+        accept();
         impl.backend.Deliver(control->parent, CommandEvent(control, kBnClicked));
     });
-    return *accepted;
 }
 
 bool DialogView::PickItem(int id, int index) {
     Harness::Impl& impl = *harness_->impl_;
     Node* control = impl.Control(N(node_), id);
-    auto accepted = std::make_shared<bool>(false);
-    impl.Run([&impl, control, index, accepted] {
+    return UserAction(impl, [&impl, control, index](const Accept& accept) {
         const bool list = control->kind == ControlKind::ComboBox || control->kind == ControlKind::ListBox;
         if (!list || !Reachable(control) || index < 0 || index >= control->items.Count()) {
             return;
         }
-        *accepted = true;
+        accept();
         impl.backend.ItemSelect(AsHandle(control), index);
         impl.backend.Deliver(control->parent, CommandEvent(control, kCbnSelChange));
     });
-    return *accepted;
 }
 
 bool DialogView::TypeText(int id, const std::string& text) {
     Harness::Impl& impl = *harness_->impl_;
     Node* control = impl.Control(N(node_), id);
-    auto accepted = std::make_shared<bool>(false);
-    impl.Run([&impl, control, text, accepted] {
+    return UserAction(impl, [&impl, control, text](const Accept& accept) {
         if (!Reachable(control)) {
             return;
         }
@@ -142,26 +152,24 @@ bool DialogView::TypeText(int id, const std::string& text) {
             if (control->limit > 0 && static_cast<int>(typed.size()) > control->limit) {
                 typed.resize(static_cast<std::size_t>(control->limit));  // the edit takes no more
             }
-            *accepted = true;
+            accept();
             control->text = typed;
             control->selStart = control->selEnd = static_cast<int>(typed.size());
             impl.backend.Deliver(control->parent, CommandEvent(control, kEnChange));
         } else if (control->kind == ControlKind::ComboBox && !HasStyle(control->style, Style::DropDownList)) {
             // Typing into the edit field of a closed drop-down leaves no item selected.
-            *accepted = true;
+            accept();
             control->text = SanitizeUtf8(text);
             control->items.Select(-1);
             impl.backend.Deliver(control->parent, CommandEvent(control, kCbnEditChange));
         }
     });
-    return *accepted;
 }
 
 bool DialogView::TypeIpAddress(int id, const std::string& dotted) {
     Harness::Impl& impl = *harness_->impl_;
     Node* control = impl.Control(N(node_), id);
-    auto accepted = std::make_shared<bool>(false);
-    impl.Run([&impl, control, dotted, accepted] {
+    return UserAction(impl, [&impl, control, dotted](const Accept& accept) {
         if (control->kind != ControlKind::IpAddress || !Reachable(control)) {
             return;
         }
@@ -186,19 +194,17 @@ bool DialogView::TypeIpAddress(int id, const std::string& dotted) {
             }
             start = end + 1;
         }
-        *accepted = true;
+        accept();
         control->ipFields = fields;
         control->ipBlank = blank;
         impl.backend.Deliver(control->parent, CommandEvent(control, kEnChange));
     });
-    return *accepted;
 }
 
 bool DialogView::SelectTab(int id, int index) {
     Harness::Impl& impl = *harness_->impl_;
     Node* control = impl.Control(N(node_), id);
-    auto accepted = std::make_shared<bool>(false);
-    impl.Run([&impl, control, index, accepted] {
+    return UserAction(impl, [&impl, control, index](const Accept& accept) {
         if (control->kind != ControlKind::Tab || !Reachable(control) || index < 0 ||
             index >= static_cast<int>(control->tabs.size())) {
             return;
@@ -207,29 +213,26 @@ bool DialogView::SelectTab(int id, int index) {
         if (changing.handled && changing.value != 0) {
             return;  // the dialog refused to let the selection go
         }
-        *accepted = true;
+        accept();
         control->tabSelection = index;
         impl.backend.Deliver(control->parent, NotifyEvent(control, kTcnSelChange));
     });
-    return *accepted;
 }
 
 bool DialogView::SystemCommand(std::uint32_t command, std::intptr_t lparam) {
     Harness::Impl& impl = *harness_->impl_;
     Node* dialog = N(node_);
-    auto accepted = std::make_shared<bool>(false);
-    impl.Run([&impl, dialog, command, lparam, accepted] {
+    return UserAction(impl, [&impl, dialog, command, lparam](const Accept& accept) {
         if (dialog->parent != nullptr || !dialog->alive || !dialog->enabled) {
             return;
         }
-        *accepted = true;
+        accept();
         Event event;
         event.kind = EventKind::SysCommand;
         event.sysCommand = command;
         event.lparam = lparam;
         impl.backend.Deliver(dialog, event);
     });
-    return *accepted;
 }
 
 bool DialogView::Close() {
@@ -239,8 +242,7 @@ bool DialogView::Close() {
 bool DialogView::PressEnter() {
     Harness::Impl& impl = *harness_->impl_;
     Node* dialog = N(node_);
-    auto accepted = std::make_shared<bool>(false);
-    impl.Run([&impl, dialog, accepted] {
+    return UserAction(impl, [&impl, dialog](const Accept& accept) {
         if (!Reachable(dialog)) {
             return;
         }
@@ -249,30 +251,27 @@ bool DialogView::PressEnter() {
                 if (!c->enabled) {
                     return;
                 }
-                *accepted = true;
+                accept();
                 impl.backend.Deliver(dialog, CommandEvent(c, kBnClicked));
                 return;
             }
         }
         // No default button: Enter means IDOK.
-        *accepted = true;
+        accept();
         impl.backend.Deliver(dialog, KeyCommand(kIdOk));
     });
-    return *accepted;
 }
 
 bool DialogView::PressEscape() {
     Harness::Impl& impl = *harness_->impl_;
     Node* dialog = N(node_);
-    auto accepted = std::make_shared<bool>(false);
-    impl.Run([&impl, dialog, accepted] {
+    return UserAction(impl, [&impl, dialog](const Accept& accept) {
         if (!Reachable(dialog)) {
             return;
         }
-        *accepted = true;
+        accept();
         impl.backend.Deliver(dialog, KeyCommand(kIdCancel));
     });
-    return *accepted;
 }
 
 std::vector<PaintRecord> DialogView::Paint() {

@@ -59,10 +59,6 @@ void Harness::SetMessageBoxAnswer(int answer) {
     impl_->backend.SetMessageBoxAnswer(answer);
 }
 
-void Harness::SetIdleTimeout(int milliseconds) {
-    impl_->idleTimeoutMs = milliseconds;
-}
-
 void Harness::Start(std::function<int()> uiMain) {
     if (impl_->ui.joinable()) {
         if (!impl_->backend.UiFinished()) {

@@ -3,16 +3,10 @@
 #include "headless_backend.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace dlgkit {
 namespace headless {
 namespace {
-
-// Windows rounds dialog-unit conversions (MulDiv).
-int MulDivRound(int value, int numerator, int denominator) {
-    return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
-}
 
 constexpr int kTopLevelOrigin = 100;  // screen position of the first top-level dialog
 constexpr int kFrame = 3;             // border of a framed dialog, pixels
@@ -50,21 +44,8 @@ void HeadlessBackend::RegisterCommonControls(std::uint32_t classes) {
     registeredClasses_ |= classes;
 }
 
-Node* HeadlessBackend::NewNode() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    nodes_.push_back(std::make_unique<Node>());
-    Node* node = nodes_.back().get();
-    node->serial = nextSerial_++;
-    return node;
-}
-
-Node* HeadlessBackend::Live(NativeHandle handle) const {
-    Node* node = AsNode(handle);
-    return (node != nullptr && node->alive) ? node : nullptr;
-}
-
 Node* HeadlessBackend::Build(const DialogTemplate& dialog, Node* parent, Node* owner, bool child) {
-    Node* node = NewNode();
+    Node* node = tree_.Add();
     node->isDialog = true;
     node->id = dialog.id;
     node->text = dialog.caption;
@@ -73,8 +54,8 @@ Node* HeadlessBackend::Build(const DialogTemplate& dialog, Node* parent, Node* o
     node->owner = child ? nullptr : owner;
     // Base units scale with the font's point size (8 points: 6 x 13 pixels).
     const int points = dialog.fontSize > 0 ? dialog.fontSize : 8;
-    node->baseUnitX = std::max(1, MulDivRound(6, points, 8));
-    node->baseUnitY = std::max(1, MulDivRound(13, points, 8));
+    node->baseUnitX = std::max(1, Tree::MulDiv(6, points, 8));
+    node->baseUnitY = std::max(1, Tree::MulDiv(13, points, 8));
     const PixelRect client = MapDialogUnits(AsHandle(node), PixelRect{0, 0, dialog.width, dialog.height});
     if (child) {
         node->rect = PixelRect{0, 0, client.right, client.bottom};
@@ -85,17 +66,14 @@ Node* HeadlessBackend::Build(const DialogTemplate& dialog, Node* parent, Node* o
                             HasStyle(dialog.style, DialogStyle::ModalFrame) ||
                             HasStyle(dialog.style, DialogStyle::SystemMenu);
         node->frame = framed ? PixelRect{kFrame, kFrame + kCaptionHeight, kFrame, kFrame} : PixelRect{};
-        int depth = 0;
-        for (Node* o = owner; o != nullptr; o = o->owner) {
-            ++depth;
-        }
+        const int depth = owner != nullptr ? Tree::OwnerDepth(owner) + 1 : 0;
         const int origin = kTopLevelOrigin + 20 * depth;
         node->rect = PixelRect{origin, origin, origin + node->frame.left + client.right + node->frame.right,
                                origin + node->frame.top + client.bottom + node->frame.bottom};
         node->visible = HasStyle(dialog.style, DialogStyle::Visible);
     }
     for (const ControlTemplate& control : dialog.controls) {
-        Node* c = NewNode();
+        Node* c = tree_.Add();
         c->kind = control.kind;
         c->id = control.id;
         c->style = control.style;
@@ -119,21 +97,12 @@ Node* HeadlessBackend::Build(const DialogTemplate& dialog, Node* parent, Node* o
 }
 
 int HeadlessBackend::RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, WindowSink* sink) {
-    Node* ownerNode = Live(owner);
     // The owner of a modal dialog is the top-level window of the given one.
-    while (ownerNode != nullptr && ownerNode->parent != nullptr) {
-        ownerNode = ownerNode->parent;
-    }
+    Node* ownerNode = Tree::TopLevelOf(Live(owner));
     Node* node = Build(dialog, nullptr, ownerNode, false);
     node->sink = sink;
     node->modal = true;
-    Event created;
-    created.kind = EventKind::Created;
-    Deliver(node, created);
-    Event init;
-    init.kind = EventKind::InitDialog;
-    Deliver(node, init);
-    if (!node->alive) {
+    if (Announce(node) == nullptr) {
         return -1;
     }
     node->visible = true;
@@ -146,7 +115,7 @@ int HeadlessBackend::RunModalDialog(const DialogTemplate& dialog, NativeHandle o
         modalStack_.push_back(node);
     }
     bool aborted = false;
-    while (node->alive && !node->endRequested) {
+    while (node->alive && !node->ended) {
         if (!RunOne()) {
             aborted = true;
             break;
@@ -159,18 +128,9 @@ int HeadlessBackend::RunModalDialog(const DialogTemplate& dialog, NativeHandle o
     if (ownerNode != nullptr && ownerNode->alive) {
         ownerNode->enabled = ownerWasEnabled;
     }
-    const int result = node->endRequested ? node->modalResult : (aborted ? 2 /* IDCANCEL */ : -1);
+    const int result = node->ended ? node->result : (aborted ? 2 /* IDCANCEL */ : -1);
     DestroyWindowTree(AsHandle(node));
     return result;
-}
-
-void HeadlessBackend::EndModalDialog(NativeHandle dialog, int result) {
-    Node* node = Live(dialog);
-    if (node == nullptr || !node->modal || node->endRequested) {
-        return;
-    }
-    node->endRequested = true;
-    node->modalResult = result;
 }
 
 NativeHandle HeadlessBackend::CreateChildDialog(const DialogTemplate& dialog, NativeHandle parent, WindowSink* sink) {
@@ -178,84 +138,11 @@ NativeHandle HeadlessBackend::CreateChildDialog(const DialogTemplate& dialog, Na
     const bool child = HasStyle(dialog.style, DialogStyle::Child) && parentNode != nullptr;
     Node* node = Build(dialog, child ? parentNode : nullptr, child ? nullptr : parentNode, child);
     node->sink = sink;
-    Event created;
-    created.kind = EventKind::Created;
-    Deliver(node, created);
-    Event init;
-    init.kind = EventKind::InitDialog;
-    Deliver(node, init);
-    return node->alive ? AsHandle(node) : nullptr;
+    return AsHandle(Announce(node));
 }
 
-void HeadlessBackend::DestroyWindowTree(NativeHandle window) {
-    Node* root = Live(window);
-    if (root == nullptr) {
-        return;
-    }
-    std::vector<Node*> preorder;
-    std::vector<Node*> stack{root};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        if (!n->alive) {
-            continue;
-        }
-        preorder.push_back(n);
-        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) {
-            stack.push_back(*it);
-        }
-    }
-    // Owned top-level windows (modeless ones) go first, as on Windows.
-    std::vector<Node*> owned;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const auto& node : nodes_) {
-            if (node->alive && node->owner == root && node->parent == nullptr) {
-                owned.push_back(node.get());
-            }
-        }
-    }
-    for (Node* o : owned) {
-        DestroyWindowTree(AsHandle(o));
-    }
-    Event destroy;
-    destroy.kind = EventKind::Destroy;
-    for (Node* n : preorder) {
-        if (n->isDialog && n->alive) {
-            Deliver(n, destroy);
-        }
-    }
-    for (Node* n : preorder) {
-        StopTimersOf(n);
-        n->alive = false;
-        if (n->modal) {
-            n->endRequested = true;
-            if (n->modalResult == 0) {
-                n->modalResult = -1;
-            }
-        }
-    }
-    Event finalDestroy;
-    finalDestroy.kind = EventKind::FinalDestroy;
-    for (auto it = preorder.rbegin(); it != preorder.rend(); ++it) {
-        if ((*it)->isDialog) {
-            Deliver(*it, finalDestroy);
-            (*it)->sink = nullptr;
-        }
-    }
-    if (root->modal) {
-        // A modal dialog destroyed without EndDialog ends its loop with -1
-        // unless a result was set.
-        root->endRequested = true;
-    }
-}
-
-PixelRect HeadlessBackend::MapDialogUnits(NativeHandle dialog, const PixelRect& units) {
-    const Node* node = AsNode(dialog);
-    const int bx = node ? node->baseUnitX : 6;
-    const int by = node ? node->baseUnitY : 13;
-    return PixelRect{MulDivRound(units.left, bx, 4), MulDivRound(units.top, by, 8), MulDivRound(units.right, bx, 4),
-                     MulDivRound(units.bottom, by, 8)};
+void HeadlessBackend::Closing(Node* node) {
+    StopTimersOf(node);
 }
 
 }  // namespace headless

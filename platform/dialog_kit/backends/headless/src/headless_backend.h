@@ -3,9 +3,9 @@
 // Its sources follow the sections below, as the win32 backend's do.
 #pragma once
 
-#include "node.h"
-
 #include "dialog_kit/text_encoding.h"
+#include "dialog_kit/window_tree/tree_backend.h"
+#include "node.h"
 
 #include <condition_variable>
 #include <deque>
@@ -19,7 +19,7 @@
 namespace dlgkit {
 namespace headless {
 
-class HeadlessBackend : public Backend {
+class HeadlessBackend : public window_tree::TreeBackend<Node> {
 public:
     HeadlessBackend();
     ~HeadlessBackend() override;
@@ -54,24 +54,15 @@ public:
     Node* FindDialog(int templateId) const;
     Node* TopModal() const;
     // Delivers an event to a dialog node's sink (UI thread).
-    EventResult Deliver(Node* dialog, const Event& event);
+    using TreeBackend::Deliver;
 
     // ---- application and dialogs (headless_backend.cpp) ----
     std::string ProgramName() override;
     std::vector<std::string> ProgramArguments() override;
     void RegisterCommonControls(std::uint32_t classes) override;
     int RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, WindowSink* sink) override;
-    void EndModalDialog(NativeHandle dialog, int result) override;
     NativeHandle CreateChildDialog(const DialogTemplate& dialog, NativeHandle parent, WindowSink* sink) override;
-    void DestroyWindowTree(NativeHandle window) override;
-    PixelRect MapDialogUnits(NativeHandle dialog, const PixelRect& units) override;
     // ---- any window and painting (headless_windows.cpp) ----
-    NativeHandle ControlById(NativeHandle dialog, int id) override;
-    int ControlIdOf(NativeHandle window) override;
-    ControlKind KindOf(NativeHandle control) override;
-    bool IsDialog(NativeHandle window) override;
-    NativeHandle ParentOf(NativeHandle window) override;
-    bool IsAlive(NativeHandle window) override;
     void SetText(NativeHandle window, const std::string& utf8) override;
     std::string Text(NativeHandle window) override;
     bool ShowState(NativeHandle window, ShowCommand command) override;
@@ -156,9 +147,8 @@ private:
     };
     using TimerKey = std::pair<Node*, std::uintptr_t>;
 
-    Node* NewNode();
     Node* Build(const DialogTemplate& dialog, Node* parent, Node* owner, bool child);
-    Node* Live(NativeHandle handle) const;
+    void Closing(Node* node) override;
     // The item list of a live combo or list box, else null.
     ItemList* ItemsOf(NativeHandle control) const;
     // Runs one queued task or due timer; waits when there is none. False when
@@ -192,10 +182,8 @@ private:
     LocalTime startTime_;
     std::uint32_t registeredClasses_ = 0;
 
-    // Windows (UI thread, or the driver while no UI thread runs).
-    std::vector<std::unique_ptr<Node>> nodes_;
+    // Modal dialogs open, innermost last.
     std::vector<Node*> modalStack_;
-    std::uint64_t nextSerial_ = 1;
 };
 
 }  // namespace headless

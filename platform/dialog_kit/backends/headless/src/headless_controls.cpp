@@ -126,7 +126,7 @@ int HeadlessBackend::ItemDelete(NativeHandle control, int index) {
         return -1;
     }
     const int left = items->Delete(index);
-    Node* node = AsNode(control);
+    Node* node = Live(control);
     node->topIndex = std::min(node->topIndex, std::max(0, items->Count() - 1));
     return left;
 }
@@ -134,7 +134,7 @@ int HeadlessBackend::ItemDelete(NativeHandle control, int index) {
 void HeadlessBackend::ItemReset(NativeHandle control) {
     if (ItemList* items = ItemsOf(control)) {
         items->Reset();
-        Node* node = AsNode(control);
+        Node* node = Live(control);
         node->topIndex = 0;
         if (node->kind == ControlKind::ComboBox) {
             node->text.clear();
@@ -163,7 +163,7 @@ int HeadlessBackend::ItemSelect(NativeHandle control, int index) {
         return -1;
     }
     const int selected = items->Select(index);
-    Node* node = AsNode(control);
+    Node* node = Live(control);
     if (node->kind == ControlKind::ComboBox) {
         // The edit field shows the selected item, or nothing.
         node->text.clear();

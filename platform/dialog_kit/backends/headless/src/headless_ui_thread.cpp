@@ -169,16 +169,15 @@ std::uint32_t HeadlessBackend::RegisteredClasses() const {
 }
 
 Node* HeadlessBackend::FindDialog(int templateId) const {
-    std::lock_guard<std::mutex> lock(mutex_);
     Node* newest = nullptr;
     Node* newestLive = nullptr;
-    for (const auto& node : nodes_) {
+    for (Node* node : tree_.All()) {
         if (!node->isDialog || node->id != templateId) {
             continue;
         }
-        newest = node.get();
+        newest = node;
         if (node->alive) {
-            newestLive = node.get();
+            newestLive = node;
         }
     }
     return newestLive ? newestLive : newest;
@@ -187,17 +186,6 @@ Node* HeadlessBackend::FindDialog(int templateId) const {
 Node* HeadlessBackend::TopModal() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return modalStack_.empty() ? nullptr : modalStack_.back();
-}
-
-EventResult HeadlessBackend::Deliver(Node* dialog, const Event& event) {
-    if (dialog == nullptr || !dialog->isDialog || dialog->sink == nullptr) {
-        return EventResult();
-    }
-    const bool finalEvents = event.kind == EventKind::FinalDestroy;
-    if (!dialog->alive && !finalEvents) {
-        return EventResult();
-    }
-    return dialog->sink->HandleEvent(AsHandle(dialog), event);
 }
 
 // ---- message loop ------------------------------------------------------------------
@@ -259,7 +247,7 @@ bool HeadlessBackend::RunOne() {
 
 bool HeadlessBackend::StartTimer(NativeHandle window, std::uintptr_t timerId, std::uint32_t elapseMs) {
     Node* node = Live(window);
-    if (node == nullptr) {
+    if (node == nullptr || node->closing) {
         return false;
     }
     std::lock_guard<std::mutex> lock(mutex_);
@@ -292,7 +280,7 @@ void HeadlessBackend::StopTimersOf(Node* node) {
 int HeadlessBackend::ShowMessageBox(NativeHandle owner, const std::string& text, const std::string& caption,
                                     std::uint32_t style) {
     int ownerTemplateId = 0;
-    for (Node* node = AsNode(owner); node != nullptr; node = node->parent) {
+    for (Node* node = Live(owner); node != nullptr; node = node->parent) {
         if (node->isDialog) {
             ownerTemplateId = node->id;
             break;

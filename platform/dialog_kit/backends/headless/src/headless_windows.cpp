@@ -9,43 +9,6 @@ namespace headless {
 
 // ---- any window ---------------------------------------------------------------------
 
-NativeHandle HeadlessBackend::ControlById(NativeHandle dialog, int id) {
-    Node* node = Live(dialog);
-    if (node == nullptr) {
-        return nullptr;
-    }
-    for (Node* c : node->children) {
-        if (c->alive && c->id == id && !c->isDialog) {
-            return AsHandle(c);
-        }
-    }
-    return nullptr;
-}
-
-int HeadlessBackend::ControlIdOf(NativeHandle window) {
-    Node* node = Live(window);
-    return (node && !node->isDialog) ? node->id : 0;
-}
-
-ControlKind HeadlessBackend::KindOf(NativeHandle control) {
-    Node* node = Live(control);
-    return node ? node->kind : ControlKind::Label;
-}
-
-bool HeadlessBackend::IsDialog(NativeHandle window) {
-    Node* node = Live(window);
-    return node != nullptr && node->isDialog;
-}
-
-NativeHandle HeadlessBackend::ParentOf(NativeHandle window) {
-    Node* node = Live(window);
-    return node ? AsHandle(node->parent) : nullptr;
-}
-
-bool HeadlessBackend::IsAlive(NativeHandle window) {
-    return Live(window) != nullptr;
-}
-
 void HeadlessBackend::SetText(NativeHandle window, const std::string& utf8) {
     if (Node* node = Live(window)) {
         node->text = SanitizeUtf8(utf8);
@@ -207,8 +170,9 @@ void HeadlessBackend::DefaultSysCommand(NativeHandle window, std::uint32_t comma
 
 // ---- painting -----------------------------------------------------------------------
 
+// A paint session is named by the window's handle.
 PaintHandle HeadlessBackend::BeginPaint(NativeHandle window) {
-    return reinterpret_cast<PaintHandle>(Live(window));
+    return reinterpret_cast<PaintHandle>(AsHandle(Live(window)));
 }
 
 void HeadlessBackend::EndPaint(NativeHandle, PaintHandle) {}

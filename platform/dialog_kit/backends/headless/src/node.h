@@ -1,9 +1,10 @@
-// The headless backend's windows: one node per dialog or control.
+// The headless backend's windows: one node per dialog or control, with the
+// state a test reads back beside the tree's own fields.
 #pragma once
 
-#include "dialog_kit/backend.h"
-#include "dialog_kit/item_list.h"
 #include "dialog_kit/headless/harness.h"
+#include "dialog_kit/item_list.h"
+#include "dialog_kit/window_tree/window_node.h"
 
 #include <array>
 #include <cstdint>
@@ -14,20 +15,7 @@
 namespace dlgkit {
 namespace headless {
 
-struct Node {
-    // Identity and tree. Nodes live as long as the backend, so a handle of a
-    // destroyed window stays safe to look at (alive is then false).
-    bool isDialog = false;
-    ControlKind kind = ControlKind::Label;
-    int id = 0;  // control ID; template ID for a dialog
-    Style style = Style::NoStyle;
-    DialogStyle dialogStyle = DialogStyle::NoStyle;
-    Node* parent = nullptr;  // null for a top-level window
-    Node* owner = nullptr;   // top-level: owner window
-    std::vector<Node*> children;
-    bool alive = true;
-    std::uint64_t serial = 0;  // creation order
-
+struct Node : window_tree::WindowNode<Node> {
     // Window state.
     std::string text;
     PixelRect rect;   // relative to the parent's client area; screen for top-level
@@ -39,12 +27,6 @@ struct Node {
     int invalidateCount = 0;
 
     // Dialog.
-    WindowSink* sink = nullptr;
-    bool modal = false;
-    bool endRequested = false;
-    int modalResult = 0;
-    int baseUnitX = 6;  // dialog base units of the font, pixels
-    int baseUnitY = 13;
     std::vector<SystemMenuItem> systemMenu;
     int bigIcon = 0;
     int smallIcon = 0;
@@ -81,13 +63,7 @@ struct Node {
     std::vector<std::pair<std::int64_t, int>> posHistory;
 };
 
-inline Node* AsNode(NativeHandle handle) {
-    return reinterpret_cast<Node*>(handle);
-}
-
-inline NativeHandle AsHandle(Node* node) {
-    return reinterpret_cast<NativeHandle>(node);
-}
+using window_tree::AsHandle;
 
 }  // namespace headless
 }  // namespace dlgkit

@@ -58,119 +58,96 @@ short Dlu(int value) {
 
 }  // namespace
 
-ControlWindowStyle MapControlStyle(const ControlTemplate& control) {
-    ControlWindowStyle out;
-    const Style s = control.style;
-    DWORD style = WS_CHILD;
-    if (!Has(s, Style::Hidden)) {
-        style |= WS_VISIBLE;
-    }
-    if (Has(s, Style::Disabled)) {
-        style |= WS_DISABLED;
-    }
-    if (Has(s, Style::TabStop)) {
-        style |= WS_TABSTOP;
-    }
-    if (Has(s, Style::Border)) {
-        style |= WS_BORDER;
-    }
-    if (Has(s, Style::VScroll)) {
-        style |= WS_VSCROLL;
-    }
-    if (Has(s, Style::HScroll)) {
-        style |= WS_HSCROLL;
-    }
+namespace {
 
-    switch (control.kind) {
-        case ControlKind::Label:
-            out.windowClass = L"STATIC";
-            style |= Has(s, Style::CenterText) ? SS_CENTER : (Has(s, Style::RightText) ? SS_RIGHT : SS_LEFT);
-            style |= WS_GROUP;
-            break;
-        case ControlKind::Icon:
-            out.windowClass = L"STATIC";
-            style |= SS_ICON;
-            break;
-        case ControlKind::GroupBox:
-            out.windowClass = L"BUTTON";
-            style |= BS_GROUPBOX;
-            break;
-        case ControlKind::Button:
-            out.windowClass = L"BUTTON";
-            style |= Has(s, Style::DefaultButton) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-            if (Has(s, Style::MultiLine)) {
-                style |= BS_MULTILINE;
-            }
-            break;
-        case ControlKind::Edit:
-            out.windowClass = L"EDIT";
-            style |= Has(s, Style::CenterText) ? ES_CENTER : (Has(s, Style::RightText) ? ES_RIGHT : ES_LEFT);
-            if (Has(s, Style::ReadOnly)) {
-                style |= ES_READONLY;
-            }
-            if (Has(s, Style::MultiLine)) {
-                style |= ES_MULTILINE;
-            }
-            if (Has(s, Style::AutoHScroll)) {
-                style |= ES_AUTOHSCROLL;
-            }
-            if (Has(s, Style::AutoVScroll)) {
-                style |= ES_AUTOVSCROLL;
-            }
-            if (Has(s, Style::WantReturn)) {
-                style |= ES_WANTRETURN;
-            }
-            break;
-        case ControlKind::ComboBox:
-            out.windowClass = L"COMBOBOX";
-            style |= Has(s, Style::DropDownList) ? CBS_DROPDOWNLIST : CBS_DROPDOWN;
-            if (Has(s, Style::Sort)) {
-                style |= CBS_SORT;
-            }
-            if (Has(s, Style::AutoHScroll)) {
-                style |= CBS_AUTOHSCROLL;
-            }
-            if (Has(s, Style::NoIntegralHeight)) {
-                style |= CBS_NOINTEGRALHEIGHT;
-            }
-            break;
-        case ControlKind::ListBox:
-            out.windowClass = L"LISTBOX";
-            if (!Has(s, Style::NoNotify)) {
-                style |= LBS_NOTIFY;
-            }
-            if (Has(s, Style::Sort)) {
-                style |= LBS_SORT;
-            }
-            if (Has(s, Style::NoIntegralHeight)) {
-                style |= LBS_NOINTEGRALHEIGHT;
-            }
-            break;
-        case ControlKind::ListView:
-            out.windowClass = WC_LISTVIEWW;
-            if (Has(s, Style::ReportView)) {
-                style |= LVS_REPORT;
-            }
-            if (Has(s, Style::SingleSelection)) {
-                style |= LVS_SINGLESEL;
-            }
-            if (Has(s, Style::AlignLeft)) {
-                style |= LVS_ALIGNLEFT;
-            }
-            break;
-        case ControlKind::Tab:
-            out.windowClass = WC_TABCONTROLW;
-            if (Has(s, Style::FixedWidthTabs)) {
-                style |= TCS_FIXEDWIDTH;
-            }
-            break;
-        case ControlKind::IpAddress:
-            out.windowClass = WC_IPADDRESSW;
-            break;
-        case ControlKind::Progress:
-            out.windowClass = PROGRESS_CLASSW;
-            break;
+// A window style bit that a kit style flag turns on.
+struct StyleBit {
+    Style flag;
+    DWORD bits;
+};
+
+DWORD BitsOf(Style style, const std::vector<StyleBit>& table) {
+    DWORD bits = 0;
+    for (const StyleBit& entry : table) {
+        if (Has(style, entry.flag)) {
+            bits |= entry.bits;
+        }
     }
+    return bits;
+}
+
+// The either-or choices of some kinds: text alignment, kind of button, combo or list.
+DWORD LabelAlignment(Style s) {
+    return Has(s, Style::CenterText) ? SS_CENTER : (Has(s, Style::RightText) ? SS_RIGHT : SS_LEFT);
+}
+DWORD EditAlignment(Style s) {
+    return Has(s, Style::CenterText) ? ES_CENTER : (Has(s, Style::RightText) ? ES_RIGHT : ES_LEFT);
+}
+DWORD PushButtonKind(Style s) {
+    return Has(s, Style::DefaultButton) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+}
+DWORD ComboKind(Style s) {
+    return Has(s, Style::DropDownList) ? CBS_DROPDOWNLIST : CBS_DROPDOWN;
+}
+DWORD ListNotification(Style s) {
+    return Has(s, Style::NoNotify) ? 0 : LBS_NOTIFY;
+}
+
+// Per control kind: its window class, the bits it always has, the bits its
+// style flags turn on and its either-or choice.
+struct KindStyle {
+    const wchar_t* windowClass;
+    DWORD always;
+    std::vector<StyleBit> bits;
+    DWORD (*choice)(Style);
+};
+
+// In the order of ControlKind.
+const KindStyle kKindStyles[] = {
+    {L"STATIC", WS_GROUP, {}, LabelAlignment},                           // Label
+    {L"STATIC", SS_ICON, {}, nullptr},                                   // Icon
+    {L"BUTTON", BS_GROUPBOX, {}, nullptr},                               // GroupBox
+    {L"BUTTON", 0, {{Style::MultiLine, BS_MULTILINE}}, PushButtonKind},  // Button
+    {L"EDIT",                                                            // Edit
+     0,
+     {{Style::ReadOnly, ES_READONLY},
+      {Style::MultiLine, ES_MULTILINE},
+      {Style::AutoHScroll, ES_AUTOHSCROLL},
+      {Style::AutoVScroll, ES_AUTOVSCROLL},
+      {Style::WantReturn, ES_WANTRETURN}},
+     EditAlignment},
+    {L"COMBOBOX",  // ComboBox
+     0,
+     {{Style::Sort, CBS_SORT}, {Style::AutoHScroll, CBS_AUTOHSCROLL}, {Style::NoIntegralHeight, CBS_NOINTEGRALHEIGHT}},
+     ComboKind},
+    {L"LISTBOX", 0, {{Style::Sort, LBS_SORT}, {Style::NoIntegralHeight, LBS_NOINTEGRALHEIGHT}}, ListNotification},
+    {WC_LISTVIEWW,  // ListView
+     0,
+     {{Style::ReportView, LVS_REPORT}, {Style::SingleSelection, LVS_SINGLESEL}, {Style::AlignLeft, LVS_ALIGNLEFT}},
+     nullptr},
+    {WC_TABCONTROLW, 0, {{Style::FixedWidthTabs, TCS_FIXEDWIDTH}}, nullptr},  // Tab
+    {WC_IPADDRESSW, 0, {}, nullptr},                                          // IpAddress
+    {PROGRESS_CLASSW, 0, {}, nullptr},                                        // Progress
+};
+static_assert(sizeof kKindStyles / sizeof kKindStyles[0] == static_cast<std::size_t>(ControlKind::Progress) + 1,
+              "one entry per control kind");
+
+// The bits any child window may have.
+const std::vector<StyleBit> kWindowBits = {{Style::Disabled, WS_DISABLED},
+                                           {Style::TabStop, WS_TABSTOP},
+                                           {Style::Border, WS_BORDER},
+                                           {Style::VScroll, WS_VSCROLL},
+                                           {Style::HScroll, WS_HSCROLL}};
+
+}  // namespace
+
+ControlWindowStyle MapControlStyle(const ControlTemplate& control) {
+    const Style s = control.style;
+    const KindStyle& kind = kKindStyles[static_cast<std::size_t>(control.kind)];
+    DWORD style = WS_CHILD | (Has(s, Style::Hidden) ? 0 : WS_VISIBLE) | BitsOf(s, kWindowBits);
+    style |= kind.always | BitsOf(s, kind.bits) | (kind.choice != nullptr ? kind.choice(s) : 0);
+    ControlWindowStyle out;
+    out.windowClass = kind.windowClass;
     out.style = style;
     return out;
 }

@@ -349,108 +349,147 @@ INT_PTR CALLBACK Win32Backend::DialogProc(HWND window, UINT message, WPARAM wPar
     return backend->HandleDialogMessage(state, message, wParam, lParam);
 }
 
+// ---- the messages a dialog's sink hears: one handler each -------------------------------
+
+INT_PTR Win32Backend::OnCommand(const std::shared_ptr<DialogState>& state, const DialogMessage& m) {
+    Event event;
+    event.kind = EventKind::Command;
+    event.controlId = static_cast<int>(LOWORD(m.wParam));
+    event.code = static_cast<int>(HIWORD(m.wParam));
+    event.control = AsHandle(reinterpret_cast<HWND>(m.lParam));
+    return Deliver(state, event).handled ? TRUE : FALSE;
+}
+
+INT_PTR Win32Backend::OnNotify(const std::shared_ptr<DialogState>& state, const DialogMessage& m) {
+    const auto* header = reinterpret_cast<const NMHDR*>(m.lParam);
+    if (header == nullptr) {
+        return FALSE;
+    }
+    Event event;
+    event.kind = EventKind::Notify;
+    event.controlId = static_cast<int>(header->idFrom);
+    event.code = static_cast<int>(header->code);
+    event.control = AsHandle(header->hwndFrom);
+    const EventResult result = Deliver(state, event);
+    if (!result.handled) {
+        return FALSE;
+    }
+    if (IsWindow(state->window)) {
+        SetWindowLongPtrW(state->window, DWLP_MSGRESULT, static_cast<LONG_PTR>(result.value));
+    }
+    return TRUE;
+}
+
+INT_PTR Win32Backend::OnTimer(const std::shared_ptr<DialogState>& state, const DialogMessage& m) {
+    Event event;
+    event.kind = EventKind::Timer;
+    event.timerId = static_cast<std::uintptr_t>(m.wParam);
+    return Deliver(state, event).handled ? TRUE : FALSE;
+}
+
+INT_PTR Win32Backend::OnSysCommand(const std::shared_ptr<DialogState>& state, const DialogMessage& m) {
+    Event event;
+    event.kind = EventKind::SysCommand;
+    event.sysCommand = static_cast<std::uint32_t>(m.wParam);
+    event.lparam = static_cast<std::intptr_t>(m.lParam);
+    if (!Deliver(state, event).handled) {
+        return FALSE;
+    }
+    if (IsWindow(state->window)) {
+        SetWindowLongPtrW(state->window, DWLP_MSGRESULT, 0);
+    }
+    return TRUE;
+}
+
+INT_PTR Win32Backend::OnPaint(const std::shared_ptr<DialogState>& state, const DialogMessage&) {
+    Event event;
+    event.kind = EventKind::Paint;
+    const bool handled = Deliver(state, event).handled;
+    // A handler that painted nothing must not leave the window invalid, or
+    // WM_PAINT would come back for ever.
+    HWND window = state->window;
+    if (handled && IsWindow(window) && GetUpdateRect(window, nullptr, FALSE)) {
+        ValidateRect(window, nullptr);
+    }
+    return handled ? TRUE : FALSE;
+}
+
+INT_PTR Win32Backend::OnQueryDragIcon(const std::shared_ptr<DialogState>& state, const DialogMessage&) {
+    Event event;
+    event.kind = EventKind::QueryDragIcon;
+    const EventResult result = Deliver(state, event);
+    if (!result.handled || result.value == 0) {
+        return FALSE;
+    }
+    return reinterpret_cast<INT_PTR>(IconFor(static_cast<int>(result.value), true));
+}
+
+// The core answers a close request itself (a dialog cancels); the dialog
+// manager's own answer (an IDCANCEL command) must not follow.
+INT_PTR Win32Backend::OnClose(const std::shared_ptr<DialogState>& state, const DialogMessage&) {
+    Event event;
+    event.kind = EventKind::Close;
+    Deliver(state, event);
+    return TRUE;
+}
+
+INT_PTR Win32Backend::OnDestroy(const std::shared_ptr<DialogState>& state, const DialogMessage&) {
+    Event event;
+    event.kind = EventKind::Destroy;
+    Deliver(state, event);
+    return FALSE;
+}
+
+INT_PTR Win32Backend::OnFinalDestroy(const std::shared_ptr<DialogState>& state, const DialogMessage&) {
+    Event event;
+    event.kind = EventKind::FinalDestroy;
+    Deliver(state, event);
+    state->sink = nullptr;
+    RemovePropW(state->window, kTemplateIdProperty);
+    dialogs_.erase(state->window);
+    return FALSE;
+}
+
+// The normal colours and brush, then the program's text colour if it gave one.
+INT_PTR Win32Backend::OnControlColour(const std::shared_ptr<DialogState>& state, const DialogMessage& m) {
+    HWND control = reinterpret_cast<HWND>(m.lParam);
+    Event event;
+    event.kind = EventKind::QueryTextColour;
+    event.control = AsHandle(control);
+    event.controlId = control != nullptr ? GetDlgCtrlID(control) : 0;
+    event.colourQuery = ColourQueryOf(m.message);
+    const EventResult result = Deliver(state, event);
+    if (!result.handled || !result.hasTextColour) {
+        return FALSE;
+    }
+    const LRESULT brush = DefWindowProcW(state->window, m.message, m.wParam, m.lParam);
+    SetTextColor(reinterpret_cast<HDC>(m.wParam), static_cast<COLORREF>(result.textColour));
+    return static_cast<INT_PTR>(brush);
+}
+
 INT_PTR Win32Backend::HandleDialogMessage(const std::shared_ptr<DialogState>& state, UINT message, WPARAM wParam,
                                           LPARAM lParam) {
-    HWND window = state->window;
-    Event event;
-    switch (message) {
-        case WM_COMMAND: {
-            event.kind = EventKind::Command;
-            event.controlId = static_cast<int>(LOWORD(wParam));
-            event.code = static_cast<int>(HIWORD(wParam));
-            event.control = AsHandle(reinterpret_cast<HWND>(lParam));
-            return Deliver(state, event).handled ? TRUE : FALSE;
+    static const std::pair<UINT, MessageHandler> kHandlers[] = {
+        {WM_COMMAND, &Win32Backend::OnCommand},
+        {WM_NOTIFY, &Win32Backend::OnNotify},
+        {WM_TIMER, &Win32Backend::OnTimer},
+        {WM_SYSCOMMAND, &Win32Backend::OnSysCommand},
+        {WM_PAINT, &Win32Backend::OnPaint},
+        {WM_QUERYDRAGICON, &Win32Backend::OnQueryDragIcon},
+        {WM_CLOSE, &Win32Backend::OnClose},
+        {WM_DESTROY, &Win32Backend::OnDestroy},
+        {WM_NCDESTROY, &Win32Backend::OnFinalDestroy},
+        {WM_CTLCOLOREDIT, &Win32Backend::OnControlColour},
+        {WM_CTLCOLORLISTBOX, &Win32Backend::OnControlColour},
+        {WM_CTLCOLORBTN, &Win32Backend::OnControlColour},
+        {WM_CTLCOLORSTATIC, &Win32Backend::OnControlColour},
+    };
+    for (const auto& entry : kHandlers) {
+        if (entry.first == message) {
+            return (this->*entry.second)(state, DialogMessage{message, wParam, lParam});
         }
-        case WM_NOTIFY: {
-            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-            if (header == nullptr) {
-                return FALSE;
-            }
-            event.kind = EventKind::Notify;
-            event.controlId = static_cast<int>(header->idFrom);
-            event.code = static_cast<int>(header->code);
-            event.control = AsHandle(header->hwndFrom);
-            const EventResult result = Deliver(state, event);
-            if (!result.handled) {
-                return FALSE;
-            }
-            if (IsWindow(window)) {
-                SetWindowLongPtrW(window, DWLP_MSGRESULT, static_cast<LONG_PTR>(result.value));
-            }
-            return TRUE;
-        }
-        case WM_TIMER:
-            event.kind = EventKind::Timer;
-            event.timerId = static_cast<std::uintptr_t>(wParam);
-            return Deliver(state, event).handled ? TRUE : FALSE;
-        case WM_SYSCOMMAND: {
-            event.kind = EventKind::SysCommand;
-            event.sysCommand = static_cast<std::uint32_t>(wParam);
-            event.lparam = static_cast<std::intptr_t>(lParam);
-            if (!Deliver(state, event).handled) {
-                return FALSE;
-            }
-            if (IsWindow(window)) {
-                SetWindowLongPtrW(window, DWLP_MSGRESULT, 0);
-            }
-            return TRUE;
-        }
-        case WM_PAINT: {
-            event.kind = EventKind::Paint;
-            const bool handled = Deliver(state, event).handled;
-            // A handler that painted nothing must not leave the window invalid,
-            // or WM_PAINT would come back for ever.
-            if (handled && IsWindow(window) && GetUpdateRect(window, nullptr, FALSE)) {
-                ValidateRect(window, nullptr);
-            }
-            return handled ? TRUE : FALSE;
-        }
-        case WM_QUERYDRAGICON: {
-            event.kind = EventKind::QueryDragIcon;
-            const EventResult result = Deliver(state, event);
-            if (!result.handled || result.value == 0) {
-                return FALSE;
-            }
-            return reinterpret_cast<INT_PTR>(IconFor(static_cast<int>(result.value), true));
-        }
-        case WM_CLOSE:
-            // The core answers a close request itself (a dialog cancels); the
-            // dialog manager's own answer (an IDCANCEL command) must not follow.
-            event.kind = EventKind::Close;
-            Deliver(state, event);
-            return TRUE;
-        case WM_DESTROY:
-            event.kind = EventKind::Destroy;
-            Deliver(state, event);
-            return FALSE;
-        case WM_NCDESTROY:
-            event.kind = EventKind::FinalDestroy;
-            Deliver(state, event);
-            state->sink = nullptr;
-            RemovePropW(window, kTemplateIdProperty);
-            dialogs_.erase(window);
-            return FALSE;
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLORSTATIC: {
-            HWND control = reinterpret_cast<HWND>(lParam);
-            event.kind = EventKind::QueryTextColour;
-            event.control = AsHandle(control);
-            event.controlId = control != nullptr ? GetDlgCtrlID(control) : 0;
-            event.colourQuery = ColourQueryOf(message);
-            const EventResult result = Deliver(state, event);
-            if (!result.handled || !result.hasTextColour) {
-                return FALSE;
-            }
-            // The normal colours and brush, then the program's text colour.
-            const LRESULT brush = DefWindowProcW(window, message, wParam, lParam);
-            SetTextColor(reinterpret_cast<HDC>(wParam), static_cast<COLORREF>(result.textColour));
-            return static_cast<INT_PTR>(brush);
-        }
-        default:
-            return FALSE;
     }
+    return FALSE;
 }
 
 }  // namespace win32

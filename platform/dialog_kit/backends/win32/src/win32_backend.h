@@ -131,7 +131,24 @@ private:
     };
 
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Hands a message to its handler below; the rest go to the dialog manager.
     INT_PTR HandleDialogMessage(const std::shared_ptr<DialogState>& state, UINT message, WPARAM wParam, LPARAM lParam);
+    struct DialogMessage {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    using MessageHandler = INT_PTR (Win32Backend::*)(const std::shared_ptr<DialogState>&, const DialogMessage&);
+    INT_PTR OnCommand(const std::shared_ptr<DialogState>& state, const DialogMessage& m);
+    INT_PTR OnNotify(const std::shared_ptr<DialogState>& state, const DialogMessage& m);
+    INT_PTR OnTimer(const std::shared_ptr<DialogState>& state, const DialogMessage& m);
+    INT_PTR OnSysCommand(const std::shared_ptr<DialogState>& state, const DialogMessage& m);
+    INT_PTR OnPaint(const std::shared_ptr<DialogState>& state, const DialogMessage& m);
+    INT_PTR OnQueryDragIcon(const std::shared_ptr<DialogState>& state, const DialogMessage& m);
+    INT_PTR OnClose(const std::shared_ptr<DialogState>& state, const DialogMessage& m);
+    INT_PTR OnDestroy(const std::shared_ptr<DialogState>& state, const DialogMessage& m);
+    INT_PTR OnFinalDestroy(const std::shared_ptr<DialogState>& state, const DialogMessage& m);
+    INT_PTR OnControlColour(const std::shared_ptr<DialogState>& state, const DialogMessage& m);
     INT_PTR InitDialog(HWND window, DialogState* creating);
     // Fills combo and list boxes with their template items and sets the
     // icons of icon controls.

@@ -1,9 +1,8 @@
 // The Win32 backend: control operations, each the control message of the
 // same meaning (W messages; the kit's texts are UTF-8). A null or destroyed
 // control gives the neutral value.
-#include "win32_backend.h"
-
 #include "dialog_kit/text_encoding.h"
+#include "win32_backend.h"
 
 #include <commctrl.h>
 

@@ -1,8 +1,7 @@
 // The Win32 backend: operations on any window, painting, timers, message
 // boxes, tasks and time.
-#include "win32_backend.h"
-
 #include "dialog_kit/text_encoding.h"
+#include "win32_backend.h"
 
 #include <commctrl.h>
 

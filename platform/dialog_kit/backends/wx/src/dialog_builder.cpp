@@ -9,11 +9,11 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dataview.h>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/gauge.h>
 #include <wx/listbox.h>
-#include <wx/dataview.h>
 #include <wx/settings.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
@@ -21,6 +21,7 @@
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <iterator>
 
 namespace dlgkit {
 namespace wx {
@@ -92,7 +93,7 @@ long LabelFlags(Style style) {
 }  // namespace
 
 Node* WxBackend::BuildDialog(const DialogTemplate& dialog, Node* parent, Node* owner, bool child) {
-    Node* node = NewNode();
+    Node* node = tree_.Add();
     node->isDialog = true;
     node->id = dialog.id;
     node->dialogStyle = dialog.style;
@@ -121,15 +122,7 @@ Node* WxBackend::BuildDialog(const DialogTemplate& dialog, Node* parent, Node* o
     MeasureBaseUnits(window, node);
     const PixelRect client = MapDialogUnits(AsHandle(node), PixelRect{0, 0, dialog.width, dialog.height});
     window->SetClientSize(client.right, client.bottom);
-    const std::uintptr_t handle = node->handle;
-    window->Bind(wxEVT_DESTROY, [this, handle, window](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == window) {
-            if (Node* n = LiveId(handle)) {
-                n->window = nullptr;
-            }
-        }
-        event.Skip();
-    });
+    ForgetWindowOnDestroy(node);
     BindDialogEvents(node);
     const std::vector<dlgkit::AccessibleName> names = AccessibleNames(dialog);
     for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
@@ -155,123 +148,114 @@ Node* WxBackend::BuildDialog(const DialogTemplate& dialog, Node* parent, Node* o
     return node;
 }
 
-void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control) {
-    Node* node = NewNode();
-    node->kind = control.kind;
-    node->id = control.id;
-    node->style = control.style;
-    node->items = ItemList(HasStyle(control.style, Style::Sort));
-    node->parent = dialog;
-    dialog->children.push_back(node);
-    const std::uintptr_t handle = node->handle;
-    wxWindow* parent = dialog->window;
-    const PixelRect px = MapDialogUnits(
-        AsHandle(dialog), PixelRect{control.place.x, control.place.y, control.place.x + control.place.width,
-                                    control.place.y + control.place.height});
-    const wxRect mapped(px.left, px.top, px.right - px.left, px.bottom - px.top);
-    const wxString text = ToWx(control.text);
-    const Style style = control.style;
-    wxWindow* window = nullptr;
-    switch (control.kind) {
-        case ControlKind::Label:
-            window =
-                new wxStaticText(parent, wxID_ANY, text, mapped.GetPosition(), mapped.GetSize(), LabelFlags(style));
-            break;
-        case ControlKind::Icon: {
-            const int size = SystemMetric(Metric::IconWidth);
-            window = new wxStaticBitmap(parent, wxID_ANY, IconBitmap(std::atoi(control.text.c_str()), size),
-                                        mapped.GetPosition(), wxSize(size, size));
-            break;
-        }
-        case ControlKind::GroupBox:
-            window = new wxStaticBox(parent, wxID_ANY, text, mapped.GetPosition(), mapped.GetSize());
-            break;
-        case ControlKind::Button: {
-            auto* button = new wxButton(parent, wxID_ANY, text, mapped.GetPosition(), mapped.GetSize());
-            if (HasStyle(style, Style::DefaultButton)) {
-                button->SetDefault();
-            }
-            button->Bind(wxEVT_BUTTON, [this, handle](wxCommandEvent&) { DeliverCommand(handle, kButtonClicked); });
-            window = button;
-            break;
-        }
-        case ControlKind::Edit: {
-            auto* edit =
-                new wxTextCtrl(parent, wxID_ANY, wxString(), mapped.GetPosition(), mapped.GetSize(), EditFlags(style));
-            edit->Bind(wxEVT_TEXT, [this, handle](wxCommandEvent&) {
-                if (!Quiet()) {
-                    DeliverCommand(handle, kEditChange);
-                }
-            });
-            window = edit;
-            break;
-        }
-        case ControlKind::ComboBox:
-            if (HasStyle(style, Style::DropDownList)) {
-                auto* choice = new wxChoice(parent, wxID_ANY, mapped.GetPosition(), wxSize(mapped.width, -1));
-                choice->Bind(wxEVT_CHOICE, [this, handle](wxCommandEvent&) {
-                    if (!Quiet()) {
-                        DeliverCommand(handle, kSelectionChange);
-                    }
-                });
-                window = choice;
-            } else {
-                auto* combo = new wxComboBox(parent, wxID_ANY, wxString(), mapped.GetPosition(),
-                                             wxSize(mapped.width, -1), 0, nullptr, wxCB_DROPDOWN);
-                combo->Bind(wxEVT_COMBOBOX, [this, handle](wxCommandEvent&) {
-                    if (!Quiet()) {
-                        DeliverCommand(handle, kSelectionChange);
-                    }
-                });
-                combo->Bind(wxEVT_TEXT, [this, handle](wxCommandEvent&) {
-                    if (!Quiet()) {
-                        DeliverCommand(handle, kComboEditChange);
-                    }
-                });
-                KeepComboFieldOnlyInFocusChain(combo);
-                window = combo;
-            }
-            break;
-        case ControlKind::ListBox: {
-            auto* list = new wxListBox(parent, wxID_ANY, mapped.GetPosition(), mapped.GetSize(), 0, nullptr,
-                                       wxLB_SINGLE | (HasStyle(style, Style::HScroll) ? wxLB_HSCROLL : 0));
-            CompactListRows(list, !HasStyle(style, Style::HScroll));
-            if (!HasStyle(style, Style::NoNotify)) {
-                list->Bind(wxEVT_LISTBOX, [this, handle](wxCommandEvent&) {
-                    if (!Quiet()) {
-                        DeliverCommand(handle, kSelectionChange);
-                    }
-                });
-            }
-            window = list;
-            break;
-        }
-        case ControlKind::ListView:
-            // GTK's own list (a tree view): the accessibility bus reads its
-            // rows, cells and column headings.
-            window = new wxDataViewListCtrl(
-                parent, wxID_ANY, mapped.GetPosition(), mapped.GetSize(),
-                (HasStyle(style, Style::SingleSelection) ? wxDV_SINGLE : wxDV_MULTIPLE) | wxBORDER_THEME);
-            break;
-        case ControlKind::Tab:
-            window = new TabStrip(
-                parent, mapped,
-                [this, handle](int) {
-                    const EventResult result = DeliverFromControl(handle, EventKind::Notify, kTabChanging);
-                    return !(result.handled && result.value != 0);
-                },
-                [this, handle](int) { DeliverNotify(handle, kTabChange); });
-            break;
-        case ControlKind::IpAddress:
-            window = new IpAddressField(parent, mapped);
-            break;
-        case ControlKind::Progress:
-            window = new wxGauge(parent, wxID_ANY, 100, mapped.GetPosition(), mapped.GetSize(),
-                                 wxGA_HORIZONTAL | wxGA_SMOOTH);
-            break;
+// ---- controls: one maker per kind, then the steps every control takes ----
+
+wxWindow* WxBackend::MakeLabel(const NewControl& c) {
+    return new wxStaticText(c.parent, wxID_ANY, ToWx(c.control.text), c.mapped.GetPosition(), c.mapped.GetSize(),
+                            LabelFlags(c.control.style));
+}
+
+wxWindow* WxBackend::MakeIcon(const NewControl& c) {
+    const int size = SystemMetric(Metric::IconWidth);
+    return new wxStaticBitmap(c.parent, wxID_ANY, IconBitmap(std::atoi(c.control.text.c_str()), size),
+                              c.mapped.GetPosition(), wxSize(size, size));
+}
+
+wxWindow* WxBackend::MakeGroupBox(const NewControl& c) {
+    return new wxStaticBox(c.parent, wxID_ANY, ToWx(c.control.text), c.mapped.GetPosition(), c.mapped.GetSize());
+}
+
+wxWindow* WxBackend::MakeButton(const NewControl& c) {
+    auto* button = new wxButton(c.parent, wxID_ANY, ToWx(c.control.text), c.mapped.GetPosition(), c.mapped.GetSize());
+    if (HasStyle(c.control.style, Style::DefaultButton)) {
+        button->SetDefault();
     }
-    node->window = window;
-    window->Bind(wxEVT_DESTROY, [this, handle, window](wxWindowDestroyEvent& event) {
+    button->Bind(wxEVT_BUTTON, [this, handle = c.handle](wxCommandEvent&) { DeliverCommand(handle, kButtonClicked); });
+    return button;
+}
+
+// Tells the dialog about a change the user made (not one the program made).
+void WxBackend::NotifyOnUserChange(wxWindow* window, const wxEventTypeTag<wxCommandEvent>& type, std::uintptr_t handle,
+                                   int code) {
+    window->Bind(type, [this, handle, code](wxCommandEvent&) {
+        if (!Quiet()) {
+            DeliverCommand(handle, code);
+        }
+    });
+}
+
+wxWindow* WxBackend::MakeEdit(const NewControl& c) {
+    auto* edit = new wxTextCtrl(c.parent, wxID_ANY, wxString(), c.mapped.GetPosition(), c.mapped.GetSize(),
+                                EditFlags(c.control.style));
+    NotifyOnUserChange(edit, wxEVT_TEXT, c.handle, kEditChange);
+    return edit;
+}
+
+wxWindow* WxBackend::MakeComboBox(const NewControl& c) {
+    const wxSize size(c.mapped.width, -1);
+    if (HasStyle(c.control.style, Style::DropDownList)) {
+        auto* choice = new wxChoice(c.parent, wxID_ANY, c.mapped.GetPosition(), size);
+        NotifyOnUserChange(choice, wxEVT_CHOICE, c.handle, kSelectionChange);
+        return choice;
+    }
+    auto* combo =
+        new wxComboBox(c.parent, wxID_ANY, wxString(), c.mapped.GetPosition(), size, 0, nullptr, wxCB_DROPDOWN);
+    NotifyOnUserChange(combo, wxEVT_COMBOBOX, c.handle, kSelectionChange);
+    NotifyOnUserChange(combo, wxEVT_TEXT, c.handle, kComboEditChange);
+    KeepComboFieldOnlyInFocusChain(combo);
+    return combo;
+}
+
+wxWindow* WxBackend::MakeListBox(const NewControl& c) {
+    const Style style = c.control.style;
+    auto* list = new wxListBox(c.parent, wxID_ANY, c.mapped.GetPosition(), c.mapped.GetSize(), 0, nullptr,
+                               wxLB_SINGLE | (HasStyle(style, Style::HScroll) ? wxLB_HSCROLL : 0));
+    CompactListRows(list, !HasStyle(style, Style::HScroll));
+    if (!HasStyle(style, Style::NoNotify)) {
+        NotifyOnUserChange(list, wxEVT_LISTBOX, c.handle, kSelectionChange);
+    }
+    return list;
+}
+
+// GTK's own list (a tree view): the accessibility bus reads its rows, cells
+// and column headings.
+wxWindow* WxBackend::MakeListView(const NewControl& c) {
+    return new wxDataViewListCtrl(
+        c.parent, wxID_ANY, c.mapped.GetPosition(), c.mapped.GetSize(),
+        (HasStyle(c.control.style, Style::SingleSelection) ? wxDV_SINGLE : wxDV_MULTIPLE) | wxBORDER_THEME);
+}
+
+wxWindow* WxBackend::MakeTab(const NewControl& c) {
+    const std::uintptr_t handle = c.handle;
+    return new TabStrip(
+        c.parent, c.mapped,
+        [this, handle](int) {
+            const EventResult result = DeliverFromControl(handle, EventKind::Notify, kTabChanging);
+            return !(result.handled && result.value != 0);
+        },
+        [this, handle](int) { DeliverNotify(handle, kTabChange); });
+}
+
+wxWindow* WxBackend::MakeIpAddress(const NewControl& c) {
+    return new IpAddressField(c.parent, c.mapped);
+}
+
+wxWindow* WxBackend::MakeProgress(const NewControl& c) {
+    return new wxGauge(c.parent, wxID_ANY, 100, c.mapped.GetPosition(), c.mapped.GetSize(),
+                       wxGA_HORIZONTAL | wxGA_SMOOTH);
+}
+
+// The maker of each kind, in the order of ControlKind.
+const WxBackend::ControlMaker WxBackend::kControlMakers[] = {
+    &WxBackend::MakeLabel, &WxBackend::MakeIcon,      &WxBackend::MakeGroupBox, &WxBackend::MakeButton,
+    &WxBackend::MakeEdit,  &WxBackend::MakeComboBox,  &WxBackend::MakeListBox,  &WxBackend::MakeListView,
+    &WxBackend::MakeTab,   &WxBackend::MakeIpAddress, &WxBackend::MakeProgress,
+};
+
+// The node's window pointer is cleared when wx destroys the window itself.
+void WxBackend::ForgetWindowOnDestroy(Node* node) {
+    wxWindow* window = node->window;
+    window->Bind(wxEVT_DESTROY, [this, handle = node->handle, window](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == window) {
             if (Node* n = LiveId(handle)) {
                 n->window = nullptr;
@@ -279,18 +263,24 @@ void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control) {
         }
         event.Skip();
     });
-    {
-        QuietScope quiet(this);
-        if (control.kind == ControlKind::Edit) {
-            SetText(AsHandle(node), control.text);
-        }
-        for (const std::string& item : control.items) {
-            ItemAdd(AsHandle(node), item);
-        }
+}
+
+// The edit's text and the list's items the layout gives, without notifications.
+void WxBackend::FillFromTemplate(Node* node, const ControlTemplate& control) {
+    QuietScope quiet(this);
+    if (control.kind == ControlKind::Edit) {
+        SetText(AsHandle(node), control.text);
     }
-    wxRect place = PlaceByKind(control.kind, style, mapped, window->GetBestSize());
+    for (const std::string& item : control.items) {
+        ItemAdd(AsHandle(node), item);
+    }
+}
+
+// Size and place by the kind's rules; a list box shows whole lines, its row
+// height measured on a line of text put in for the purpose.
+void WxBackend::PlaceControl(wxWindow* window, const ControlTemplate& control, const wxRect& mapped) {
+    wxRect place = PlaceByKind(control.kind, control.style, mapped, window->GetBestSize());
     if (auto* list = dynamic_cast<wxListBox*>(window)) {
-        // Measured on a line of text put in for the purpose.
         QuietScope quiet(this);
         const bool empty = list->IsEmpty();
         if (empty) {
@@ -303,12 +293,33 @@ void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control) {
         place.height = std::max(place.height, WholeLinesHeight(control.place.height, rowHeight, ListFrameHeight(list)));
     }
     window->SetSize(place);
-    if (HasStyle(style, Style::Hidden)) {
+    if (HasStyle(control.style, Style::Hidden)) {
         window->Hide();
     }
-    if (HasStyle(style, Style::Disabled)) {
+    if (HasStyle(control.style, Style::Disabled)) {
         window->Disable();
     }
+}
+
+void WxBackend::BuildControl(Node* dialog, const ControlTemplate& control) {
+    static_assert(std::size(kControlMakers) == static_cast<std::size_t>(ControlKind::Progress) + 1,
+                  "one maker per control kind");
+    Node* node = tree_.Add();
+    node->kind = control.kind;
+    node->id = control.id;
+    node->style = control.style;
+    node->items = ItemList(HasStyle(control.style, Style::Sort));
+    node->parent = dialog;
+    dialog->children.push_back(node);
+    const PixelRect px = MapDialogUnits(
+        AsHandle(dialog), PixelRect{control.place.x, control.place.y, control.place.x + control.place.width,
+                                    control.place.y + control.place.height});
+    const NewControl c{dialog->window, wxRect(px.left, px.top, px.right - px.left, px.bottom - px.top), node->handle,
+                       control};
+    node->window = (this->*kControlMakers[static_cast<std::size_t>(control.kind)])(c);
+    ForgetWindowOnDestroy(node);
+    FillFromTemplate(node, control);
+    PlaceControl(node->window, control, c.mapped);
 }
 
 // Ctrl+Tab and Ctrl+Page Down select the next tab of the window's tab

@@ -1,8 +1,7 @@
 #include "gtk_integration.h"
 
-#include <wx/window.h>
-
 #include <gtk/gtk.h>
+#include <wx/window.h>
 
 #include <algorithm>
 #include <vector>

@@ -1,8 +1,7 @@
 #include "tab_strip.h"
 
-#include <wx/notebook.h>
-
 #include <gtk/gtk.h>
+#include <wx/notebook.h>
 
 #include <algorithm>
 
@@ -75,11 +74,6 @@ int TabStrip::Insert(int index, const wxString& text) {
     }
     ApplyItemSize();
     return index;
-}
-
-void TabStrip::DeleteAll() {
-    ProgramChange change(&programChanges_);
-    book_->DeleteAllPages();
 }
 
 int TabStrip::Select(int index) {

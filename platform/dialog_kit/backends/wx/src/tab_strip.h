@@ -27,7 +27,6 @@ public:
     TabStrip(wxWindow* parent, const wxRect& rect, std::function<bool(int)> changing, std::function<void(int)> changed);
 
     int Insert(int index, const wxString& text);
-    void DeleteAll();
     int Count() const;
     int Selection() const;
     int Select(int index);  // previous selection; no notification

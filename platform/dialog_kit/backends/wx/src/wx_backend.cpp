@@ -4,6 +4,7 @@
 #include "tab_strip.h"
 #include "wx_backend_impl.h"
 
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/event.h>
@@ -17,7 +18,6 @@
 #include <ctime>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 
 namespace dlgkit {
 namespace wx {
@@ -67,9 +67,9 @@ WxBackend::~WxBackend() {
     // (or when wx shuts down), which may be after this backend is gone.
     // Weak references, since deleting an owner takes its owned windows along.
     std::vector<wxWeakRef<wxWindow>> leftovers = destroyLater_;
-    for (const auto& entry : nodes_) {
-        if (entry.second->parent == nullptr && entry.second->window != nullptr) {
-            leftovers.emplace_back(entry.second->window);
+    for (Node* node : tree_.All()) {
+        if (node->alive && node->parent == nullptr && node->window != nullptr) {
+            leftovers.emplace_back(node->window);
         }
     }
     for (const wxWeakRef<wxWindow>& window : leftovers) {
@@ -84,48 +84,6 @@ WxBackend::~WxBackend() {
 
 WxBackend* WxBackend::Running() {
     return g_running;
-}
-
-Node* WxBackend::NewNode() {
-    auto node = std::make_unique<Node>();
-    node->handle = nextHandle_++;
-    Node* raw = node.get();
-    nodes_.emplace(raw->handle, std::move(node));
-    return raw;
-}
-
-Node* WxBackend::LiveId(std::uintptr_t handle) const {
-    const auto found = nodes_.find(handle);
-    return found != nodes_.end() ? found->second.get() : nullptr;
-}
-
-Node* WxBackend::Live(NativeHandle handle) const {
-    return LiveId(reinterpret_cast<std::uintptr_t>(handle));
-}
-
-Node* WxBackend::DialogOf(Node* node) const {
-    while (node != nullptr && !node->isDialog) {
-        node = node->parent;
-    }
-    return node;
-}
-
-EventResult WxBackend::Deliver(Node* dialog, const Event& event) {
-    if (dialog == nullptr || dialog->sink == nullptr) {
-        return EventResult{};
-    }
-    return dialog->sink->HandleEvent(AsHandle(dialog), event);
-}
-
-Node* WxBackend::AnnounceNewDialog(Node* node) {
-    const std::uintptr_t handle = node->handle;
-    Event created;
-    created.kind = EventKind::Created;
-    Deliver(node, created);
-    Event init;
-    init.kind = EventKind::InitDialog;
-    Deliver(node, init);
-    return LiveId(handle);
 }
 
 void WxBackend::DeliverCommand(std::uintptr_t control, int code) {
@@ -241,16 +199,12 @@ void WxBackend::RegisterCommonControls(std::uint32_t) {}
 // ---- dialogs ------------------------------------------------------------------------------
 
 int WxBackend::RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, WindowSink* sink) {
-    Node* ownerNode = Live(owner);
-    while (ownerNode != nullptr && ownerNode->parent != nullptr) {
-        ownerNode = ownerNode->parent;
-    }
+    Node* ownerNode = Tree::TopLevelOf(Live(owner));
     Node* node = BuildDialog(dialog, nullptr, ownerNode, false);
     node->sink = sink;
     node->modal = true;
-    const std::uintptr_t handle = node->handle;
     auto* window = static_cast<wxDialog*>(node->window);
-    node = AnnounceNewDialog(node);
+    node = Announce(node);
     if (node == nullptr) {
         DestroyLater(window);
         return -1;
@@ -268,7 +222,7 @@ int WxBackend::RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, 
             window->CentreOnScreen();
         }
     }
-    int result = node->result;
+    int result = -1;
     if (!node->ended) {
         // The owner takes no input meanwhile, as a Windows owner is disabled;
         // GTK's modal grab keeps the user out, the flag tells the program.
@@ -281,29 +235,17 @@ int WxBackend::RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, 
         if (Node* o = LiveId(ownerHandle)) {
             --o->modalChildren;
         }
-        node = LiveId(handle);
-        if (node != nullptr) {
-            node->inModalLoop = false;
-            result = node->result;
-        }
+        node->inModalLoop = false;
     }
-    if (node != nullptr) {
-        result = node->ended ? node->result : -1;
-        DestroyWindowTree(AsHandle(node));
-    }
+    result = node->ended ? node->result : -1;
+    DestroyWindowTree(AsHandle(node));
     DestroyLater(window);
     return result;
 }
 
-void WxBackend::EndModalDialog(NativeHandle dialog, int result) {
-    Node* node = Live(dialog);
-    if (node == nullptr || !node->modal || node->ended) {
-        return;
-    }
-    node->ended = true;
-    node->result = result;
-    if (node->inModalLoop && node->window != nullptr) {
-        static_cast<wxDialog*>(node->window)->EndModal(result);
+void WxBackend::ModalEnded(Node* dialog) {
+    if (dialog->inModalLoop && dialog->window != nullptr) {
+        static_cast<wxDialog*>(dialog->window)->EndModal(dialog->result);
     }
 }
 
@@ -318,13 +260,10 @@ NativeHandle WxBackend::CreateChildDialog(const DialogTemplate& dialog, NativeHa
     if (child && parentNode == nullptr) {
         return nullptr;
     }
-    Node* top = parentNode;
-    while (top != nullptr && top->parent != nullptr) {
-        top = top->parent;
-    }
+    Node* top = Tree::TopLevelOf(parentNode);
     Node* node = BuildDialog(dialog, child ? parentNode : nullptr, child ? nullptr : top, child);
     node->sink = sink;
-    node = AnnounceNewDialog(node);
+    node = Announce(node);
     if (node == nullptr) {
         return nullptr;
     }
@@ -343,71 +282,28 @@ void WxBackend::RetireTimers(Node* node) {
     node->timers.clear();
 }
 
-void WxBackend::Forget(Node* node) {
+void WxBackend::Closing(Node* node) {
     RetireTimers(node);
-    nodes_.erase(node->handle);
 }
 
-void WxBackend::DestroyWindowTree(NativeHandle window) {
-    Node* root = Live(window);
-    if (root == nullptr) {
+void WxBackend::TreeDestroyed(Node* root, const std::vector<Node*>& nodes) {
+    wxWindow* window = root->window;
+    for (Node* n : nodes) {
+        n->window = nullptr;
+    }
+    if (window == nullptr) {
         return;
     }
-    // Owned top-level windows go first, as on Windows.
-    std::vector<std::uintptr_t> owned;
-    for (const auto& entry : nodes_) {
-        if (entry.second->owner == root && entry.second->parent == nullptr) {
-            owned.push_back(entry.first);
+    if (root->modal) {
+        // A modal dialog destroyed inside its loop ends the loop with its
+        // result (-1 when it had none); RunModalDialog frees the window once
+        // its loop has returned.
+        if (root->inModalLoop) {
+            static_cast<wxDialog*>(window)->EndModal(root->result);
         }
+        return;
     }
-    for (std::uintptr_t o : owned) {
-        DestroyWindowTree(reinterpret_cast<NativeHandle>(o));
-    }
-    std::vector<Node*> preorder;
-    std::vector<Node*> stack{root};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        preorder.push_back(n);
-        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) {
-            stack.push_back(*it);
-        }
-    }
-    Event destroy;
-    destroy.kind = EventKind::Destroy;
-    for (Node* n : preorder) {
-        n->closing = true;
-        RetireTimers(n);
-        if (n->isDialog) {
-            Deliver(n, destroy);
-        }
-    }
-    Event finalDestroy;
-    finalDestroy.kind = EventKind::FinalDestroy;
-    for (auto it = preorder.rbegin(); it != preorder.rend(); ++it) {
-        if ((*it)->isDialog) {
-            Deliver(*it, finalDestroy);
-            (*it)->sink = nullptr;
-        }
-    }
-    if (root->parent != nullptr) {
-        auto& siblings = root->parent->children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), root), siblings.end());
-    }
-    wxWindow* rootWindow = root->window;
-    const bool modalInLoop = root->modal && root->inModalLoop;
-    const bool modal = root->modal;
-    if (modalInLoop && rootWindow != nullptr) {
-        // A modal dialog destroyed without a result ends its loop with -1;
-        // RunModalDialog frees the window once its loop has returned.
-        static_cast<wxDialog*>(rootWindow)->EndModal(root->ended ? root->result : -1);
-    }
-    for (Node* n : preorder) {
-        Forget(n);
-    }
-    if (!modal && rootWindow != nullptr) {
-        DestroyLater(rootWindow);
-    }
+    DestroyLater(window);
 }
 
 void WxBackend::DestroyLater(wxWindow* window) {
@@ -416,17 +312,6 @@ void WxBackend::DestroyLater(wxWindow* window) {
         destroyLater_.end());
     destroyLater_.emplace_back(window);
     window->Destroy();
-}
-
-PixelRect WxBackend::MapDialogUnits(NativeHandle dialog, const PixelRect& units) {
-    const Node* node = Live(dialog);
-    const int bx = node ? node->baseUnitX : 6;
-    const int by = node ? node->baseUnitY : 13;
-    auto mul = [](int v, int base, int div) {
-        const long long p = static_cast<long long>(v) * base;
-        return static_cast<int>(p >= 0 ? (p + div / 2) / div : -((-p + div / 2) / div));
-    };
-    return PixelRect{mul(units.left, bx, 4), mul(units.top, by, 8), mul(units.right, bx, 4), mul(units.bottom, by, 8)};
 }
 
 // ---- timers ----------------------------------------------------------------------------------
@@ -484,10 +369,7 @@ int WxBackend::ShowMessageBox(NativeHandle owner, const std::string& text, const
         done.wait(lock, [&] { return finished; });
         return answer;
     }
-    Node* ownerNode = Live(owner);
-    while (ownerNode != nullptr && ownerNode->parent != nullptr) {
-        ownerNode = ownerNode->parent;
-    }
+    Node* ownerNode = Tree::TopLevelOf(Live(owner));
     if (Hook()) {
         return Hook()(MessageBoxCall{text, caption, style, AsHandle(ownerNode)});
     }
@@ -599,18 +481,19 @@ void WxBackend::ChooseSystemMenuItem(Node* dialog, std::uint32_t commandId) {
 }
 
 NativeHandle WxBackend::HandleOfWindow(wxWindow* window) const {
-    for (const auto& entry : nodes_) {
-        if (entry.second->window == window) {
-            return AsHandle(entry.second.get());
+    for (Node* node : tree_.All()) {
+        if (node->alive && node->window == window) {
+            return AsHandle(node);
         }
     }
     return nullptr;
 }
 
 NativeHandle WxBackend::FindDialogNode(int templateId) const {
-    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
-        if (it->second->isDialog && it->second->id == templateId && !it->second->closing) {
-            return AsHandle(it->second.get());
+    const std::vector<Node*> all = tree_.All();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if ((*it)->alive && (*it)->isDialog && (*it)->id == templateId && !(*it)->closing) {
+            return AsHandle(*it);
         }
     }
     return nullptr;

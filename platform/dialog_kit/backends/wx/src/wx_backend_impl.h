@@ -1,11 +1,12 @@
-// The wx backend: every NativeHandle names a Node; the Node points at the wx
-// window. Handles are serial numbers that are never reused, so a handle kept
-// after its window is gone finds no Node and gives the neutral result.
+// The wx backend: every NativeHandle names a Node of the window tree; the Node
+// points at the wx window. Handles are serial numbers that are never reused,
+// so a handle kept after its window is gone finds a dead Node and gives the
+// neutral result.
 #pragma once
 
 #include "dialog_kit/accessible_names.h"
-#include "dialog_kit/backend.h"
 #include "dialog_kit/item_list.h"
+#include "dialog_kit/window_tree/tree_backend.h"
 #include "dialog_kit/wx/wx_backend.h"
 
 #include <wx/timer.h>
@@ -46,29 +47,12 @@ struct SystemMenuItem {
     std::string text;
 };
 
-struct Node {
-    std::uintptr_t handle = 0;
-    wxWindow* window = nullptr;  // null once wx has destroyed it
-    bool isDialog = false;
-    ControlKind kind = ControlKind::Label;
-    int id = kNoControlId;
-    Style style = Style::NoStyle;
-    DialogStyle dialogStyle = DialogStyle::NoStyle;
-    Node* parent = nullptr;                 // the dialog of a control; the parent window of a page
-    Node* owner = nullptr;                  // top-level dialogs: the owner's top-level dialog
-    std::vector<Node*> children;            // controls and pages, in creation order
+struct Node : window_tree::WindowNode<Node> {
+    wxWindow* window = nullptr;             // null once wx has destroyed it
     dlgkit::AccessibleName accessibleName;  // controls: what a screen reader calls it
-    WindowSink* sink = nullptr;
-    bool closing = false;  // Destroy delivered
-    bool modal = false;
     bool inModalLoop = false;
-    bool ended = false;
-    int result = -1;
     bool movedByProgram = false;
     int modalChildren = 0;  // modal dialogs open over this top-level one
-    // Dialog units of this dialog's font (pixels per 4 horizontal / 8 vertical units).
-    int baseUnitX = 6;
-    int baseUnitY = 13;
     // Edits: the text as the program set it. GTK shows line ends its own way;
     // while the field still shows this text, reads give it back unchanged.
     std::string programText;
@@ -95,23 +79,19 @@ struct Node {
     bool minimized = false;
 };
 
-class WxBackend : public Backend {
+class WxBackend : public window_tree::TreeBackend<Node> {
 public:
     WxBackend();
     ~WxBackend() override;
 
     static WxBackend* Running();
-    Node* Live(NativeHandle handle) const;
-    Node* LiveId(std::uintptr_t handle) const;
-    static NativeHandle AsHandle(const Node* node) {
-        return node ? reinterpret_cast<NativeHandle>(node->handle) : nullptr;
-    }
+    Node* LiveId(std::uintptr_t handle) const { return Live(reinterpret_cast<NativeHandle>(handle)); }
+    // The node of a handle, dead or alive (a window's destruction reaches
+    // wx after the node's).
+    Node* AnyId(std::uintptr_t handle) const { return tree_.Find(reinterpret_cast<NativeHandle>(handle)); }
     // The dialog whose sink hears about this window (itself for a dialog).
-    Node* DialogOf(Node* node) const;
-    EventResult Deliver(Node* dialog, const Event& event);
-    // Tells a dialog just built that it exists and may initialise; returns it,
-    // or null when the program destroyed it meanwhile.
-    Node* AnnounceNewDialog(Node* node);
+    static Node* DialogOf(Node* node) { return Tree::DialogOf(node); }
+    using TreeBackend::Deliver;
     void DeliverCommand(std::uintptr_t control, int code);
     void DeliverNotify(std::uintptr_t control, int code);
     EventResult DeliverFromControl(std::uintptr_t control, EventKind kind, int code);
@@ -135,10 +115,7 @@ public:
     std::vector<std::string> ProgramArguments() override;
     void RegisterCommonControls(std::uint32_t classes) override;
     int RunModalDialog(const DialogTemplate& dialog, NativeHandle owner, WindowSink* sink) override;
-    void EndModalDialog(NativeHandle dialog, int result) override;
     NativeHandle CreateChildDialog(const DialogTemplate& dialog, NativeHandle parent, WindowSink* sink) override;
-    void DestroyWindowTree(NativeHandle window) override;
-    PixelRect MapDialogUnits(NativeHandle dialog, const PixelRect& units) override;
     bool StartTimer(NativeHandle window, std::uintptr_t timerId, std::uint32_t elapseMs) override;
     bool StopTimer(NativeHandle window, std::uintptr_t timerId) override;
     int ShowMessageBox(NativeHandle owner, const std::string& text, const std::string& caption,
@@ -149,12 +126,6 @@ public:
     std::uint32_t TickCount() override;
 
     // ---- any window (wx_windows.cpp) ----
-    NativeHandle ControlById(NativeHandle dialog, int id) override;
-    int ControlIdOf(NativeHandle window) override;
-    ControlKind KindOf(NativeHandle control) override;
-    bool IsDialog(NativeHandle window) override;
-    NativeHandle ParentOf(NativeHandle window) override;
-    bool IsAlive(NativeHandle window) override;
     void SetText(NativeHandle window, const std::string& utf8) override;
     std::string Text(NativeHandle window) override;
     bool ShowState(NativeHandle window, ShowCommand command) override;
@@ -225,14 +196,43 @@ public:
     int ProgressPos(NativeHandle bar) override;
 
 private:
-    Node* NewNode();
+    // Window-tree hooks: a modal loop ends, a window's timers stop, a
+    // destroyed tree's toolkit window goes.
+    void ModalEnded(Node* dialog) override;
+    void Closing(Node* node) override;
+    void TreeDestroyed(Node* root, const std::vector<Node*>& nodes) override;
     // Builds a dialog's window and controls (dialog_builder.cpp).
     Node* BuildDialog(const DialogTemplate& dialog, Node* parent, Node* owner, bool child);
     void BuildControl(Node* dialog, const ControlTemplate& control);
+    // What a control's maker gets: the dialog's window, the control's place
+    // in pixels, its handle and its layout.
+    struct NewControl {
+        wxWindow* parent;
+        wxRect mapped;
+        std::uintptr_t handle;
+        const ControlTemplate& control;
+    };
+    using ControlMaker = wxWindow* (WxBackend::*)(const NewControl&);
+    static const ControlMaker kControlMakers[];
+    wxWindow* MakeLabel(const NewControl& c);
+    wxWindow* MakeIcon(const NewControl& c);
+    wxWindow* MakeGroupBox(const NewControl& c);
+    wxWindow* MakeButton(const NewControl& c);
+    wxWindow* MakeEdit(const NewControl& c);
+    wxWindow* MakeComboBox(const NewControl& c);
+    wxWindow* MakeListBox(const NewControl& c);
+    wxWindow* MakeListView(const NewControl& c);
+    wxWindow* MakeTab(const NewControl& c);
+    wxWindow* MakeIpAddress(const NewControl& c);
+    wxWindow* MakeProgress(const NewControl& c);
+    void NotifyOnUserChange(wxWindow* window, const wxEventTypeTag<wxCommandEvent>& type, std::uintptr_t handle,
+                            int code);
+    void ForgetWindowOnDestroy(Node* node);
+    void FillFromTemplate(Node* node, const ControlTemplate& control);
+    void PlaceControl(wxWindow* window, const ControlTemplate& control, const wxRect& mapped);
     void BindDialogEvents(Node* dialog);
     bool SwitchTabByKey(Node* dialog, const wxKeyEvent& event);
     void ShowSystemMenu(Node* dialog);
-    void Forget(Node* node);
     void RetireTimers(Node* node);
     // Hands a top-level window to wx, which deletes it once pending events ran.
     void DestroyLater(wxWindow* window);
@@ -241,11 +241,9 @@ private:
     // Brings the toolkit's list in line with the node's items (wx_controls.cpp).
     void ShowPendingItems(Node* node);
 
-    std::map<std::uintptr_t, std::unique_ptr<Node>> nodes_;  // UI thread only
     // Top-level windows wx has not deleted yet. Their handlers call this
     // backend, so the backend deletes them itself before it goes.
     std::vector<wxWeakRef<wxWindow>> destroyLater_;
-    std::uintptr_t nextHandle_ = 0x1000;
     int quiet_ = 0;
     // The paint event being delivered; null once the program began painting.
     wxPaintEvent* currentPaintEvent_ = nullptr;

@@ -1,17 +1,16 @@
 // The wx backend: control operations, each with the Win32 control's edge
 // cases (indexes out of range, selection after inserts and deletes, sorted
 // inserts, blank IP fields, clamped progress positions).
+#include "dialog_kit/text_encoding.h"
 #include "ip_address_field.h"
 #include "tab_strip.h"
 #include "wx_backend_impl.h"
 
-#include "dialog_kit/text_encoding.h"
-
 #include <wx/combobox.h>
 #include <wx/ctrlsub.h>
+#include <wx/dataview.h>
 #include <wx/gauge.h>
 #include <wx/listbox.h>
-#include <wx/dataview.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>

@@ -1,9 +1,8 @@
 // The wx backend: operations on any window.
+#include "dialog_kit/text_encoding.h"
 #include "gtk_integration.h"
 #include "icon_bitmap.h"
 #include "wx_backend_impl.h"
-
-#include "dialog_kit/text_encoding.h"
 
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
@@ -52,43 +51,6 @@ std::string WithCrLf(const std::string& text) {
 }
 
 }  // namespace
-
-NativeHandle WxBackend::ControlById(NativeHandle dialog, int id) {
-    Node* node = Live(dialog);
-    if (node == nullptr) {
-        return nullptr;
-    }
-    for (Node* c : node->children) {
-        if (!c->isDialog && c->id == id) {
-            return AsHandle(c);
-        }
-    }
-    return nullptr;
-}
-
-int WxBackend::ControlIdOf(NativeHandle window) {
-    Node* node = Live(window);
-    return node ? node->id : 0;
-}
-
-ControlKind WxBackend::KindOf(NativeHandle control) {
-    Node* node = Live(control);
-    return node ? node->kind : ControlKind::Label;
-}
-
-bool WxBackend::IsDialog(NativeHandle window) {
-    Node* node = Live(window);
-    return node != nullptr && node->isDialog;
-}
-
-NativeHandle WxBackend::ParentOf(NativeHandle window) {
-    Node* node = Live(window);
-    return node ? AsHandle(node->parent) : nullptr;
-}
-
-bool WxBackend::IsAlive(NativeHandle window) {
-    return Live(window) != nullptr;
-}
 
 void WxBackend::SetText(NativeHandle window, const std::string& utf8) {
     Node* node = Live(window);

@@ -165,8 +165,6 @@ public:
     // Answer of the following message boxes: 0 (default) presses the first
     // button (IDOK, IDYES, ...).
     void SetMessageBoxAnswer(int answer);
-    // Real-time limit of each wait for the UI thread (default 10 s).
-    void SetIdleTimeout(int milliseconds);
 
     // ---- the program ----
     // Runs `uiMain` on a new UI thread and waits until it is idle.
