@@ -232,6 +232,9 @@ void CTQR7300_CAN_UtilityDlg::StopReceiving() {
 }
 
 void CTQR7300_CAN_UtilityDlg::OnBnClickedClear() {
+    // Lines received and waiting for the next batch belong to the log being
+    // cleared: they would have been on screen had the batch come earlier.
+    if (m_receivedLines) m_receivedLines->TakeAll();
     m_receiveLog.ResetContent();
     m_status.SetWindowText("");
 }

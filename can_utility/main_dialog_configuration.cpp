@@ -54,6 +54,9 @@ void CTQR7300_CAN_UtilityDlg::OnBnClickedStopTransmit() {
 
 void CTQR7300_CAN_UtilityDlg::OnBnClickedClearReceiveFifo() {
     if (TQR7300_CAN_Adapter_SetCANClearReceiveFIFO(m_adapter) == TQR7300_CAN_OK) {
+        // The lines still waiting for their batch came before the FIFO was
+        // emptied: they go with it.
+        if (m_receivedLines) m_receivedLines->TakeAll();
         m_status.SetWindowText("Clear Receive FIFO success.\r\n");
     } else {
         m_status.SetWindowText("Clear Receive FIFO failed!!!\r\n");
