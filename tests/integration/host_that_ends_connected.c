@@ -27,8 +27,11 @@ int main(int argc, char** argv) {
     }
     if (TQR7300_CAN_Connect() != TQR7300_CAN_OK) return 3;
     if (strcmp(argv[1], "waiter") == 0) {
+        /* Detached, as a host that never means to join its reader leaves it:
+           the thread is still waiting when main returns. */
         pthread_t thread;
         if (pthread_create(&thread, NULL, &WaitForever, NULL) != 0) return 4;
+        pthread_detach(thread);
     }
     return 0;
 }
