@@ -1,5 +1,5 @@
 // tqr7300-can's candump log reader and frame text parser on any file. The
-// input is read as a log, as replay reads it (fmemopen: a file in memory),
+// input is read as a log, as replay reads it (from a temporary file),
 // and each line and each word of it goes through the line and frame
 // parsers. Checked:
 //   - every frame read is one the library takes for sending (IDE and RTR 0
@@ -135,8 +135,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     // As a file, the way replay reads it.
     if (size > 0) {
-        std::FILE* file = fmemopen(text.data(), size, "rb");
+        // A real file: the reader reads through its descriptor, which a
+        // memory stream has not.
+        std::FILE* file = std::tmpfile();
         if (file == nullptr) return 0;
+        if (std::fwrite(text.data(), 1, size, file) != size || std::fflush(file) != 0 ||
+            std::fseek(file, 0, SEEK_SET) != 0) {
+            std::fclose(file);
+            return 0;
+        }
         LogReader reader(file);
         LogRecord record;
         std::string why;

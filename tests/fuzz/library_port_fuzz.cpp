@@ -256,6 +256,12 @@ private:
     }
 
     void Request() {
+        // Replies are matched by their kind alone: one already on the line
+        // that the receiver has not taken yet would answer this request (as
+        // the model, which followed the line at once, does not expect).
+        // Let the receiver take the line first, as the host's next call
+        // comes after it in any real exchange.
+        Settle();
         const RequestKind kind = static_cast<RequestKind>(in_.Byte() % kRequestKinds);
         const uint8_t flags = in_.Byte();
         const bool nullPointer = (flags & 0x01) != 0;
