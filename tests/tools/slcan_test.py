@@ -94,6 +94,12 @@ class RawClient:
         os.close(self.fd)
 
 
+def in_any_order(data):
+    """The answers in `data` (each ending in CR or BEL), sorted: a frame's
+    `z` and its loopback echo come from two threads, in either order."""
+    return sorted(re.findall(rb"[^\r\a]*[\r\a]", data))
+
+
 @pytest.fixture
 def raw_session(start_bridge):
     """A bridge on an emulator and a raw client on its pty (client.bridge),
@@ -358,7 +364,7 @@ def test_every_malformed_or_refused_line_gets_one_bell_and_nothing_reaches_the_b
     client.write(b"t" * 100 + b"\r")  # its rest, dropped up to the CR
     assert client.read_quiet(0.3) == b""
     # The bridge goes on.
-    assert client.ask(b"t1231AB\r", answers=2) == b"z\rt1231AB\r"
+    assert in_any_order(client.ask(b"t1231AB\r", answers=2)) == in_any_order(b"z\rt1231AB\r")
 
 
 def test_a_frame_while_closed_is_a_bell_and_is_not_sent(loopback, raw_session):
@@ -395,12 +401,12 @@ def test_a_frame_the_adapter_does_not_answer_is_a_bell_and_the_bridge_goes_on(lo
     client = raw_session(loopback)
     # A frame first, so the line has just been heard from and the bridge's
     # check on a silent adapter cannot be the request the fault meets.
-    assert client.ask(b"t7770\r", answers=2) == b"z\rt7770\r"
+    assert in_any_order(client.ask(b"t7770\r", answers=2)) == in_any_order(b"z\rt7770\r")
     loopback.command("fault no-reply 1")
     # The adapter sends the frame (its echo comes back) but its reply never
     # comes: a BEL once the library has waited its 1000 ms.
     assert client.ask(b"t1230\r", answers=2) == b"t1230\r\a"
-    assert client.ask(b"t4560\r", answers=2) == b"z\rt4560\r"
+    assert in_any_order(client.ask(b"t4560\r", answers=2)) == in_any_order(b"z\rt4560\r")
 
 
 def test_time_stamps_count_milliseconds_within_the_kernels_line_limit(emulator_factory, raw_session):
