@@ -90,21 +90,27 @@ bool CaptureLog::Open() {
             return false;
         }
         writtenPath_ = target_ + kPartialSuffix;
-    } else {
-        writtenPath_ = target_;
-        file_ = std::fopen(writtenPath_.c_str(), "a");
-        if (file_ == nullptr) {
-            Complain("cannot write the log file " + path_ + ": " + std::strerror(errno));
-            return false;
-        }
+        std::setvbuf(file_, nullptr, _IONBF, 0);  // unbuffered, as OpenTargetInPlace says why
+    } else if (!OpenTargetInPlace()) {
+        return false;
     }
-    // Unbuffered: each line is one write, so a failed one leaves nothing
-    // behind in a buffer that closing would write later.
-    std::setvbuf(file_, nullptr, _IONBF, 0);
     if (mode_ == Mode::kReplace && fs::exists(status)) {
         // The new log keeps the old one's permissions.
         fs::permissions(writtenPath_, status.permissions(), error);
     }
+    return true;
+}
+
+bool CaptureLog::OpenTargetInPlace() {
+    writtenPath_ = target_;
+    file_ = std::fopen(writtenPath_.c_str(), "a");
+    if (file_ == nullptr) {
+        Complain("cannot write the log file " + path_ + ": " + std::strerror(errno));
+        return false;
+    }
+    // Unbuffered: each line is one write, so a failed one leaves nothing
+    // behind in a buffer that closing would write later.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
     return true;
 }
 
@@ -119,13 +125,7 @@ bool CaptureLog::OpenForAppending() {
         }
         std::fclose(old);
     }
-    writtenPath_ = target_;
-    file_ = std::fopen(writtenPath_.c_str(), "a");
-    if (file_ == nullptr) {
-        Complain("cannot write the log file " + path_ + ": " + std::strerror(errno));
-        return false;
-    }
-    std::setvbuf(file_, nullptr, _IONBF, 0);
+    if (!OpenTargetInPlace()) return false;
     if (std::fseek(file_, 0, SEEK_END) == 0) wholeBytes_ = std::ftell(file_);
     return !needsLineEnd || WriteText("\n");
 }

@@ -54,6 +54,10 @@ public:
 private:
     enum class Mode { kReplace, kAppend, kDirect };
     bool OpenForAppending();
+    // Opens FILE itself for appending, unbuffered (appending, or a device
+    // or pipe written directly); false, said on standard error, when it
+    // cannot be written.
+    bool OpenTargetInPlace();
     // The partial file takes FILE's place; false (reported) when it cannot.
     bool PutInPlace();
     bool WriteText(const std::string& text);
